@@ -1,0 +1,42 @@
+#include "platform/text/Money.h"
+
+#include <gtest/gtest.h>
+
+namespace melta {
+namespace {
+
+TEST(Money, ParseAndFormat) {
+    struct Case {
+        const char* text;
+        std::int64_t raw;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0", 0, "0.00"},           {"1234.56", 12345600, "1234.56"},
+        {"-0.5", -5000, "-0.50"},   {" 12,3 ", 123000, "12.30"},
+        {"0.005", 50, "0.01"},      {"-0.005", -50, "-0.01"},
+        {"1.23456", 12346, "1.23"}, {"", 0, "0.00"},
+    };
+    for (const Case& c : cases) {
+        const auto money = Money::parse(QString::fromUtf8(c.text));
+        ASSERT_TRUE(money.has_value()) << c.text;
+        EXPECT_EQ(money->raw(), c.raw) << c.text;
+        EXPECT_EQ(money->toString(), QString::fromUtf8(c.shown)) << c.text;
+    }
+    for (const char* bad : {"abc", "1.2.3", "-", "12a", "99999999999999999999"}) {
+        EXPECT_FALSE(Money::parse(QString::fromUtf8(bad)).has_value()) << bad;
+    }
+}
+
+TEST(Money, ProductsRoundToTheUnitHalvesEven) {
+    // 10 000 at 13 % gives 1 300.
+    EXPECT_EQ((Money::fromInt(10000) * Money::parse(u"0.13").value()).toString(), "1300.00");
+    // 0.0001 * 0.5 = 0.00005: half of the unit goes to the even neighbour (0).
+    EXPECT_EQ((Money::fromRaw(1) * Money::parse(u"0.5").value()).raw(), 0);
+    EXPECT_EQ((Money::fromRaw(3) * Money::parse(u"0.5").value()).raw(), 2);
+    EXPECT_EQ((Money::fromInt(10) / Money::fromInt(3)).raw(), 33333);
+    EXPECT_EQ((Money::fromInt(10) / Money()).raw(), 0);
+}
+
+}  // namespace
+}  // namespace melta
