@@ -1,0 +1,67 @@
+#pragma once
+// xBase expressions: index keys, FOR conditions and filters. A text is parsed once into a
+// tree, with field names bound to field numbers of one table's structure, and evaluated per
+// row. Only the engine's own list of functions exists, so an expression reads the row and
+// nothing else. A faulty text is an XbaseError naming the text and the place; evaluation
+// never crashes (a type mismatch is an XbaseError too).
+
+#include "platform/xbase/Value.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace melta::xbase {
+
+struct FieldInfo {
+    QString name;     // upper case
+    char type = 'C';  // C, N, D, L
+    int length = 0;
+    int decimals = 0;
+};
+
+// What an expression sees of a table: its fields by name, and of the current row the field
+// values, the record number and the deletion mark.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // Field number of a name in any letter case, or nullopt.
+    virtual std::optional<int> fieldIndex(QStringView name) const = 0;
+    virtual FieldInfo fieldInfo(int index) const = 0;
+    virtual Value fieldValue(int index) const = 0;
+    virtual std::uint32_t recNo() const = 0;
+    virtual bool deleted() const = 0;
+};
+
+class Expression {
+public:
+    // Parses text with field names resolved against fields (its row values are not read).
+    // Throws XbaseError.
+    static Expression parse(const QString& text, const RowSource& fields);
+
+    Expression(Expression&&) noexcept;
+    Expression& operator=(Expression&&) noexcept;
+    Expression(const Expression&);
+    Expression& operator=(const Expression&);
+    ~Expression();
+
+    Value evaluate(const RowSource& row) const;  // throws XbaseError
+    bool isTrue(const RowSource& row) const;     // a Logical result; throws when not Logical
+    Value::Type resultType() const;
+    const QString& text() const { return text_; }
+
+private:
+    struct Node;
+    Expression(QString text, std::shared_ptr<const Node> root);
+    QString text_;
+    std::shared_ptr<const Node> root_;
+};
+
+// A string literal holding value, delimited by " or ' (whichever the value lacks; " first).
+// Throws XbaseError for a value that holds both.
+QString quoteLiteral(const QString& value);
+
+}  // namespace melta::xbase
