@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config        # build
-  qt6-base-dev qt6-translations-l10n libgl-dev   # windows, printing, Russian Qt dialogs
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev  # windows, printing, SVG, Russian Qt dialogs
   libzip-dev                                     # zip backups
   arj                                            # unpacking the address classifier
   fonts-liberation2 fonts-dejavu-core            # fonts of the printed forms
