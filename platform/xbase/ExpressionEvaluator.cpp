@@ -62,9 +62,8 @@ public:
             case Op::Iif:
                 return eval(*n.args[eval(*n.args[0]).logical ? 1 : 2]);
             case Op::Negate: {
-                Value v = eval(*n.args[0]);
-                v.number = -v.number;
-                return v;
+                const Value v = eval(*n.args[0]);
+                return Value::numeric(-v.number, 0, v.decimals);
             }
             case Op::Not:
                 return Value::ofLogical(!eval(*n.args[0]).logical);
