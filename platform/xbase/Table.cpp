@@ -809,14 +809,13 @@ bool Table::seek(const Value& key, bool soft) {
     }
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
-    QByteArray target = d_->seekValue(key);
+    const QByteArray wanted = d_->seekValue(key);
     NtxIndex& index = *d_->current().index;
-    if (d_->beforeTop(target)) {
-        target = d_->scopeTop;
-    }
+    // Below the scope the search starts at its top.
+    const QByteArray start = d_->beforeTop(wanted) ? d_->scopeTop : wanted;
     const bool reached =
-        d_->guarded([&] { return d_->settleIndexed(index.seek(d_->cursor, target), true); });
-    d_->found = reached && index.comparePrefix(d_->cursor.key(), target) == 0 &&
+        d_->guarded([&] { return d_->settleIndexed(index.seek(d_->cursor, start), true); });
+    d_->found = reached && index.comparePrefix(d_->cursor.key(), wanted) == 0 &&
                 d_->cursor.recNo() == d_->recNo;
     if (!reached || (!d_->found && !soft)) {
         d_->setEof();
