@@ -320,6 +320,17 @@ TEST_F(TableTest, CreateFromStructureAndAppendFromWithCondition) {
     EXPECT_EQ(m.asInteger(u"MES"), 9);
 
     EXPECT_THROW(Table::createFrom(dir.filePath(QStringLiteral("X.DBF")), path), XbaseError);
+
+    // A field whose type changed keeps its value through its text.
+    const QString changed = dir.filePath(QStringLiteral("CHANGED.DBF"));
+    Table::create(changed,
+                  {{QStringLiteral("MES"), 'C', 3, 0}, {QStringLiteral("NAME"), 'C', 2, 0}});
+    Table c;
+    c.open(changed);
+    EXPECT_EQ(c.appendFrom(path), 3);
+    c.goTo(2);
+    EXPECT_EQ(c.asString(u"MES"), QStringLiteral("7"));
+    EXPECT_EQ(c.asString(u"NAME"), QStringLiteral("B"));
 }
 
 TEST_F(TableTest, IndexThatDoesNotMatchItsTableIsRebuilt) {
