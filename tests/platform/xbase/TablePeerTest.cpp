@@ -1,7 +1,7 @@
 // Indexes built by the cursor over the peer's table walk as the peer's own did, and the
 // peer's indexes seek through the cursor as the peer recorded.
 
-#include "../PeerFiles.h"
+#include "PeerFiles.h"
 
 #include "platform/text/CodePage.h"
 #include "platform/xbase/Table.h"
