@@ -783,6 +783,9 @@ bool Table::deletedHidden() const {
 
 void Table::first() {
     d_->requireOpen();
+    if (d_->state != State::Browse) {
+        post();
+    }
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
@@ -795,6 +798,9 @@ void Table::first() {
 
 void Table::last() {
     d_->requireOpen();
+    if (d_->state != State::Browse) {
+        post();
+    }
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
@@ -854,6 +860,9 @@ void Table::skip(int count) {
 
 void Table::goTo(std::uint32_t recNo) {
     d_->requireOpen();
+    if (d_->state != State::Browse) {
+        post();
+    }
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
