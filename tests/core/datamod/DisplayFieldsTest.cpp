@@ -116,5 +116,27 @@ TEST_F(DisplayFields, LookedUpInTheBooks) {
     EXPECT_EQ(module.ApTYdGr.displayText("Prim"), "");
 }
 
+// A code that is the beginning of another one finds nothing, whether the book is searched
+// through its index or row by row.
+TEST_F(DisplayFields, LookupMatchesTheWholeCode) {
+    {
+        Table t;
+        t.open(module.ApTVidDox.realPath());
+        t.createIndex(folder.path("tabl\\vid_dox.ntx"), "KOD");
+    }
+    for (bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "row by row");
+        if (indexed) {
+            module.OpenTableNtx(module.ApTVidDox, "tabl\\vid_dox.ntx");
+            ASSERT_EQ(module.ApTVidDox.table().indexCount(), 1);
+        }
+        EXPECT_EQ(module.ApTVidDox.lookupText("KOD", "1010", "NAME"), "Дивиденды");
+        EXPECT_EQ(module.ApTVidDox.lookupText("KOD", "10", "NAME"), "");
+        EXPECT_EQ(module.ApTVidDox.lookupText("KOD", "2000  ", "NAME"), "Оплата труда");
+        EXPECT_EQ(module.ApTVidDox.lookupText("KOD", "20001", "NAME"), "");
+        EXPECT_EQ(module.ApTVidDox.lookupText("KOD", "\"'", "NAME"), "");
+    }
+}
+
 }  // namespace
 }  // namespace melta

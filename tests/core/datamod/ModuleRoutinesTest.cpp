@@ -123,6 +123,8 @@ TEST_F(ModuleRoutines, PersonMonthScopeAndSoftSeek) {
     t.seek(key("Иванов", 2), true);
     ASSERT_FALSE(t.eof());
     EXPECT_EQ(t.asInteger(u"MES"), 3);
+    t.seek(key("Абрамов", 1), true);
+    EXPECT_EQ(t.asString(u"SURNAME"), "Борисов");
     EXPECT_FALSE(t.seek(key("Яшин", 1), true));
     EXPECT_TRUE(t.eof());
 }
