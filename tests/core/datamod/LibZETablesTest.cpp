@@ -101,6 +101,36 @@ TEST_F(TableHelpers, AFailedCopyPostsWhatWasCopied) {
     EXPECT_EQ(odd.asString(u"NAME"), "");
 }
 
+// Fields of one name but of different types: numbers, dates and flags become text, and text
+// becomes a number or a date.
+TEST_F(TableHelpers, CopyRecFieldsConvertsBetweenTypes) {
+    const QString textPath = folder.path("work\\TXT.DBF");
+    Table::create(textPath, {{"CHILD", 'C', 4, 0},
+                             {"DAT_BORN", 'C', 10, 0},
+                             {"MAN", 'C', 1, 0},
+                             {"R_KOEF", 'C', 6, 0}});
+    Table textual;
+    textual.open(textPath);
+    textual.append();
+    CopyRecFields(source, textual);
+    textual.post();
+    EXPECT_EQ(textual.asString(u"CHILD"), "2");
+    EXPECT_EQ(textual.asString(u"DAT_BORN"), "04.05.1960");
+    EXPECT_EQ(textual.asString(u"MAN"), "F");
+
+    textual.edit();
+    textual.setString(u"R_KOEF", "1.4");
+    textual.setString(u"MAN", "Y");
+    textual.post();
+    target.append();
+    CopyRecFields(textual, target);
+    target.post();
+    EXPECT_EQ(target.asInteger(u"CHILD"), 2);
+    EXPECT_EQ(target.asDate(u"DAT_BORN"), QDate(1960, 5, 4));
+    EXPECT_EQ(target.asMoney(u"R_KOEF"), Money::parse(u"1.40"));
+    EXPECT_TRUE(target.asBool(u"MAN"));
+}
+
 TEST_F(TableHelpers, SetFieldFormatsOfAmountsAndDates) {
     TSpisDModule module;
     module.ApTFirMes.open();
