@@ -483,12 +483,24 @@ void TSpisDModule::OpenTableNtx(TableComponent& table, const QString& index1, co
     table.open();
 }
 
-QString TSpisDModule::NewCardUnic() {
+QSet<QString> TSpisDModule::TakenUnics() {
     QSet<QString> taken;
     collectUnics(ApTableSpis.realPath(), taken);
     collectUnics(ApTSzvk.realPath(), taken);
     collectUnics(ApTSzvkStaj.realPath(), taken);
-    return NewUnic(random_, [&taken](const QString& unic) { return taken.contains(unic); });
+    return taken;
+}
+
+QString TSpisDModule::NewCardUnic(QSet<QString>& taken) {
+    const QString unic =
+        NewUnic(random_, [&taken](const QString& drawn) { return taken.contains(drawn); });
+    taken.insert(unic);
+    return unic;
+}
+
+QString TSpisDModule::NewCardUnic() {
+    QSet<QString> taken = TakenUnics();
+    return NewCardUnic(taken);
 }
 
 }  // namespace melta
