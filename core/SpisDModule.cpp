@@ -270,7 +270,8 @@ void TSpisDModule::setUpOpenSteps() {
     });
     ApTableSpis.setAfterOpen([](TableComponent& c) { SetFieldFormats(c); });
     ApTFirMes.setAfterOpen([](TableComponent& c) { SetFieldFormats(c); });
-    for (TableComponent* c : {&ApTDoxod, &ApTVich, &ApTDoxGr, &ApTMes, &ApTYder, &ApTYdGr}) {
+    for (TableComponent* c :
+         {&ApTDoxod, &ApTVich, &ApTDoxGr, &ApTMes, &ApTYder, &ApTYdGr, &ApTVidSkid}) {
         c->setAfterOpen([](TableComponent& t) { setAmountFormats(t, QStringLiteral("#0.00")); });
     }
     ApTVpl.setAfterOpen([](TableComponent& c) {
