@@ -143,6 +143,7 @@ private:
     void setUpIndexes();
     void setUpOpenSteps();
     void setUpNewRowDefaults();
+    void ApTableSpisNewRecord(xbase::Table& t);
     void setUpDisplayFields();
 
     UnicRandom random_;
