@@ -77,6 +77,19 @@ TEST_F(TableTest, ForIndexHoldsOnlyItsRowsAsTheyChange) {
     t.post();
     t.setOrder(1);
     EXPECT_EQ(names(t), QStringList({"A", "B", "D"}));
+    // From a row the index leaves out, a step goes to its neighbours by key.
+    struct Step {
+        std::uint32_t from;  // C (now MES 2) and E (MES 1) are not in the index
+        int by;
+        const char* reached;  // empty: eof
+    };
+    const Step steps[] = {{3, 1, "D"}, {3, -1, "B"}, {5, -1, "D"}, {5, 1, ""}};
+    for (const Step& s : steps) {
+        t.goTo(s.from);
+        t.skip(s.by);
+        EXPECT_EQ(t.eof() ? QString() : t.asString(u"NAME"), QString::fromLatin1(s.reached))
+            << s.from << " by " << s.by;
+    }
 }
 
 TEST_F(TableTest, UniqueIndexKeepsTheFirstRowOfAKey) {
@@ -288,6 +301,7 @@ TEST_F(TableTest, LocksBetweenOpensOfOneProcess) {
     a.open(path, OpenMode::Shared);
     b.open(path, OpenMode::Shared);
     EXPECT_TRUE(Table::isLockedByOther(path));
+    EXPECT_THROW(Table::create(path, fields()), XbaseError);
     Table c;
     EXPECT_THROW(c.open(path, OpenMode::Exclusive), XbaseError);
     a.close();  // b's lock stays

@@ -87,18 +87,16 @@ TEST(ExpressionStrings, EqualsComparesAsWithExactOff) {
 }
 
 TEST(ExpressionStrings, ComparisonsFollowTheCollation) {
-    CollationTable reversed = collation();
+    const CollationTable saved = collation();
+    CollationTable reversed = saved;
     std::swap(reversed['A'], reversed['B']);
     setCollation(reversed);
     const bool bBeforeA = evalLogical(QStringLiteral("\"B\" < \"A\""));
-    const bool equalWeightsDiffer = evalLogical(QStringLiteral("\"AB\" = \"BA\""));
-    CollationTable identity{};
-    for (int i = 0; i < 256; ++i) {
-        identity[i] = static_cast<std::uint8_t>(i);
-    }
-    setCollation(identity);
+    const bool swappedStillDiffer = evalLogical(QStringLiteral("\"AB\" = \"BA\""));
+    setCollation(saved);
     EXPECT_TRUE(bBeforeA);
-    EXPECT_FALSE(equalWeightsDiffer);
+    EXPECT_FALSE(swappedStillDiffer);
+    EXPECT_TRUE(evalLogical(QStringLiteral("\"A\" < \"B\"")));
 }
 
 TEST(ExpressionStrings, ConcatenationAndMinus) {
