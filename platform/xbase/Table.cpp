@@ -361,14 +361,22 @@ struct Table::Impl {
         std::vector<NtxIndex::Entry> entries;
         const std::uint32_t count = dbf->recordCount();
         entries.reserve(count);
+        constexpr std::uint32_t kChunk = 2048;
+        const int length = dbf->recordLength();
+        QByteArray chunk;
         QByteArray record;
-        for (std::uint32_t r = 1; r <= count; ++r) {
-            dbf->readRecord(r, record);
-            RecordView view(*dbf, record, r);
-            if (condition && !condition->isTrue(view)) {
-                continue;
+        for (std::uint32_t from = 1; from <= count; from += kChunk) {
+            const std::uint32_t n = std::min(kChunk, count - from + 1);
+            dbf->readRecords(from, n, chunk);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const std::uint32_t r = from + i;
+                record = chunk.mid(static_cast<qsizetype>(i) * length, length);
+                RecordView view(*dbf, record, r);
+                if (condition && !condition->isTrue(view)) {
+                    continue;
+                }
+                entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
             }
-            entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
         }
         NtxIndex::build(ntxPath, h, std::move(entries));
     }
