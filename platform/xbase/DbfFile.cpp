@@ -341,6 +341,17 @@ void DbfFile::encode(QByteArray& record, int field, const Value& value) const {
     }
 }
 
+void DbfFile::encodeNumberText(QByteArray& record, int field, const QByteArray& text) const {
+    const Field& f = fields_.at(field);
+    if (text.size() > f.info.length) {
+        throw XbaseError(QStringLiteral("Значение %1 не помещается в поле %2 таблицы %3")
+                             .arg(QString::fromLatin1(text), f.info.name, path_));
+    }
+    char* p = record.data() + f.offset;
+    std::memset(p, ' ', f.info.length - text.size());
+    std::memcpy(p + f.info.length - text.size(), text.constData(), text.size());
+}
+
 void DbfFile::checkStructure(const QList<FieldInfo>& fields, const QString& path) {
     auto bad = [&](const FieldInfo& f, const QString& why) {
         throw XbaseError(

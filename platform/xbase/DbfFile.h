@@ -88,6 +88,8 @@ public:
     Value decode(const QByteArray& record, int field) const;
     // Throws XbaseError when the value does not fit the field.
     void encode(QByteArray& record, int field, const Value& value) const;
+    // Writes number text (digits, sign, point) right aligned into an N field.
+    void encodeNumberText(QByteArray& record, int field, const QByteArray& text) const;
     // The stored bytes of a field, as they stand.
     QByteArray rawField(const QByteArray& record, int field) const;
 

@@ -381,6 +381,14 @@ bool NtxIndex::prev(Cursor& cursor) {
 }
 
 bool NtxIndex::seek(Cursor& cursor, QByteArrayView prefix) {
+    return lowerBound(cursor, prefix, false);
+}
+
+bool NtxIndex::seekAfter(Cursor& cursor, QByteArrayView prefix) {
+    return lowerBound(cursor, prefix, true);
+}
+
+bool NtxIndex::lowerBound(Cursor& cursor, QByteArrayView prefix, bool after) {
     sync();
     cursor.stack_.clear();
     std::uint32_t offset = root_;
@@ -392,7 +400,8 @@ bool NtxIndex::seek(Cursor& cursor, QByteArrayView prefix) {
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
             const QByteArrayView key(item(p, mid) + 8, header_.keyLength);
-            if (comparePrefix(key, prefix) < 0) {
+            const int c = comparePrefix(key, prefix);
+            if (c < 0 || (after && c == 0)) {
                 lo = mid + 1;
             } else {
                 hi = mid;

@@ -104,6 +104,8 @@ public:
     bool prev(Cursor& cursor);
     // The first entry whose key, cut to the prefix's length, is not before prefix.
     bool seek(Cursor& cursor, QByteArrayView prefix);
+    // The first entry whose key, cut to the prefix's length, comes after prefix.
+    bool seekAfter(Cursor& cursor, QByteArrayView prefix);
     // The entry of exactly this key and record.
     bool find(Cursor& cursor, QByteArrayView key, std::uint32_t recNo);
     // <0, 0, >0 as key (cut to the prefix's length) comes before, with or after prefix in
@@ -146,6 +148,7 @@ private:
     bool descendRightmost(Cursor& cursor, std::uint32_t offset);
     bool settleForward(Cursor& cursor);
     bool revalidate(Cursor& cursor, bool& exact);
+    bool lowerBound(Cursor& cursor, QByteArrayView prefix, bool after);
     void pushChecked(Cursor& cursor, std::uint32_t offset, int slot);
     int compare(QByteArrayView a, QByteArrayView b) const;
 
