@@ -313,8 +313,10 @@ QList<DemoPerson> demoPersons(const DemoOptions& options) {
 }
 
 void buildDemoFolder(const QString& folder, const DemoOptions& options) {
-    InstallationWriter(folder, {2004, 2005}).writeAll();
+    InstallationWriter installation(folder, {2004, 2005});
+    installation.writeAll();
     writeIni(folder, options.year);
+    installation.writeIndexes(options.year);
     writeOrganisation(folder);
 
     const QString yearDir = tableFolderPath(TableFolder::Year, options.year);
