@@ -56,12 +56,13 @@ void clearAttributes(const QString& path) {
 QString KladrPath(const ini::IniFile& settings, const QString& programFolder) {
     const QString name = settings.readString(QStringLiteral("Main"), QStringLiteral("sPathKLADR"),
                                              QStringLiteral("KLADR\\kladr.dbf"));
-    return sys::resolvePath(programFolder, name);
+    // An empty setting disconnects the full classifier.
+    return name.trimmed().isEmpty() ? QString() : sys::resolvePath(programFolder, name);
 }
 
 bool IsKladr(const ini::IniFile& settings, const QString& programFolder) {
     const QString path = KladrPath(settings, programFolder);
-    return !QFileInfo(path).fileName().isEmpty() && sizeOf(path) > kFullKladrSize;
+    return !path.isEmpty() && sizeOf(path) > kFullKladrSize;
 }
 
 bool IsKladrStreet(const ini::IniFile& settings, const QString& programFolder) {

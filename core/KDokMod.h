@@ -29,7 +29,8 @@ bool IsKladr(const ini::IniFile& settings, const QString& programFolder);
 bool IsKladrStreet(const ini::IniFile& settings, const QString& programFolder);
 bool IsKladrDoma(const ini::IniFile& settings, const QString& programFolder);
 bool IsKladrNtx(const QString& programFolder);
-// The settlement file the settings name (default the program folder's KLADR\kladr.dbf).
+// The settlement file the settings name (default the program folder's KLADR\kladr.dbf);
+// empty when the setting is empty, which disconnects the full classifier.
 QString KladrPath(const ini::IniFile& settings, const QString& programFolder);
 
 // Builds one index file on a table file: deletes the old index, opens the table exclusively,

@@ -90,6 +90,16 @@ TEST(Kladr, FullClassifierCountsOnlyAboveFourteenMillionBytes) {
     EXPECT_FALSE(IsKladrStreet(ini, dir.path()));  // needs the full classifier too
     EXPECT_TRUE(IsKladrDoma(ini, dir.path()));     // does not
 
+    // An empty setting disconnects the full classifier whatever lies in the folders.
+    QTemporaryDir other;
+    ini::IniFile cleared(other.filePath(QStringLiteral("MELTA.INI")));
+    ASSERT_TRUE(
+        cleared.writeString(QStringLiteral("Main"), QStringLiteral("sPathKLADR"), QString()));
+    QFile(other.filePath(QStringLiteral("doma.dbf"))).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(IsKladr(cleared, other.path()));
+    EXPECT_FALSE(IsKladrDoma(cleared, other.path()));
+    EXPECT_TRUE(KladrPath(cleared, other.path()).isEmpty());
+
     // The module then takes its classifier tables from the full classifier's folder.
     ASSERT_TRUE(f.resize(14000001));
     TDModSprav mod(dir.path(), ini);
