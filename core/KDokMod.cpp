@@ -109,6 +109,10 @@ QString NameTp(const xbase::Table& row, int width) {
     return text.left(width);
 }
 
+QString Code2(const xbase::Table& row) {
+    return row.asString(QStringLiteral("CODE")).left(2);
+}
+
 TDModSprav::TDModSprav(QString programFolder, ini::IniFile& settings)
     : ApTableSprDok(programFolder, QStringLiteral("tabl\\"), QStringLiteral("DOCS.DBF")),
       ApTabCountry(programFolder, QStringLiteral("tabl\\"), QStringLiteral("STATE.DBF")),

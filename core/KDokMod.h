@@ -38,8 +38,11 @@ QString KladrPath(const ini::IniFile& settings, const QString& programFolder);
 void MakeIndexNtx(const QString& tablePath, const QString& indexPath, const QString& key,
                   const QString& forCondition, bool descending, bool unique);
 
-// NAME, a blank and SOCR of the current classifier row, in upper case, cut to width.
+// NAME, a blank and SOCR of the current classifier row, in upper case, cut to width: the
+// NAME_TP shown by the settlement and district lists (40), regions (20) and streets (50).
 QString NameTp(const xbase::Table& row, int width);
+// CODE_2 of the region list: the first two characters of CODE.
+QString Code2(const xbase::Table& row);
 
 class TDModSprav {
 public:

@@ -171,6 +171,12 @@ TEST_F(KDokModTest, NameRegion) {
     EXPECT_EQ(mod_->NameRegion(QString()), QString());
     EXPECT_EQ(mod_->NameRegion(QStringLiteral("99")), QString());
     EXPECT_FALSE(mod_->ApTK_Reg.isOpen());
+
+    mod_->ApTK_Street.open();
+    ASSERT_TRUE(mod_->ApTK_Street.seek(QStringLiteral("50026001000МАРШАЛА ЖУКОВА УЛ")));
+    EXPECT_EQ(NameTp(mod_->ApTK_Street.table(), 50), QStringLiteral("МАРШАЛА ЖУКОВА УЛ"));
+    EXPECT_EQ(NameTp(mod_->ApTK_Street.table(), 8), QStringLiteral("МАРШАЛА "));
+    EXPECT_EQ(Code2(mod_->ApTK_Street.table()), QStringLiteral("50"));
 }
 
 TEST_F(KDokModTest, ExperienceBooksAndOwnListsOpen) {
