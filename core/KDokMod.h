@@ -70,7 +70,8 @@ public:
     // Points the five classifier components at the full classifier or the reduced copy, as
     // the settings say now; their before-open step. Closes them when they move.
     void PlaceKladr();
-    // Opens or closes the five classifier components (placed anew first).
+    // Opens the settlement, street, district and region components (placed anew first; the
+    // houses open only around a house check); closes all five.
     void OpenKladrTables();
     void CloseKladrTables();
 
