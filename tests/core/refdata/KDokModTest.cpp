@@ -301,3 +301,37 @@ TEST_F(KDokModTest, MissingIndexesLeaveTheAddressUncoded) {
     EXPECT_TRUE(spis.asString(QStringLiteral("CODE_DIS")).isEmpty());
     EXPECT_TRUE(spis.asString(QStringLiteral("CODE_PUNKT")).isEmpty());
 }
+
+TEST(Kladr, IndexesCountAsCompleteOnlyWithTheFullSizes) {
+    const struct {
+        const char* name;
+        qint64 punkt, street;
+        bool house, dist, region;
+        bool complete;
+    } cases[] = {
+        {"all there", 10000001, 30000001, true, true, true, true},
+        {"settlement index small", 10000000, 30000001, true, true, true, false},
+        {"street index small", 10000001, 30000000, true, true, true, false},
+        {"no house index", 10000001, 30000001, false, true, true, false},
+        {"no district index", 10000001, 30000001, true, false, true, false},
+        {"no region index", 10000001, 30000001, true, true, false, false},
+        {"no settlement index", -1, 30000001, true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("kladr"));
+        auto make = [&](const char* file, qint64 size) {
+            if (size < 0)
+                return;
+            QFile f(dir.filePath(QStringLiteral("kladr/") + QLatin1String(file)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(size));
+        };
+        make("k_punkt.ntx", c.punkt);
+        make("k_street.ntx", c.street);
+        make("k_house.ntx", c.house ? 1024 : -1);
+        make("k_dist.ntx", c.dist ? 1024 : -1);
+        make("k_region.ntx", c.region ? 1024 : -1);
+        EXPECT_EQ(IsKladrNtx(dir.path()), c.complete) << c.name;
+    }
+}
