@@ -265,3 +265,31 @@ TEST_F(DemoFolderTest, OpensThroughTheReferenceModule) {
     EXPECT_FALSE(sprav.ApTSprStaj.table().isEmpty());
     sprav.CloseSprStaj();
 }
+
+// The builder serves a reporting year after the change of rates as well.
+TEST(DemoYear, BuildsTheFolderOfAnotherYear) {
+    QTemporaryDir dir;
+    demo::DemoOptions options;
+    options.year = 2005;
+    options.persons = 5;
+    demo::buildDemoFolder(dir.path(), options);
+    ini::IniFile ini(dir.filePath(QStringLiteral("MELTA.INI")));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("OtchGod"), 0), 7);
+    xbase::Table spis;
+    spis.open(sys::resolvePath(dir.path(), QStringLiteral("work\\YEAR2005\\SPIS.DBF")),
+              xbase::OpenMode::ReadOnly);
+    EXPECT_EQ(spis.liveCount(), 5u);
+    xbase::Table doxod;
+    doxod.open(sys::resolvePath(dir.path(), QStringLiteral("work\\YEAR2005\\DOXOD.DBF")),
+               xbase::OpenMode::ReadOnly);
+    doxod.first();
+    EXPECT_EQ(doxod.asInteger(QStringLiteral("GOD")), 2005);
+    // The 2005 scale index is built on the year's own scale.
+    xbase::Table tesn;
+    tesn.open(sys::resolvePath(dir.path(), QStringLiteral("work\\YEAR2005\\TESN.DBF")),
+              xbase::OpenMode::ReadOnly);
+    tesn.attachIndex(sys::resolvePath(dir.path(), QStringLiteral("tabl\\TESN.ntx")));
+    tesn.setOrder(1);
+    ASSERT_TRUE(tesn.seek(QStringLiteral("00")));
+    EXPECT_EQ(tesn.asInteger(QStringLiteral("BAZ")), 280000);
+}
