@@ -1,5 +1,6 @@
 #include "platform/xbase/Table.h"
 
+#include "platform/text/CodePage.h"
 #include "platform/xbase/DbfFile.h"
 #include "platform/xbase/FileLock.h"
 #include "platform/xbase/NtxIndex.h"
@@ -355,7 +356,7 @@ struct Table::Impl {
                                  .arg(h.keyLength)
                                  .arg(ntxPath, keyText));
         }
-        if (keyText.toLatin1().size() > 255 || h.forExpression.toLatin1().size() > 255) {
+        if (text::toOem(keyText).size() > 255 || text::toOem(h.forExpression).size() > 255) {
             throw XbaseError(QStringLiteral("Слишком длинное выражение индекса %1").arg(ntxPath));
         }
         std::vector<NtxIndex::Entry> entries;

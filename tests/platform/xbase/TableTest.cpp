@@ -1,5 +1,6 @@
 // The cursor: orders, scopes, seeks, filters, editing, several opens and their locks.
 
+#include "platform/xbase/NtxIndex.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
 
@@ -61,9 +62,16 @@ TEST_F(TableTest, ForIndexHoldsOnlyItsRowsAsTheyChange) {
     Table t;
     t.open(path);
     fill(t, {{"A", 3}, {"B", 9}, {"C", 7}});
-    t.createIndex(ntx("f.ntx"), QStringLiteral("NAME"), {QStringLiteral("MES > 6")});
+    t.createIndex(ntx("f.ntx"), QStringLiteral("NAME"),
+                  {QStringLiteral("MES > 6 .AND. KOD <> \"Ж\"")});
     t.setOrder(1);
     EXPECT_EQ(names(t), QStringList({"B", "C"}));
+    t.closeIndexes();  // the condition comes back from the file as written
+    t.attachIndex(ntx("f.ntx"));
+    EXPECT_EQ(t.indexKey(1), QStringLiteral("NAME"));
+    EXPECT_EQ(NtxIndex(ntx("f.ntx"), false).header().forExpression,
+              QStringLiteral("MES > 6 .AND. KOD <> \"Ж\""));
+    t.setOrder(1);
     fill(t, {{"D", 12}, {"E", 1}});
     EXPECT_EQ(names(t), QStringList({"B", "C", "D"}));
     ASSERT_TRUE(t.seek(QStringLiteral("C")));
