@@ -571,6 +571,11 @@ bool Table::isLockedByOther(const QString& path) {
     return lock::heldByOther(path);
 }
 
+bool Table::isLockedByOther() const {
+    d_->requireOpen();
+    return lock::heldByOther(d_->dbf->fd());
+}
+
 void Table::open(const QString& path, OpenMode mode) {
     close();
     auto dbf = std::make_unique<DbfFile>(path, mode != OpenMode::ReadOnly);

@@ -53,8 +53,10 @@ public:
     // A new empty table whose fields are the rows of a "structure extended" table
     // (FIELD_NAME, FIELD_TYPE, FIELD_LEN, FIELD_DEC).
     static void createFrom(const QString& path, const QString& structurePath);
-    // True when some other open (in this process or another) holds the file.
+    // True when some open (in this process or another) holds the file.
     static bool isLockedByOther(const QString& path);
+    // For an open table: true when some open other than this one holds its file.
+    bool isLockedByOther() const;
 
     // --- Open and close ---
     void open(const QString& path, OpenMode mode = OpenMode::Shared);

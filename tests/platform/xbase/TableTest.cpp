@@ -307,7 +307,9 @@ TEST_F(TableTest, LocksBetweenOpensOfOneProcess) {
     Table a;
     Table b;
     a.open(path, OpenMode::Shared);
+    EXPECT_FALSE(a.isLockedByOther());  // its own lock does not count
     b.open(path, OpenMode::Shared);
+    EXPECT_TRUE(a.isLockedByOther());
     EXPECT_TRUE(Table::isLockedByOther(path));
     EXPECT_THROW(Table::create(path, fields()), XbaseError);
     Table c;
