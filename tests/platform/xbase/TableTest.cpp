@@ -167,6 +167,36 @@ TEST_F(TableTest, ScopesAndSeeksAtTheirBoundaries) {
     EXPECT_EQ(names(t).size(), 6);
 }
 
+// A descending order walks from the largest key; seeks and scopes follow its direction.
+TEST_F(TableTest, DescendingOrderSeeksAndScopes) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"B2", 1}, {"A1", 1}, {"C1", 1}, {"B1", 1}, {"A2", 1}, {"B3", 1}});
+    t.createIndex(ntx("d.ntx"), QStringLiteral("NAME"), {{}, false, true});
+    t.setOrder(1);
+    EXPECT_EQ(names(t), QStringList({"C1", "B3", "B2", "B1", "A2", "A1"}));
+    struct SeekCase {
+        const char* value;
+        bool soft;
+        bool found;
+        const char* reached;
+    };
+    const SeekCase seeks[] = {
+        {"B", false, true, "B3"}, {"B5", true, false, "B3"}, {"B0", true, false, "A2"},
+        {"0", true, false, ""},   {"Z", true, false, "C1"},
+    };
+    for (const SeekCase& s : seeks) {
+        EXPECT_EQ(t.seek(QString::fromLatin1(s.value), s.soft), s.found) << s.value;
+        EXPECT_EQ(t.eof() ? QString() : t.asString(u"NAME"), QString::fromLatin1(s.reached))
+            << s.value;
+    }
+    t.setScope(QStringLiteral("B"), QStringLiteral("B"));
+    EXPECT_EQ(names(t), QStringList({"B3", "B2", "B1"}));
+    t.last();
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("B1"));
+}
+
 // Numbers as keys: negatives first (the largest magnitude first), then zero and positives;
 // a numeric seek finds its row exactly.
 TEST_F(TableTest, NumericKeysOrderAndSeek) {
