@@ -550,11 +550,11 @@ Value Table::value(QStringView name) const {
     return value(d_->field(name));
 }
 
-QString Table::asString(QStringView name) const {
-    const Value v = value(name);
+QString Table::asString(int index) const {
+    const Value v = value(index);
     switch (v.type) {
         case Value::Type::Numeric:
-            return QString::fromLatin1(d_->dbf->rawField(d_->buffer, d_->field(name))).trimmed();
+            return QString::fromLatin1(d_->dbf->rawField(d_->buffer, index)).trimmed();
         case Value::Type::Date:
             return v.date.isValid() ? v.date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
         case Value::Type::Logical:
@@ -571,32 +571,56 @@ QString Table::asString(QStringView name) const {
     }
 }
 
-double Table::asDouble(QStringView name) const {
-    const Value v = value(name);
+double Table::asDouble(int index) const {
+    const Value v = value(index);
     return v.type == Value::Type::Numeric ? v.number : 0.0;
 }
 
-int Table::asInteger(QStringView name) const {
-    return static_cast<int>(std::llround(asDouble(name)));
+int Table::asInteger(int index) const {
+    return static_cast<int>(std::llround(asDouble(index)));
 }
 
-QDate Table::asDate(QStringView name) const {
-    const Value v = value(name);
+QDate Table::asDate(int index) const {
+    const Value v = value(index);
     return v.type == Value::Type::Date ? v.date : QDate();
 }
 
-bool Table::asBool(QStringView name) const {
-    const Value v = value(name);
+bool Table::asBool(int index) const {
+    const Value v = value(index);
     return v.type == Value::Type::Logical && v.logical;
 }
 
-Money Table::asMoney(QStringView name) const {
-    const int i = d_->field(name);
-    if (d_->dbf->fields()[i].info.type != 'N') {
+Money Table::asMoney(int index) const {
+    d_->checkIndex(index);
+    if (d_->dbf->fields()[index].info.type != 'N') {
         return Money();
     }
-    const QByteArray raw = d_->dbf->rawField(d_->buffer, i);
+    const QByteArray raw = d_->dbf->rawField(d_->buffer, index);
     return Money::parse(QString::fromLatin1(raw)).value_or(Money());
+}
+
+QString Table::asString(QStringView name) const {
+    return asString(d_->field(name));
+}
+
+double Table::asDouble(QStringView name) const {
+    return asDouble(d_->field(name));
+}
+
+int Table::asInteger(QStringView name) const {
+    return asInteger(d_->field(name));
+}
+
+QDate Table::asDate(QStringView name) const {
+    return asDate(d_->field(name));
+}
+
+bool Table::asBool(QStringView name) const {
+    return asBool(d_->field(name));
+}
+
+Money Table::asMoney(QStringView name) const {
+    return asMoney(d_->field(name));
 }
 
 void Table::setValue(int index, const Value& value) {
@@ -605,22 +629,17 @@ void Table::setValue(int index, const Value& value) {
     d_->dbf->encode(d_->buffer, index, value);
 }
 
-void Table::setValue(QStringView name, const Value& value) {
-    setValue(d_->field(name), value);
-}
-
-void Table::setString(QStringView name, const QString& text) {
-    const int i = d_->field(name);
-    const FieldInfo& f = d_->dbf->fields()[i].info;
+void Table::setString(int index, const QString& text) {
+    d_->checkIndex(index);
+    const FieldInfo& f = d_->dbf->fields()[index].info;
     switch (f.type) {
         case 'N': {
-            const QString t = text.trimmed();
-            const std::optional<Money> m = Money::parse(t);
+            const std::optional<Money> m = Money::parse(text.trimmed());
             if (!m) {
                 throw XbaseError(QStringLiteral("\"%1\" не является числом (поле %2 таблицы %3)")
                                      .arg(text, f.name, d_->path));
             }
-            setMoney(name, *m);
+            setMoney(index, *m);
             return;
         }
         case 'D': {
@@ -636,46 +655,73 @@ void Table::setString(QStringView name, const QString& text) {
                                          .arg(text, f.name, d_->path));
                 }
             }
-            setDate(name, date);
+            setDate(index, date);
             return;
         }
         case 'L': {
             const QString t = text.trimmed().toUpper();
-            setBool(name, t == u"T" || t == u"Y" || t == u".T." || t == u"1");
+            setBool(index, t == u"T" || t == u"Y" || t == u".T." || t == u"1");
             return;
         }
         default:
-            setValue(i, Value::character(text));
+            setValue(index, Value::character(text));
     }
 }
 
-void Table::setDouble(QStringView name, double number) {
-    const int i = d_->field(name);
-    setValue(i, Value::numeric(number));
+void Table::setDouble(int index, double number) {
+    setValue(index, Value::numeric(number));
 }
 
-void Table::setInteger(QStringView name, int number) {
-    setDouble(name, number);
+void Table::setInteger(int index, int number) {
+    setDouble(index, number);
 }
 
-void Table::setDate(QStringView name, const QDate& date) {
-    setValue(name, Value::ofDate(date));
+void Table::setDate(int index, const QDate& date) {
+    setValue(index, Value::ofDate(date));
 }
 
-void Table::setBool(QStringView name, bool flag) {
-    setValue(name, Value::ofLogical(flag));
+void Table::setBool(int index, bool flag) {
+    setValue(index, Value::ofLogical(flag));
 }
 
-void Table::setMoney(QStringView name, const Money& amount) {
-    const int i = d_->field(name);
-    const FieldInfo& f = d_->dbf->fields()[i].info;
+void Table::setMoney(int index, const Money& amount) {
+    d_->checkIndex(index);
     d_->requireEditing();
+    const FieldInfo& f = d_->dbf->fields()[index].info;
     if (f.type != 'N') {
         throw XbaseError(
             QStringLiteral("Значение неверного типа для поля %1 таблицы %2").arg(f.name, d_->path));
     }
     const int decimals = std::min(f.decimals, 4);
-    d_->dbf->encodeNumberText(d_->buffer, i, amount.toString(decimals).toLatin1());
+    d_->dbf->encodeNumberText(d_->buffer, index, amount.toString(decimals).toLatin1());
+}
+
+void Table::setValue(QStringView name, const Value& value) {
+    setValue(d_->field(name), value);
+}
+
+void Table::setString(QStringView name, const QString& text) {
+    setString(d_->field(name), text);
+}
+
+void Table::setDouble(QStringView name, double number) {
+    setDouble(d_->field(name), number);
+}
+
+void Table::setInteger(QStringView name, int number) {
+    setInteger(d_->field(name), number);
+}
+
+void Table::setDate(QStringView name, const QDate& date) {
+    setDate(d_->field(name), date);
+}
+
+void Table::setBool(QStringView name, bool flag) {
+    setBool(d_->field(name), flag);
+}
+
+void Table::setMoney(QStringView name, const Money& amount) {
+    setMoney(d_->field(name), amount);
 }
 
 // --- Editing ---

@@ -282,6 +282,18 @@ TEST_F(TableTest, EditingWithDefaultsCancelAndExactMoney) {
     EXPECT_THROW(t.setString(u"NOSUCH", QStringLiteral("x")), XbaseError);
     t.cancel();
     EXPECT_EQ(t.asInteger(u"MES"), 0);
+    // By field number, and text read into fields of every type.
+    t.edit();
+    t.setString(2, QStringLiteral(" 7 "));
+    t.setString(4, QStringLiteral("F"));
+    t.setString(3, QStringLiteral("-0.5"));
+    t.post();
+    EXPECT_EQ(t.asString(1), QStringLiteral("2000"));
+    EXPECT_EQ(t.asInteger(2), 7);
+    EXPECT_FALSE(t.asBool(4));
+    EXPECT_EQ(t.asString(3), QStringLiteral("-0.50"));
+    EXPECT_EQ(t.asMoney(3), Money::fromRaw(-5000));
+    EXPECT_THROW(t.asString(9), XbaseError);
 }
 
 TEST_F(TableTest, CursorsOverOneFileSeeEachOthersRows) {
