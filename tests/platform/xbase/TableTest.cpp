@@ -1,5 +1,6 @@
 // The cursor: orders, scopes, seeks, filters, editing, several opens and their locks.
 
+#include "platform/xbase/Collation.h"
 #include "platform/xbase/NtxIndex.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
@@ -55,6 +56,34 @@ TEST_F(TableTest, LatinSortsBeforeCyrillicAndCyrillicAlphabetically) {
     EXPECT_EQ(names(t), QStringList({"Alpha", "Zeta", "АБВ", "Бор", "ВАЗ", "ЯБЛОКО"}));
     t.setOrder(0);
     EXPECT_EQ(names(t).first(), QStringLiteral("ЯБЛОКО"));
+}
+
+// The weights the system hands over order keys both when an index is built and when rows
+// are added to it later: here Ё (0xF0 in 866) between Е and Ж.
+TEST_F(TableTest, KeysFollowTheCollationWeights) {
+    CollationTable weights{};
+    for (int b = 0; b < 256; ++b) {
+        weights[b] = static_cast<std::uint8_t>(b < 0x86 ? b : std::min(b + 1, 255));
+    }
+    weights[0xF0] = 0x86;
+    setCollation(weights);
+    struct Restore {
+        ~Restore() {
+            CollationTable identity{};
+            for (int b = 0; b < 256; ++b) {
+                identity[b] = static_cast<std::uint8_t>(b);
+            }
+            setCollation(identity);
+        }
+    } restore;
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"Жук", 1}, {"Еда", 1}, {"Ёлка", 1}});
+    t.createIndex(ntx("c.ntx"), QStringLiteral("NAME"));
+    t.setOrder(1);
+    fill(t, {{"Ёж", 1}, {"Ель", 1}});
+    EXPECT_EQ(names(t), QStringList({"Еда", "Ель", "Ёж", "Ёлка", "Жук"}));
 }
 
 TEST_F(TableTest, ForIndexHoldsOnlyItsRowsAsTheyChange) {
