@@ -848,7 +848,7 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         upChildren.reserve(pages);
         std::size_t k = 0;
         std::size_t c = 0;
-        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize);
+        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize, '\0');
         for (std::size_t t = 0; t < pages; ++t) {
             const int count = static_cast<int>(base + (t < extra ? 1 : 0));
             char* dst = file.data() + nextPage;
