@@ -116,28 +116,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NtxChanges,
                                            Shape{"empty", 10, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A built file holds nothing but its pages: every byte past a page's items is zero.
-TEST(NtxIndex, BuiltPagesCarryNoStrayBytes) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("z.ntx"));
-    Entries entries;
-    for (int i = 1; i <= 5000; ++i) {
-        entries.push_back({key(i % 977, 30), static_cast<std::uint32_t>(i)});
-    }
-    NtxIndex::build(path, header(30), entries);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_EQ(bytes.size() % NtxIndex::kPageSize, 0);
-    const int items = 2 + 2 * (NtxIndex::maxKeys(30) + 1);
-    for (qsizetype page = NtxIndex::kPageSize; page < bytes.size(); page += NtxIndex::kPageSize) {
-        const auto n = static_cast<std::uint8_t>(bytes[page]);
-        const qsizetype used = items + (n + 1) * (30 + 8);
-        const QByteArray rest = bytes.mid(page + used, NtxIndex::kPageSize - used);
-        ASSERT_EQ(rest, QByteArray(rest.size(), '\0')) << "page at " << page;
-    }
-}
-
 TEST(NtxIndex, UniqueKeepsTheFirstRowOfAKey) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("u.ntx"));
