@@ -1,6 +1,7 @@
 // The cursor: orders, scopes, seeks, filters, editing, several opens and their locks.
 
 #include "platform/xbase/Collation.h"
+#include "platform/xbase/DbfFile.h"
 #include "platform/xbase/NtxIndex.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
@@ -495,6 +496,20 @@ TEST_F(TableTest, IndexThatDoesNotMatchItsTableIsRebuilt) {
     t.attachIndex(ntx("n.ntx"));
     t.setOrder(1);
     EXPECT_EQ(names(t), QStringList({"A", "B", "C"}));
+}
+
+// An entry found past the table's end while moving (the table shrank under an attached
+// index) makes the index be rebuilt, and the move goes on over the rows there are.
+TEST_F(TableTest, EntryPastTheEndRebuildsTheIndexWhileMoving) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"E", 1}, {"D", 1}, {"C", 1}, {"B", 1}, {"A", 1}});
+    t.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    t.setOrder(1);
+    DbfFile(path, true).writeCount(3);
+    EXPECT_EQ(names(t), QStringList({"C", "D", "E"}));
+    EXPECT_TRUE(t.seek(QStringLiteral("C")));
 }
 
 TEST_F(TableTest, FaultyExpressionsAndMissingFilesAreErrors) {
