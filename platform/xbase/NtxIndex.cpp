@@ -1,5 +1,6 @@
 #include "platform/xbase/NtxIndex.h"
 
+#include "platform/text/CodePage.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/FileIo.h"
 #include "platform/xbase/XbaseError.h"
@@ -46,7 +47,7 @@ void put32(char* p, std::uint32_t v) {
 }
 
 QString cString(const char* p, int size) {
-    return QString::fromLatin1(p, static_cast<qsizetype>(qstrnlen(p, size))).trimmed();
+    return text::fromOem(QByteArrayView(p, static_cast<qsizetype>(qstrnlen(p, size)))).trimmed();
 }
 
 int itemsBase(int maxKeys) {
@@ -847,7 +848,7 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         upChildren.reserve(pages);
         std::size_t k = 0;
         std::size_t c = 0;
-        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize);
+        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize, '\0');
         for (std::size_t t = 0; t < pages; ++t) {
             const int count = static_cast<int>(base + (t < extra ? 1 : 0));
             char* dst = file.data() + nextPage;
@@ -888,12 +889,12 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
     put16(h + 16, static_cast<std::uint32_t>(header.decimals));
     put16(h + 18, static_cast<std::uint32_t>(maxKeys));
     put16(h + 20, static_cast<std::uint32_t>(maxKeys / 2));
-    const QByteArray keyText = header.keyExpression.toLatin1().left(kExprSize - 1);
+    const QByteArray keyText = text::toOem(header.keyExpression).left(kExprSize - 1);
     std::memcpy(h + kKeyExprAt, keyText.constData(), keyText.size());
     h[kUniqueAt] = header.unique ? 1 : 0;
     h[kDescendingAt] = header.descending ? 1 : 0;
     if (hasFor) {
-        const QByteArray forText = header.forExpression.toLatin1().left(kExprSize - 1);
+        const QByteArray forText = text::toOem(header.forExpression).left(kExprSize - 1);
         std::memcpy(h + kForExprAt, forText.constData(), forText.size());
     }
     // A new file takes the old one's place in one step, so a build cut short leaves the old
