@@ -221,12 +221,15 @@ void Preparer::runPage(const TemplatePage& page) {
         }
     }
     pageInTemplate_ = 0;
-    startPage();
+    startPage(true);
     for (const Band& band : page.bands) {
         if (band.kind == BandKind::ReportTitle) {
             printBand(band);
         }
     }
+    // On the first page the page header comes under the report title.
+    contentTop_ = bottom_;
+    printPageHeaders();
     for (const Section& section : sectionsOf(page)) {
         runSection(section);
     }
@@ -326,7 +329,7 @@ void Preparer::runDetail(const DetailPart& detail) {
     }
 }
 
-void Preparer::startPage() {
+void Preparer::startPage(bool titlePage) {
     if (pages_.pageCount() >= kMaxPages) {
         throw ExpressionError{QStringLiteral("Слишком много страниц")};
     }
@@ -346,6 +349,12 @@ void Preparer::startPage() {
         bottom_ -= pageFooter_->height;
     }
     contentTop_ = bottom_;  // no page break while the headers print
+    if (!titlePage) {
+        printPageHeaders();
+    }
+}
+
+void Preparer::printPageHeaders() {
     if (pageHeader_ && (pageInTemplate_ > 1 || pageHeader_->printOnFirstPage)) {
         inPageBand_ = true;
         printBand(*pageHeader_);
@@ -387,14 +396,14 @@ void Preparer::printBand(const Band& band) {
     const bool pageBand = band.kind == BandKind::PageHeader || inPageBand_;
     if (!pageBand && !fresh && (newPageWanted_ || band.startNewPage)) {
         finishPage(false);
-        startPage();
+        startPage(false);
     }
     newPageWanted_ = false;
     double height = band.height;
     QVector<ReportObject> objects = evaluateBand(band, &height);
     if (!pageBand && cursor_ + height > bottom_ && cursor_ > contentTop_) {
         finishPage(false);
-        startPage();
+        startPage(false);
         objects = evaluateBand(band, &height);  // PAGE# and FREESPACE have changed
     }
     PreparedPage& page = pages_.pages.last();

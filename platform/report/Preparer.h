@@ -59,7 +59,9 @@ private:
     void runPage(const TemplatePage& page);
     void runSection(const Section& section);
     void runDetail(const DetailPart& detail);
-    void startPage();
+    // Begins a page; the first page of a template page prints its headers after the title.
+    void startPage(bool titlePage);
+    void printPageHeaders();
     void finishPage(bool last);
     void printBand(const Band& band);
     void placeBand(const Band& band, double top);

@@ -77,8 +77,8 @@ inline QByteArray formXml() {
     </band>
     <band kind="reportSummary" name="Summary" height="60" child="Signature">
       <rect name="Box" x="0" y="4" width="520" height="50" fill="0xF0F0FF" frameColor="0x808080"/>
-      <frame x="6" y="10" width="200" height="38" frameStyle="dash" frameColor="0x0000FF"/>
-      <memo x="10" y="12" width="190" height="34" wordWrap="true" fontSize="8">Длинный текст, который переносится на вторую строку по ширине.</memo>
+      <frame x="6" y="8" width="200" height="42" frameStyle="dash" frameColor="0x0000FF"/>
+      <memo x="10" y="10" width="190" height="38" wordWrap="true" fontSize="8">Длинный текст, который переносится на вторую строку по ширине.</memo>
       <memo name="Pages" x="300" y="12" width="210" height="20" align="right" valign="center">Страниц: [TOTALPAGES]</memo>
     </band>
     <band kind="child" name="Signature" height="24">
