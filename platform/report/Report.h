@@ -55,6 +55,7 @@ public:
 
 private:
     friend class Preparer;
+    bool failed(const QString& message, QString* error);
     Template template_;
     Variables* variables_;
     QHash<QString, DataSet*> dataSets_;  // by upper-cased name
