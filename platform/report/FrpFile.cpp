@@ -193,6 +193,10 @@ ReportObject readObject(Reader& r) {
 
 }  // namespace
 
+quint32 FrpFile::checksum(const char* data, qsizetype size) {
+    return crc32(data, size);
+}
+
 QByteArray FrpFile::toBytes(const PreparedReport& report) {
     Writer body;
     for (const PreparedPage& page : report.pages) {
