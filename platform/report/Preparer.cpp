@@ -182,6 +182,9 @@ const Band* Preparer::findBand(const QString& name) const {
 bool Preparer::usesTotalPages() const {
     for (const TemplatePage& page : tmpl_.pages) {
         for (const Band& band : page.bands) {
+            if (band.script.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive)) {
+                return true;
+            }
             for (const ReportObject& object : band.objects) {
                 if (!object.literal &&
                     object.text.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive)) {

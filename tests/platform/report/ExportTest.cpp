@@ -4,11 +4,13 @@
 #include "platform/report/ExportRegistry.h"
 #include "platform/report/HtmlExport.h"
 #include "platform/report/PictureExport.h"
+#include "platform/report/ReportPrinter.h"
 #include "platform/report/RtfExport.h"
 #include "platform/report/TextExport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -247,6 +249,48 @@ TEST_F(Export, AnUnwritablePlaceIsAMessage) {
         EXPECT_TRUE(error.startsWith(QStringLiteral("Не удается записать файл")))
             << error.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Export, PrintingChosenPagesWithoutFillsGoesToPdf) {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    printer.setOutputFileName(pdf);
+    RenderOptions options;
+    options.dropFills = true;
+    QString error;
+    ASSERT_TRUE(ReportPrinter::print(prepared, printer, {1}, options, &error))
+        << error.toStdString();
+    QProcess p;
+    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf,
+                       dir.filePath(QStringLiteral("printed"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QStringList pngs =
+        QDir(dir.path()).entryList({QStringLiteral("printed*.png")}, QDir::Files);
+    ASSERT_EQ(pngs.size(), 1);  // only the page chosen
+    const QImage page(dir.filePath(pngs[0]));
+    EXPECT_NEAR(page.width(), 560, 2);
+    // The yellow cell of the first row on page 2 comes out white.
+    const ReportObject* cell = nullptr;
+    for (const ReportObject& o : prepared.pages[1].objects) {
+        if (o.name == QLatin1String("Amount")) {
+            cell = &o;
+            break;
+        }
+    }
+    ASSERT_NE(cell, nullptr);
+    const QColor c = page.pixelColor(cell->rect.topLeft().toPoint() + QPoint(4, 4));
+    EXPECT_GT(c.blue(), 200);
+    EXPECT_EQ(ReportPrinter::print(prepared, printer, {7}, options, &error), false);
+    EXPECT_EQ(error, QStringLiteral("Нет страниц для печати."));
 }
 
 }  // namespace
