@@ -201,6 +201,7 @@ void Preparer::runPass() {
     pageNumber_ = 0;
     line_ = 0;
     current_ = 0;
+    rowsPrinted_.clear();
     if (report_.onBeginDoc) {
         report_.onBeginDoc();
     }
@@ -269,7 +270,8 @@ void Preparer::runSection(const Section& section) {
     int line = 0;
     while (!ds->eof()) {
         line_ = ++line;
-        ++current_;
+        const int current = ++rowsPrinted_[section.master];
+        current_ = current;
         // A changed group value closes the inner groups and opens new ones from that level.
         int changed = int(section.groupHeaders.size());
         for (int g = 0; g < section.groupHeaders.size(); ++g) {
@@ -298,6 +300,7 @@ void Preparer::runSection(const Section& section) {
             runDetail(detail);
         }
         line_ = line;
+        current_ = current;
         ds->next();
     }
     for (const Band* footer : section.groupFooters) {
@@ -324,6 +327,7 @@ void Preparer::runDetail(const DetailPart& detail) {
     int line = 0;
     while (!ds->eof()) {
         line_ = ++line;
+        current_ = ++rowsPrinted_[detail.data];
         printBand(*detail.data);
         ds->next();
     }

@@ -244,6 +244,22 @@ TEST(Prepare, ObjectsAreChangedAfterPreparation) {
     EXPECT_FALSE(r.setText(QStringLiteral("NoSuch"), QString()));
 }
 
+TEST(Prepare, LineRestartsPerMasterRowAndCurrentRunsOnWithArrayElements) {
+    // Three sections of two month rows each; the rows read array variables by row number.
+    Prepared p(page(R"(<band kind="masterData" name="Razdel" height="20" count="3">
+        <memo width="100" height="20">Раздел [LINE#]</memo></band>
+      <band kind="detailData" name="Months" height="20" count="2">
+        <memo width="100" height="20">[LINE#]/[CURRENT#]: [VsegoMes[CURRENT#]]</memo></band>)",
+                    400));
+    for (int i = 1; i <= 6; ++i) {
+        p.report.variables().set(QStringLiteral("Arr_VsegoMes_%1").arg(i), i * 100);
+    }
+    ASSERT_TRUE(p.prepare()) << p.error.toStdString();
+    EXPECT_EQ(texts(p.report.prepared().pages[0]).join(QLatin1Char('|')),
+              QStringLiteral("Раздел 1|1/1: 100|2/2: 200|Раздел 2|1/3: 300|2/4: 400|"
+                             "Раздел 3|1/5: 500|2/6: 600"));
+}
+
 TEST(Prepare, StretchedMemoGrowsItsBand) {
     Prepared p(page(R"(<band kind="masterData" height="20" stretch="true" count="2">
         <memo name="Long" width="60" height="20" stretch="true">[Text]</memo></band>)"));
