@@ -382,6 +382,9 @@ void Preparer::finishPage(bool last) {
         report_.onBeginBand(*pageFooter_);
     }
     inPageBand_ = true;
+    if (auto it = scripts_.find(pageFooter_); it != scripts_.end()) {
+        it->second->run(*this);
+    }
     placeBand(*pageFooter_, page_->size.height() - page_->margins.bottom() - pageFooter_->height);
     inPageBand_ = false;
     resetAggregates(*pageFooter_);
@@ -406,12 +409,18 @@ void Preparer::printBand(const Band& band) {
         startPage(false);
     }
     newPageWanted_ = false;
+    // A band of fixed height is placed before it is evaluated, so that its texts see the page
+    // they print on; a stretching one is measured first and, moved, evaluated again.
+    if (!pageBand && !band.stretch && cursor_ + band.height > bottom_ && cursor_ > contentTop_) {
+        finishPage(false);
+        startPage(false);
+    }
     double height = band.height;
     QVector<ReportObject> objects = evaluateBand(band, &height);
     if (!pageBand && cursor_ + height > bottom_ && cursor_ > contentTop_) {
         finishPage(false);
         startPage(false);
-        objects = evaluateBand(band, &height);  // PAGE# and FREESPACE have changed
+        objects = evaluateBand(band, &height);
     }
     PreparedPage& page = pages_.pages.last();
     for (ReportObject& object : objects) {

@@ -7,6 +7,9 @@
 // prepared twice; the variables are put back as they were before the second pass, so a
 // script's counter counts once. Preparing again starts from the template afresh.
 //
+// A band that grows (stretch) and no longer fits is evaluated again on the new page, so its
+// before-print handlers run twice for it; every other band is evaluated once.
+//
 // The report keeps pointers to its data sets and variables and owns neither. Events run on
 // the caller's thread in the order of printing; a handler may change the object about to be
 // printed (text, fill, font colour, visibility) and set variables.

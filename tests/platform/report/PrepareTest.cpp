@@ -164,7 +164,11 @@ TEST(Prepare, EventsSeeEveryBandAndMayChangeObjects) {
             bands << b.name;
         }
     };
+    int amounts = 0;
     p.report.onBeforePrint = [&](ReportObject& o, const Band&) {
+        if (o.name == QLatin1String("Amount") && p.report.isFinalPass()) {
+            ++amounts;  // once per printed row, also for the row that moved to a new page
+        }
         // What the print flow does: no highlight reaches the paper.
         if (o.fill != kNoColor && o.fill != 0) {
             o.fill = kNoColor;
@@ -181,6 +185,7 @@ TEST(Prepare, EventsSeeEveryBandAndMayChangeObjects) {
         EXPECT_TRUE(bands.contains(QLatin1String(name))) << name;
     }
     EXPECT_EQ(bands.count(QStringLiteral("Row")), 6);
+    EXPECT_EQ(amounts, 6);
     const PreparedReport& r = p.report.prepared();
     EXPECT_FALSE(r.find(QStringLiteral("Note")).isValid());
     for (const PreparedPage& page : r.pages) {
