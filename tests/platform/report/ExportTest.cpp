@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,48 @@ TEST_F(Export, PrintingChosenPagesWithoutFillsGoesToPdf) {
     EXPECT_GT(c.blue(), 200);
     EXPECT_EQ(ReportPrinter::print(prepared, printer, {7}, options, &error), false);
     EXPECT_EQ(error, QStringLiteral("Нет страниц для печати."));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a program and gives its standard output; empty when it fails.
+QByteArray runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
+        return QByteArray();
+    }
+    return p.readAllStandardOutput();
+}
+
+TEST_F(Export, LibreOfficeOpensTheRtfAndHtml) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (soffice.isEmpty() || pdftotext.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    }
+    const QString rtf = run(QStringLiteral("Rich Text"), QStringLiteral("r.rtf"));
+    const QString html = run(QStringLiteral("HTML"), QStringLiteral("r.html"));
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+    const QString out = dir.filePath(QStringLiteral("lo"));
+    // The RTF is laid out in frames, so it is read back through its PDF; the HTML as text.
+    runTool(soffice, {QStringLiteral("-env:UserInstallation=") + profile,
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                      QStringLiteral("pdf"), QStringLiteral("--outdir"), out, rtf});
+    runTool(soffice, {QStringLiteral("-env:UserInstallation=") + profile,
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                      QStringLiteral("txt:Text"), QStringLiteral("--outdir"), out, html});
+    const QString fromRtf = QString::fromUtf8(
+        runTool(pdftotext, {QDir(out).filePath(QStringLiteral("r.pdf")), QStringLiteral("-")}));
+    const QString fromHtml = read(QDir(out).filePath(QStringLiteral("r.txt")));
+    for (const char* expected : {"Ведомость за I квартал 2004 г.", "Попов Денис", "17 000.75",
+                                 "Страница 2 из 3", "Лист 2: I квартал 2004 г."}) {
+        EXPECT_TRUE(fromRtf.contains(QString::fromUtf8(expected))) << "RTF: " << expected;
+        EXPECT_TRUE(fromHtml.contains(QString::fromUtf8(expected))) << "HTML: " << expected;
+    }
+    EXPECT_EQ(fromRtf.count(QLatin1Char('\f')), 3);  // pdftotext ends each page with a form feed
 }
 
 }  // namespace
