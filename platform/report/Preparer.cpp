@@ -8,6 +8,7 @@ namespace melta::report {
 namespace {
 
 constexpr int kMaxPages = 100000;
+constexpr int kMaxChildChain = 100;
 
 bool isDataKind(BandKind k) {
     return k == BandKind::MasterData || k == BandKind::DetailData;
@@ -432,8 +433,13 @@ void Preparer::printBand(const Band& band) {
     resetAggregates(band);
     if (!band.child.isEmpty()) {
         const Band* child = findBand(band.child);
-        if (child && child != &band && child->kind == BandKind::Child) {
+        if (child && child->kind == BandKind::Child) {
+            if (++childDepth_ > kMaxChildChain) {
+                throw ExpressionError{
+                    QStringLiteral("Полоса %1 замыкает цепочку дочерних полос").arg(band.name)};
+            }
             printBand(*child);
+            --childDepth_;
         }
     }
 }

@@ -93,6 +93,7 @@ private:
     double contentTop_ = 0;
     double bottom_ = 0;
     bool newPageWanted_ = false;
+    int childDepth_ = 0;
     bool inPageBand_ = false;
     QDate today_;
     QTime now_;

@@ -283,6 +283,8 @@ TEST(Prepare, TemplateFaultsEndThePreparationWithAMessage) {
         R"(<band kind="reportTitle" height="20"><memo width="9" height="9">[1 +]</memo></band>)",
         R"(<band kind="reportTitle" height="20"><script>x := </script></band>)",
         R"(<band kind="reportTitle" height="20"><memo width="9" height="9">[SUM(1, 'NoBand')]</memo></band>)",
+        R"(<band kind="reportTitle" height="5" child="A"/><band kind="child" name="A" height="5" child="B"/>
+           <band kind="child" name="B" height="5" child="A"/>)",
     };
     for (const char* f : faults) {
         Prepared p(page(f));
