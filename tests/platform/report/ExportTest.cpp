@@ -218,7 +218,7 @@ TEST_F(Export, PicturesWriteAFilePerPageNamedAfterTheFirst) {
         run(QString::fromUtf8(c.description), QString::fromUtf8(c.name));
         const QImage first(dir.filePath(QString::fromUtf8(c.name)));
         ASSERT_FALSE(first.isNull()) << c.name;
-        EXPECT_EQ(first.size(), QSize(560, 420)) << c.name;
+        EXPECT_EQ(first.size(), QSize(560, 500)) << c.name;
         EXPECT_FALSE(QImage(dir.filePath(QString::fromUtf8(c.second))).isNull()) << c.second;
     }
     // Only pages 2 and 3, in black and white.

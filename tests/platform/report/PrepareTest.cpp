@@ -180,8 +180,9 @@ TEST(Prepare, EventsSeeEveryBandAndMayChangeObjects) {
     ASSERT_TRUE(p.prepare());
     EXPECT_EQ(docs, 2);
     EXPECT_EQ(pagesBegun, 6);
-    for (const char* name : {"Title", "PageHead", "Head", "DeptHead", "Row", "ItemRow", "ItemTotal",
-                             "DeptTotal", "Total", "Summary", "Signature", "Foot", "Title2"}) {
+    for (const char* name :
+         {"Title", "PageHead", "Head", "DeptHead", "Row", "ItemHead", "ItemRow", "ItemTotal",
+          "DeptTotal", "Total", "Summary", "Signature", "Foot", "Title2"}) {
         EXPECT_TRUE(bands.contains(QLatin1String(name))) << name;
     }
     EXPECT_EQ(bands.count(QStringLiteral("Row")), 6);

@@ -11,7 +11,7 @@ TEST(TemplateXml, TheFormReadsAndWritesBackTheSame) {
     QString error;
     ASSERT_TRUE(t.loadXml(fixture::formXml(), &error)) << error.toStdString();
     ASSERT_EQ(t.pages.size(), 2);
-    EXPECT_EQ(t.pages[0].bands.size(), 12);
+    EXPECT_EQ(t.pages[0].bands.size(), 13);
     const ReportObject* amount = t.findObject(QStringLiteral("AMOUNT"));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->fill, kYellow);
