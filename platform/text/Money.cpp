@@ -105,6 +105,29 @@ Money Money::roundedTo(int decimals) const {
     return Money(raw_ < 0 ? -rounded : rounded);
 }
 
+std::int64_t Money::roundedRoubles() const {
+    // floor((raw + 5000) / 10000): raw + 0.01 of a unit never lands exactly on a half.
+    const __int128 shifted = static_cast<__int128>(raw_) + kScale / 2;
+    __int128 q = shifted / kScale;
+    if (shifted % kScale < 0) {
+        --q;
+    }
+    return static_cast<std::int64_t>(q);
+}
+
+AmountRangeError::AmountRangeError(const QString& amountText)
+    : std::range_error("amount out of range: " + amountText.toStdString()),
+      message_(QStringLiteral("Сумма %1 вне допустимого диапазона.").arg(amountText)) {}
+
+std::int32_t CurrToRub(Money amount) {
+    const std::int64_t roubles = amount.roundedRoubles();
+    if (roubles < std::numeric_limits<std::int32_t>::min() ||
+        roubles > std::numeric_limits<std::int32_t>::max()) {
+        throw AmountRangeError(amount.toString(2));
+    }
+    return static_cast<std::int32_t>(roubles);
+}
+
 QString Money::toString(int decimals) const {
     if (decimals < 0) {
         decimals = 0;

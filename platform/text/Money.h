@@ -2,7 +2,9 @@
 // Money: a fixed-point amount, a 64-bit integer holding the value times 10 000 (the currency
 // of the original). Sums and differences are exact; a product or quotient is rounded to the
 // Money unit with halves to the even neighbour, as the processor rounds a currency result.
-// Texts always use "." as the decimal separator, whatever the locale.
+// Texts always use "." as the decimal separator, whatever the locale. Whole roubles for the
+// printed forms round halves up (towards plus infinity); a result that does not fit the 32-bit
+// integers of the forms is an AmountRangeError for the caller, never a silent 0.
 
 #include <QString>
 #include <QStringView>
@@ -10,6 +12,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace melta {
 
@@ -37,6 +40,8 @@ public:
     QString toString(int decimals = 2) const;
     // The amount rounded to the given number of decimals (0..4), halves away from zero.
     Money roundedTo(int decimals) const;
+    // Whole roubles, an exact half going up: 2.50 gives 3, -2.50 gives -2.
+    std::int64_t roundedRoubles() const;
 
     constexpr Money operator-() const { return Money(-raw_); }
     constexpr Money operator+(Money other) const { return Money(raw_ + other.raw_); }
@@ -62,5 +67,19 @@ private:
     constexpr explicit Money(std::int64_t raw) : raw_(raw) {}
     std::int64_t raw_ = 0;
 };
+
+// An amount outside the range its caller can hold; the message is for the user.
+class AmountRangeError : public std::range_error {
+public:
+    explicit AmountRangeError(const QString& amountText);
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Whole roubles of a form as a 32-bit integer (roundedRoubles); throws AmountRangeError
+// beyond it.
+std::int32_t CurrToRub(Money amount);
 
 }  // namespace melta

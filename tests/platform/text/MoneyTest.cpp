@@ -40,3 +40,39 @@ TEST(Money, ProductsRoundToTheUnitHalvesEven) {
 
 }  // namespace
 }  // namespace melta
+
+namespace melta {
+namespace {
+
+TEST(Money, WholeRoublesRoundHalvesUp) {
+    struct Case {
+        std::int64_t raw;
+        std::int32_t roubles;
+    };
+    const Case cases[] = {
+        {25000, 3},
+        {24999, 2},
+        {-25000, -2},
+        {-25001, -3},
+        {0, 0},
+        {15000, 2},
+        {-4999, 0},
+        {-5000, 0},
+        {-5001, -1},
+        {21474836474999, 2147483647},
+        {-21474836485000, -2147483648LL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CurrToRub(Money::fromRaw(c.raw)), c.roubles) << c.raw;
+    }
+    EXPECT_THROW(CurrToRub(Money::fromRaw(21474836475000)), AmountRangeError);
+    EXPECT_THROW(CurrToRub(Money::fromInt(-3000000000LL)), AmountRangeError);
+    try {
+        CurrToRub(Money::fromInt(3000000000LL));
+    } catch (const AmountRangeError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Сумма 3000000000.00 вне допустимого диапазона."));
+    }
+}
+
+}  // namespace
+}  // namespace melta

@@ -1,0 +1,285 @@
+#include "platform/ini/IniFile.h"
+
+#include "platform/text/CodePage.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace melta::ini {
+namespace {
+
+bool isComment(const QString& trimmed) {
+    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+}
+
+std::optional<QString> sectionOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('['))) {
+        return std::nullopt;
+    }
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0) {
+        return std::nullopt;
+    }
+    return t.mid(1, close - 1).trimmed();
+}
+
+struct Entry {
+    QString key;
+    QString value;
+};
+
+std::optional<Entry> entryOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.isEmpty() || isComment(t) || t.startsWith(QLatin1Char('['))) {
+        return std::nullopt;
+    }
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0) {
+        return std::nullopt;
+    }
+    Entry e{t.left(eq).trimmed(), t.mid(eq + 1).trimmed()};
+    if (e.key.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString& v = e.value;
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front()) {
+        e.value = v.mid(1, v.size() - 2);
+    }
+    return e;
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the first header of the section, or -1.
+qsizetype findSection(const std::vector<QString>& lines, const QString& section) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto name = sectionOf(lines[i]);
+        if (name && sameName(*name, section)) {
+            return static_cast<qsizetype>(i);
+        }
+    }
+    return -1;
+}
+
+// One past the last line of the section whose header is at `header`.
+qsizetype sectionEnd(const std::vector<QString>& lines, qsizetype header) {
+    qsizetype i = header + 1;
+    while (i < static_cast<qsizetype>(lines.size()) && !sectionOf(lines[i])) {
+        ++i;
+    }
+    return i;
+}
+
+qsizetype findKey(const std::vector<QString>& lines, qsizetype header, const QString& key) {
+    const qsizetype end = sectionEnd(lines, header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const auto e = entryOf(lines[i]);
+        if (e && sameName(e->key, key)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
+
+IniFile::Stamp IniFile::stampOf() const {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+        return Stamp{};
+    }
+    return Stamp{true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                 static_cast<std::int64_t>(st.st_size),
+                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void IniFile::refresh() const {
+    const Stamp now = stampOf();
+    if (loaded_ && now == stamp_) {
+        return;
+    }
+    lines_.clear();
+    unreadable_ = false;
+    lineEnd_ = QStringLiteral("\r\n");
+    if (now.exists) {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly)) {
+            unreadable_ = true;
+        } else {
+            const QByteArray bytes = file.readAll();
+            if (!bytes.contains("\r\n") && bytes.contains('\n')) {
+                lineEnd_ = QStringLiteral("\n");
+            }
+            QString text = text::fromAnsi(bytes);
+            QStringList parts = text.split(QLatin1Char('\n'));
+            if (!parts.isEmpty() && parts.back().isEmpty()) {
+                parts.removeLast();
+            }
+            for (QString& line : parts) {
+                if (line.endsWith(QLatin1Char('\r'))) {
+                    line.chop(1);
+                }
+                lines_.push_back(line);
+            }
+        }
+    }
+    stamp_ = now;
+    loaded_ = true;
+}
+
+std::optional<QString> IniFile::lookup(const QString& section, const QString& key) const {
+    refresh();
+    const qsizetype header = findSection(lines_, section);
+    if (header < 0) {
+        return std::nullopt;
+    }
+    const qsizetype at = findKey(lines_, header, key);
+    if (at < 0) {
+        return std::nullopt;
+    }
+    return entryOf(lines_[static_cast<size_t>(at)])->value;
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+    return lookup(section, key).value_or(defaultValue);
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+    const auto text = lookup(section, key);
+    if (!text) {
+        return defaultValue;
+    }
+    bool ok = false;
+    const int value = text->trimmed().toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const {
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::sectionExists(const QString& section) const {
+    refresh();
+    return findSection(lines_, section) >= 0;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const {
+    return lookup(section, key).has_value();
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    refresh();
+    if (unreadable_) {
+        return false;  // never replace a file whose text could not be read
+    }
+    // A line break inside a value would end the entry and start a line of its own.
+    QString clean = value;
+    clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+
+    std::vector<QString> lines = lines_;
+    const qsizetype header = findSection(lines, section);
+    if (header < 0) {
+        if (!lines.empty() && !lines.back().trimmed().isEmpty()) {
+            lines.emplace_back();
+        }
+        lines.push_back(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.push_back(key + QLatin1Char('=') + clean);
+    } else if (const qsizetype at = findKey(lines, header, key); at >= 0) {
+        const QString spelling = entryOf(lines[static_cast<size_t>(at)])->key;
+        lines[static_cast<size_t>(at)] = spelling + QLatin1Char('=') + clean;
+    } else {
+        qsizetype insertAt = sectionEnd(lines, header);
+        while (insertAt > header + 1 &&
+               lines[static_cast<size_t>(insertAt - 1)].trimmed().isEmpty()) {
+            --insertAt;
+        }
+        lines.insert(lines.begin() + insertAt, key + QLatin1Char('=') + clean);
+    }
+    if (!store(lines)) {
+        return false;
+    }
+    lines_ = std::move(lines);
+    stamp_ = stampOf();
+    return true;
+}
+
+bool IniFile::writeInteger(const QString& section, const QString& key, int value) {
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// The new text goes to a temporary file beside the target, is synced, and replaces the target
+// by rename: 1. the temporary file is complete on disk; 2. only then the name moves over.
+bool IniFile::store(const std::vector<QString>& lines) const {
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += lineEnd_;
+    }
+    const QByteArray bytes = text::toAnsi(text);
+    const QByteArray target = QFile::encodeName(path_);
+    QByteArray tmpl = target + ".XXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : newFileMode();
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) {
+        ok = ::rename(tmpl.constData(), target.constData()) == 0;
+    }
+    if (!ok) {
+        ::unlink(tmpl.constData());
+        return false;
+    }
+    const QByteArray dir = QFile::encodeName(QFileInfo(path_).absolutePath());
+    const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace melta::ini
