@@ -118,48 +118,41 @@ mode_t newFileMode() {
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
-IniFile::Stamp IniFile::stampOf() const {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
-        return Stamp{};
-    }
-    return Stamp{true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                 static_cast<std::int64_t>(st.st_size),
-                 static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
 void IniFile::refresh() const {
-    const Stamp now = stampOf();
-    if (loaded_ && now == stamp_) {
-        return;
-    }
-    lines_.clear();
-    unreadable_ = false;
-    lineEnd_ = QStringLiteral("\r\n");
-    if (now.exists) {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly)) {
-            unreadable_ = true;
+    QByteArray bytes;
+    bool unreadable = false;
+    QFile file(path_);
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+            unreadable = file.error() != QFileDevice::NoError;
         } else {
-            const QByteArray bytes = file.readAll();
-            if (!bytes.contains("\r\n") && bytes.contains('\n')) {
-                lineEnd_ = QStringLiteral("\n");
-            }
-            QString text = text::fromAnsi(bytes);
-            QStringList parts = text.split(QLatin1Char('\n'));
-            if (!parts.isEmpty() && parts.back().isEmpty()) {
-                parts.removeLast();
-            }
-            for (QString& line : parts) {
-                if (line.endsWith(QLatin1Char('\r'))) {
-                    line.chop(1);
-                }
-                lines_.push_back(line);
-            }
+            unreadable = true;
         }
     }
-    stamp_ = now;
+    if (loaded_ && !unreadable && !unreadable_ && bytes == bytes_) {
+        return;
+    }
+    parse(unreadable ? QByteArray() : bytes);
+    bytes_ = bytes;
+    unreadable_ = unreadable;
     loaded_ = true;
+}
+
+void IniFile::parse(const QByteArray& bytes) const {
+    lines_.clear();
+    lineEnd_ = bytes.contains('\n') && !bytes.contains("\r\n") ? QStringLiteral("\n")
+                                                               : QStringLiteral("\r\n");
+    QStringList parts = text::fromAnsi(bytes).split(QLatin1Char('\n'));
+    if (!parts.isEmpty() && parts.back().isEmpty()) {
+        parts.removeLast();
+    }
+    for (QString& line : parts) {
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+        }
+        lines_.push_back(line);
+    }
 }
 
 std::optional<QString> IniFile::lookup(const QString& section, const QString& key) const {
@@ -234,8 +227,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     if (!store(lines)) {
         return false;
     }
-    lines_ = std::move(lines);
-    stamp_ = stampOf();
+    loaded_ = false;  // the next call reads what is on disk
     return true;
 }
 

@@ -4,9 +4,9 @@
 // read names the default returned when the key is missing; every write reaches the disk
 // before it returns, through a temporary file beside the target and a rename, so a crash
 // never leaves half a file. Other sections, keys, comments, blank lines and their order
-// survive a write. Each call looks at the file again (the cached text is reused while the
-// file is unchanged), so a value written by another object on the same file, or by another
-// program, is seen at once.
+// survive a write. Each call reads the file again (it is parsed again only when its bytes
+// changed), so a value written by another object on the same file, or by another program,
+// is seen at once.
 //
 // Callers pass a real path (resolve Windows-style names with platform/sys first). A write
 // that fails returns false and leaves the file as it was; reads never fail.
@@ -23,7 +23,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -50,22 +49,13 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
 
 private:
-    struct Stamp {
-        bool exists = false;
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t mtimeNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-
     void refresh() const;
+    void parse(const QByteArray& bytes) const;
     std::optional<QString> lookup(const QString& section, const QString& key) const;
-    Stamp stampOf() const;
     bool store(const std::vector<QString>& lines) const;
 
     QString path_;
-    mutable Stamp stamp_;
+    mutable QByteArray bytes_;
     mutable bool loaded_ = false;
     mutable bool unreadable_ = false;
     mutable std::vector<QString> lines_;

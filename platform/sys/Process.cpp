@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 
@@ -55,6 +56,9 @@ bool runProgramWait(const QString& program, const QStringList& arguments,
 }
 
 bool openDocument(const QString& path) {
+    if (QGuiApplication::instance() == nullptr) {
+        return false;  // the desktop's services need the program's application object
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(resolvePath(path)));
 }
 

@@ -23,7 +23,8 @@ struct ProcessStatus {
 bool runProgramWait(const QString& program, const QStringList& arguments,
                     const QString& currentFolder, ProcessStatus* status = nullptr);
 
-// Opens a document in the desktop's program for its type. False when none could be started.
+// Opens a document in the desktop's program for its type (the program must have created its
+// QGuiApplication). False when none could be started.
 bool openDocument(const QString& path);
 
 }  // namespace melta::sys
