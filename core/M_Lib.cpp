@@ -1,6 +1,8 @@
 #include "core/M_Lib.h"
 
-#include "core/ProtocolFile.h"
+#include "core/ClipStr.h"
+#include "core/CommVar.h"
+#include "core/LibZE.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -14,7 +16,11 @@ namespace {
 
 // Closes the protocol when the writing routine returns or throws.
 struct ProtocolGuard {
-    ~ProtocolGuard() { ProtocolFile::close(); }
+    QFile& file;
+    ~ProtocolGuard() {
+        SetProtocolFile(nullptr);
+        file.close();
+    }
 };
 
 bool isInside(const QString& path, const QString& folder) {
@@ -24,14 +30,21 @@ bool isInside(const QString& path, const QString& folder) {
 }  // namespace
 
 bool MakeTxtFile(const std::function<bool()>& routine, const QString& fileName) {
-    if (!ProtocolFile::open(fileName))
-        return false;
-    ProtocolGuard guard;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.close();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+    }
+    SetProtocolFile(&file);
+    ProtocolGuard guard{file};
     return routine();
 }
 
+bool WriteLnOtst(const QString& line) { return WriteLnOem(Space(iOtstup) + line); }
+
 bool ProtLine(const QString& line, bool flag) {
-    ProtocolFile::writeLine(line);
+    WriteLnOem(line);
     return line.isEmpty() && flag;
 }
 

@@ -1,7 +1,17 @@
 #pragma once
 // Small routines of the main program's library that need no window: the protocol file
 // (create, fill through a writing routine, fault lines), the successor of a text key, and
-// deleting files by mask below a folder. Deleting refuses an empty folder name, the root
+// deleting files by mask below a folder.
+//
+// The protocol (LastOtch.txt and the other text outputs) is one file at a time: MakeTxtFile
+// makes it the file of WriteLnOem (LibZE) while its writing routine runs. Lines are code page
+// 866, each ended by CR LF; a line reporting a fault begins with ">>>".
+//
+// | bytes | meaning                                                          |
+// |-------|------------------------------------------------------------------|
+// | line  | the text in code page 866 ("?" for a character the page lacks)   |
+// | 0D 0A | end of every line, the last one included                         |
+// Deleting refuses an empty folder name, the root
 // and any folder outside the program folder, so a wrong setting can never empty the disk.
 
 #include <QString>
@@ -14,6 +24,9 @@ namespace melta {
 // routine throws (the exception passes on). Returns the routine's result; false, without
 // running it, when the file cannot be created.
 bool MakeTxtFile(const std::function<bool()>& routine, const QString& fileName);
+
+// Space(iOtstup) and the line to the protocol.
+bool WriteLnOtst(const QString& line);
 
 // Writes the line to the protocol; true only when the line is empty and flag is true, so a
 // chain of calls stays false once a fault line was written.

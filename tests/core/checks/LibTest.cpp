@@ -1,5 +1,6 @@
 #include "core/M_Lib.h"
-#include "core/ProtocolFile.h"
+#include "core/CommVar.h"
+#include "core/LibZE.h"
 #include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
@@ -59,13 +60,16 @@ TEST(Protocol, LinesIn866WithFaultMarksAndResult) {
         [] {
             bool ok = ProtLine(QString(), true);
             ok = ProtLine(QStringLiteral(">>>Ошибка в ИНН"), ok);
+            iOtstup = 2;
+            WriteLnOtst(QStringLiteral("x"));
+            iOtstup = 0;
             return ProtLine(QString(), ok);
         },
         path);
     EXPECT_FALSE(result);  // a fault line keeps the chain false
-    EXPECT_FALSE(ProtocolFile::isOpen());
+    EXPECT_FALSE(ProtocolFile() != nullptr);
     EXPECT_EQ(readAll(path),
-              QByteArray("\r\n>>>\x8e\xe8\xa8\xa1\xaa\xa0 \xa2 \x88\x8d\x8d\r\n\r\n"));
+              QByteArray("\r\n>>>\x8e\xe8\xa8\xa1\xaa\xa0 \xa2 \x88\x8d\x8d\r\n  x\r\n\r\n"));
 }
 
 TEST(Protocol, FileIsClosedWhenTheRoutineFailsAndEmptiedWhenReused) {
@@ -73,13 +77,13 @@ TEST(Protocol, FileIsClosedWhenTheRoutineFailsAndEmptiedWhenReused) {
     const QString path = dir.filePath(QStringLiteral("LastOtch.txt"));
     EXPECT_THROW(MakeTxtFile(
                      [] {
-                         ProtocolFile::writeLine(QStringLiteral("старый"));
+                         WriteLnOem(QStringLiteral("старый"));
                          throw std::runtime_error("stop");
                          return true;
                      },
                      path),
                  std::runtime_error);
-    EXPECT_FALSE(ProtocolFile::isOpen());
+    EXPECT_FALSE(ProtocolFile() != nullptr);
     EXPECT_TRUE(MakeTxtFile([] { return true; }, path));
     EXPECT_TRUE(readAll(path).isEmpty());
     EXPECT_FALSE(MakeTxtFile([] { return true; }, dir.filePath(QStringLiteral("no/such/x.txt"))));
