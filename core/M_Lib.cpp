@@ -41,7 +41,9 @@ bool MakeTxtFile(const std::function<bool()>& routine, const QString& fileName) 
     return routine();
 }
 
-bool WriteLnOtst(const QString& line) { return WriteLnOem(Space(iOtstup) + line); }
+bool WriteLnOtst(const QString& line) {
+    return WriteLnOem(Space(iOtstup) + line);
+}
 
 bool ProtLine(const QString& line, bool flag) {
     WriteLnOem(line);

@@ -1,6 +1,6 @@
-#include "core/M_Lib.h"
 #include "core/CommVar.h"
 #include "core/LibZE.h"
+#include "core/M_Lib.h"
 #include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
