@@ -1,3 +1,4 @@
+#include "core/forms/LibZEWindows.h"
 #include "core/forms/TFormRecStreet.h"
 #include "core/forms/TFormSprav.h"
 #include "platform/ui/DbEdits.h"
@@ -120,4 +121,21 @@ TEST_F(OwnList, DeleteAtOnceAndCheckTheType) {
     form.ButtonDeleteClick();
     EXPECT_EQ(messages.size(), 2);  // no question
     EXPECT_EQ(names(), QStringList{"ГАГАРИНА ПР-КТ"});
+}
+
+TEST_F(OwnList, SetFormDataSourceBindsTheEditsButNotCheckBoxes) {
+    QWidget window;
+    auto* name = new ui::DbLineEdit(&window);
+    name->setDataField(QStringLiteral("STREET"));
+    auto* date = new ui::DbDateEdit(&window);
+    auto* money = new ui::DbMoneyEdit(&window);
+    auto* combo = new ui::DbLookupCombo(&window);
+    auto* check = new ui::DbCheckBox(QStringLiteral("x"), &window);
+    new QLabel(&window);
+    ui::TableBinding binding(streets);
+    EXPECT_EQ(SetFormDataSource(&window, &binding), 4);
+    for (ui::DataAware* a : std::initializer_list<ui::DataAware*>{name, date, money, combo})
+        EXPECT_EQ(a->dataSource(), &binding);
+    EXPECT_EQ(check->dataSource(), nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("ГАГАРИНА ПР-КТ"));
 }
