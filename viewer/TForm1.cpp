@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <QToolBar>
 
 #include <exception>
 
@@ -57,6 +58,10 @@ void TForm1::createPreview() {
         QStringLiteral("Открыть отчет в текстовом редакторе"));
     preview_->onObjectClick = [this](ObjectRef view) { frReport2ObjectClick(view); };
     preview_->onPrint = [this] { frReport2PrintReport(); };
+    // Wide enough for the whole toolbar, the added buttons included.
+    if (auto* toolbar = preview_->findChild<QToolBar*>()) {
+        preview_->resize(qMax(preview_->width(), toolbar->sizeHint().width()), preview_->height());
+    }
 }
 
 bool TForm1::loadReport(const QString& fileName) {
@@ -144,11 +149,14 @@ void TForm1::ClearHighlightFills() {
 }
 
 void TForm1::WordButtonClick() {
+    ExportIntoTmp(QStringLiteral("Файл Rich text улучшеный"), QStringLiteral("frWord"));
+}
+
+void TForm1::ExportIntoTmp(const QString& description, const QString& baseName) {
     if (!preview_ || report_.pageCount() == 0) {
         return;
     }
-    report::ExportFilter* filter =
-        registry_.findByDescription(QStringLiteral("Файл Rich text улучшеный"));
+    report::ExportFilter* filter = registry_.findByDescription(description);
     if (!filter) {
         return;
     }
@@ -157,8 +165,7 @@ void TForm1::WordButtonClick() {
         errorBox(preview_.get(), QStringLiteral("Не удалось создать папку ") + folder);
         return;
     }
-    preview_->exportWith(filter,
-                         QDir(folder).filePath(QStringLiteral("frWord") + filter->extension()));
+    preview_->exportWith(filter, QDir(folder).filePath(baseName + filter->extension()));
     preview_->refresh();
 }
 

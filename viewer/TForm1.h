@@ -51,6 +51,10 @@ public:
     // Makes every yellow, aqua and red fill transparent; other fills stay.
     void ClearHighlightFills();
     void WordButtonClick();
+    // Exports the whole report with the first filter whose description holds the text into
+    // TMP\<baseName><extension> of the program folder (created when missing); the filter's own
+    // finish opens it. Nothing happens without pages or without such a filter.
+    void ExportIntoTmp(const QString& description, const QString& baseName);
 
     report::PreparedReport& report() { return report_; }
     report::PreviewWindow* preview() const { return preview_.get(); }

@@ -242,6 +242,18 @@ TEST_F(ViewerRun, WordButtonWritesTheRtfIntoTmpAndOpensIt) {
     }
 }
 
+TEST_F(ViewerRun, WithoutPagesOrWithoutTheFilterExportDoesNothing) {
+    TForm1 empty(&opener);
+    empty.prepareRun(ViewerCommandLine{});
+    empty.WordButtonClick();
+    EXPECT_FALSE(QDir(folder.path("TMP")).exists());
+    start();
+    run->ExportIntoTmp("Excel BIFF", "frExcel");
+    EXPECT_FALSE(QDir(folder.path("TMP")).exists());
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(ViewerRun, PropExportSettingShowsTheOptionsDialogFirst) {
     QFile ini(folder.path("MELTA.INI"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
