@@ -14,8 +14,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <exception>
-
 namespace melta::viewer {
 
 using report::Bgr;
@@ -53,6 +51,8 @@ void TForm1::prepareRun(const ViewerCommandLine& commandLine) {
 void TForm1::createPreview() {
     preview_ = std::make_unique<report::PreviewWindow>(&report_);
     preview_->setExportRegistry(&registry_);
+    // The viewer has no help of its own.
+    preview_->setButtons(report::PreviewWindow::kAllButtons & ~report::PreviewWindow::kHelp);
     preview_->addButton(
         QStringLiteral("Word"), [this] { WordButtonClick(); },
         QStringLiteral("Открыть отчет в текстовом редакторе"));
@@ -94,7 +94,7 @@ bool TForm1::OpenAndShowReport(const QString& fileName, const QString& yFolder,
             QTimer::singleShot(0, preview_.get(), [this] { onPreviewShown(*this); });
         }
         preview_->exec();
-    } catch (const std::exception&) {
+    } catch (...) {
         failed_ = true;
         errorBox(nullptr, kShowError);
     }
@@ -108,6 +108,9 @@ void TForm1::frReport2ObjectClick(const ObjectRef& view) {
     }
     const QString name = cell->name;
     const Bgr fill = cell->fill;
+    if (preview_->currentPage() != view.page) {
+        preview_->setCurrentPage(view.page);
+    }
     TForm2 editor(preview_.get());
     if (!editor.placeOver(*preview_, view)) {
         informationBox(preview_.get(),
