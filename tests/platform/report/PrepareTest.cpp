@@ -266,6 +266,24 @@ TEST(Prepare, LineRestartsPerMasterRowAndCurrentRunsOnWithArrayElements) {
                              "Раздел 3|1/5: 500|2/6: 600"));
 }
 
+TEST(Prepare, HeadersRepeatAndPageBandsSkipFirstOrLastPageAsAsked) {
+    Prepared p(page(R"(
+      <band kind="pageHeader" height="20" onFirstPage="false"><memo width="9" height="9">ph</memo></band>
+      <band kind="masterHeader" height="20" repeat="true"><memo width="9" height="9">mh</memo></band>
+      <band kind="masterData" height="50" count="6"><memo width="9" height="9">[LINE#]</memo></band>
+      <band kind="reportSummary" height="20"><memo width="9" height="9">sum</memo></band>
+      <band kind="pageFooter" height="20" onLastPage="false"><memo width="9" height="9">pf [PAGE#]</memo></band>)",
+                    300));
+    ASSERT_TRUE(p.prepare()) << p.error.toStdString();
+    QStringList pages;
+    for (const PreparedPage& page : p.report.prepared().pages) {
+        pages << texts(page).join(QLatin1Char(' '));
+    }
+    // 260 units a page less the footer: the header and four rows, then the header again.
+    EXPECT_EQ(pages,
+              (QStringList{QStringLiteral("mh 1 2 3 4 pf 1"), QStringLiteral("ph mh 5 6 sum")}));
+}
+
 TEST(Prepare, StretchedMemoGrowsItsBand) {
     Prepared p(page(R"(<band kind="masterData" height="20" stretch="true" count="2">
         <memo name="Long" width="60" height="20" stretch="true">[Text]</memo></band>)"));
