@@ -128,9 +128,10 @@ TEST(Prepare, UnsetVariableIsAnErrorButEmptyIsNot) {
     EXPECT_EQ(p.report.prepared().pages[0].objects[0].text, QStringLiteral("MISSING"));
 }
 
-TEST(Prepare, ScriptsCountOnceAcrossTwoPassesAndBreakPages) {
-    // A counter raised before each row, a new page when the last row would leave no room for
-    // the summary, and a page count that needs the second pass.
+TEST(Prepare, ScriptsCountRowsAndBreakPagesOverTwoPasses) {
+    // A counter raised before each row and started afresh by the begin-document event of each
+    // pass, a new page when the last row would leave no room for the summary, and a page count
+    // that needs the second pass.
     Prepared p(page(R"(
       <band kind="masterData" name="Row" height="40" dataSet="People">
         <script>NomDok := NomDok + 1;
@@ -140,7 +141,7 @@ TEST(Prepare, ScriptsCountOnceAcrossTwoPassesAndBreakPages) {
       <band kind="reportSummary" name="Summary" height="40">
         <memo name="Sum" width="100" height="20">конец</memo></band>)",
                     280));
-    p.report.variables().set(QStringLiteral("NomDok"), 10);
+    p.report.onBeginDoc = [&] { p.report.variables().set(QStringLiteral("NomDok"), 10); };
     ASSERT_TRUE(p.prepare()) << p.error.toStdString();
     const PreparedReport& r = p.report.prepared();
     // 260 units hold 6 rows of 40, but not the last row with the summary.
@@ -150,6 +151,17 @@ TEST(Prepare, ScriptsCountOnceAcrossTwoPassesAndBreakPages) {
     EXPECT_EQ(r.pages[1].objects[0].text, QStringLiteral("№ 16 из 2"));
     EXPECT_EQ(r.value(QStringLiteral("row")), QStringLiteral("№ 11 из 2"));
     EXPECT_EQ(p.report.variables().value(QStringLiteral("nomdok")).toInt(), 16);
+}
+
+TEST(Prepare, WhatTheFirstPassGathersPrintsInTheFinalPass) {
+    // A total gathered by a handler in the first pass only, printed by the final pass.
+    Prepared p(page(R"(<band kind="masterData" name="Row" height="20" count="3">
+        <script>if not FINALPASS then Total := Total + 5</script>
+        <memo width="100" height="20">[LINE#] из [TOTALPAGES]</memo></band>
+      <band kind="reportSummary" height="20"><memo name="Sum" width="100" height="20">[Total]</memo></band>)"));
+    p.report.variables().set(QStringLiteral("Total"), 0);
+    ASSERT_TRUE(p.prepare()) << p.error.toStdString();
+    EXPECT_EQ(p.report.prepared().value(QStringLiteral("Sum")), QStringLiteral("15"));
 }
 
 TEST(Prepare, EventsSeeEveryBandAndMayChangeObjects) {
