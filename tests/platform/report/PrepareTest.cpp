@@ -296,6 +296,28 @@ TEST(Prepare, HeadersRepeatAndPageBandsSkipFirstOrLastPageAsAsked) {
               (QStringList{QStringLiteral("mh 1 2 3 4 pf 1"), QStringLiteral("ph mh 5 6 sum")}));
 }
 
+TEST(Prepare, NestedGroupsCloseInnerFirstWithTheirOwnSums) {
+    Prepared p(page(R"(
+      <band kind="groupHeader" height="10" condition="Rows.&quot;A&quot;"><memo width="9" height="9">A=[Rows."A"]</memo></band>
+      <band kind="groupHeader" height="10" condition="Rows.&quot;B&quot;"><memo width="9" height="9">B=[Rows."B"]</memo></band>
+      <band kind="masterData" height="10" dataSet="Rows"><memo width="9" height="9">[Rows."N"]</memo></band>
+      <band kind="groupFooter" height="10"><memo width="9" height="9">/B [SUM(Rows."N")]</memo></band>
+      <band kind="groupFooter" height="10"><memo width="9" height="9">/A [SUM(Rows."N")]</memo></band>)",
+                    600));
+    const char* rows[][2] = {{"x", "1"}, {"x", "1"}, {"x", "2"}, {"y", "2"}};
+    UserDataSet set(4);
+    set.onValue = [&](const QString& f) -> QVariant {
+        if (f == QLatin1String("N")) {
+            return set.recNo() + 1;
+        }
+        return QString::fromLatin1(rows[set.recNo()][f == QLatin1String("A") ? 0 : 1]);
+    };
+    p.report.addDataSet(QStringLiteral("Rows"), &set);
+    ASSERT_TRUE(p.prepare()) << p.error.toStdString();
+    EXPECT_EQ(texts(p.report.prepared().pages[0]).join(QLatin1Char(' ')),
+              QStringLiteral("A=x B=1 1 2 /B 3 B=2 3 /B 3 /A 6 A=y B=2 4 /B 4 /A 4"));
+}
+
 TEST(Prepare, StretchedMemoGrowsItsBand) {
     Prepared p(page(R"(<band kind="masterData" height="20" stretch="true" count="2">
         <memo name="Long" width="60" height="20" stretch="true">[Text]</memo></band>)"));
