@@ -2,6 +2,9 @@
 
 #include "platform/report/Template.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace melta::report;
@@ -11,7 +14,7 @@ TEST(TemplateXml, TheFormReadsAndWritesBackTheSame) {
     QString error;
     ASSERT_TRUE(t.loadXml(fixture::formXml(), &error)) << error.toStdString();
     ASSERT_EQ(t.pages.size(), 2);
-    EXPECT_EQ(t.pages[0].bands.size(), 12);
+    EXPECT_EQ(t.pages[0].bands.size(), 13);
     const ReportObject* amount = t.findObject(QStringLiteral("AMOUNT"));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->fill, kYellow);
@@ -57,7 +60,17 @@ TEST(TemplateXml, FaultsAreRefusedWithTheirLine) {
     }
 }
 
-TEST(TemplateXml, AMissingFileOrResourceIsAMessage) {
+TEST(TemplateXml, AFileLoadsAndAMissingFileOrResourceIsAMessage) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("form.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fixture::formXml());
+    file.close();
+    Template loaded;
+    QString loadError;
+    ASSERT_TRUE(loaded.loadFile(file.fileName(), &loadError)) << loadError.toStdString();
+    EXPECT_EQ(loaded.name, QStringLiteral("Form"));
+
     Template t;
     QString error;
     EXPECT_FALSE(t.loadResource(QStringLiteral("NoSuchForm"), &error));
