@@ -111,6 +111,24 @@ TEST_F(ViewerRun, YellowCellGoesToTableYAquaCellToTableB) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+TEST_F(ViewerRun, MouseClickOnACellOpensTheEditorOverIt) {
+    start();
+    const ObjectRef note = run->report().find("Note");
+    melta::report::PreviewPageView* view = run->preview()->pageView();
+    QRect editorRect;
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = qobject_cast<TForm2*>(QApplication::activeModalWidget())) {
+            editorRect = editor->geometry();
+            editor->memo()->setPlainText("мышь");
+            QTest::keyClick(editor->memo(), Qt::Key_Enter);
+        }
+    });
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->objectRect(note.index).center());
+    EXPECT_EQ(editorRect.topLeft(), run->preview()->objectRectOnScreen(note).topLeft());
+    EXPECT_EQ(run->report().object(note)->text, "мышь");
+    EXPECT_EQ(readValueTable(folder.aquaTable()), (Rows{{"Note", "мышь"}}));
+}
+
 TEST_F(ViewerRun, OnlyExactYellowAndAquaMemosAreEditable) {
     start();
     auto& objects = run->report().pages[0].objects;
