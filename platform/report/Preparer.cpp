@@ -37,10 +37,8 @@ void Preparer::run() {
     today_ = QDate::currentDate();
     now_ = QTime::currentTime();
     const bool twoPasses = tmpl_.doublePass || usesTotalPages();
-    const Variables before = *report_.variables_;
     for (int pass = 1; pass <= (twoPasses ? 2 : 1); ++pass) {
         if (pass > 1) {
-            *report_.variables_ = before;
             totalPages_ = pages_.pageCount();
         }
         report_.pass_ = pass;
@@ -523,6 +521,9 @@ QVariant Preparer::name(const QString& name) {
     }
     if (upper == QLatin1String("TIME")) {
         return now_.toString(QStringLiteral("hh:mm:ss"));
+    }
+    if (upper == QLatin1String("FINALPASS")) {
+        return report_.finalPass_;
     }
     if (upper == QLatin1String("FREESPACE")) {
         return bottom_ - cursor_;

@@ -2,6 +2,9 @@
 
 #include "platform/report/Template.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace melta::report;
@@ -57,7 +60,17 @@ TEST(TemplateXml, FaultsAreRefusedWithTheirLine) {
     }
 }
 
-TEST(TemplateXml, AMissingFileOrResourceIsAMessage) {
+TEST(TemplateXml, AFileLoadsAndAMissingFileOrResourceIsAMessage) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("form.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fixture::formXml());
+    file.close();
+    Template loaded;
+    QString loadError;
+    ASSERT_TRUE(loaded.loadFile(file.fileName(), &loadError)) << loadError.toStdString();
+    EXPECT_EQ(loaded.name, QStringLiteral("Form"));
+
     Template t;
     QString error;
     EXPECT_FALSE(t.loadResource(QStringLiteral("NoSuchForm"), &error));

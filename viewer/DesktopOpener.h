@@ -1,0 +1,25 @@
+#pragma once
+// Opening a written document in the program the desktop associates with its type (the word
+// processor for .rtf, the spreadsheet for .xls). The opener only starts that program and does
+// not wait for it. It is replaceable, so that callers' answers to each failure can be tested.
+
+#include <QString>
+
+namespace melta::viewer {
+
+class DesktopOpener {
+public:
+    enum class Result {
+        Opened,
+        NoApplication,  // the desktop knows no program for the type
+        Failed,         // a program is known but could not be started
+    };
+
+    virtual ~DesktopOpener() = default;
+    virtual Result open(const QString& path);
+
+    // The opener used unless a caller is given another.
+    static DesktopOpener& standard();
+};
+
+}  // namespace melta::viewer
