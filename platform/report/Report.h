@@ -9,6 +9,14 @@
 // start afresh is reset in onBeginDoc, which runs at the start of each pass, or counts only
 // when isFinalPass() (FINALPASS in a script). Preparing again starts from the template afresh.
 //
+// Names every expression sees, before the variables: PAGE# (the page, from 1), TOTALPAGES (the
+// page count of the first pass; 0 during it), LINE# (the row of the band's data set, from 1
+// for each master row), CURRENT# (the rows that band has printed in the whole report), DATE,
+// TIME, FREESPACE, FINALPASS and <Band>.Height. A name that is none of these nor a variable
+// goes to onGetValue; unknown there too, the preparation fails naming it. A group footer
+// prints when its data set already stands on the first row of the next group, so it shows
+// its group through SUM or variables, not through fields.
+//
 // A band that grows (stretch) and no longer fits is evaluated again on the new page, so its
 // before-print handlers run twice for it; every other band is evaluated once.
 //

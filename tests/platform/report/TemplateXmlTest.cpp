@@ -3,6 +3,8 @@
 #include "platform/report/Template.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QResource>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,29 @@ TEST(TemplateXml, FaultsAreRefusedWithTheirLine) {
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
         EXPECT_TRUE(t.pages.isEmpty());
     }
+}
+
+TEST(TemplateXml, ATemplateLoadsByNameFromTheProgramsResources) {
+    QTemporaryDir dir;
+    QFile xml(dir.filePath(QStringLiteral("Vspom.xml")));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write(fixture::formXml());
+    xml.close();
+    QFile qrc(dir.filePath(QStringLiteral("forms.qrc")));
+    ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+    qrc.write("<RCC><qresource prefix=\"/reports\"><file>Vspom.xml</file></qresource></RCC>");
+    qrc.close();
+    QProcess rcc;
+    rcc.setWorkingDirectory(dir.path());
+    rcc.start(QStringLiteral(MELTA_RCC), {QStringLiteral("--binary"), QStringLiteral("forms.qrc"),
+                                          QStringLiteral("-o"), QStringLiteral("forms.rcc")});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
+    ASSERT_TRUE(QResource::registerResource(dir.filePath(QStringLiteral("forms.rcc"))));
+    Template t;
+    QString error;
+    EXPECT_TRUE(t.loadResource(QStringLiteral("Vspom"), &error)) << error.toStdString();
+    EXPECT_EQ(t.pages.size(), 2);
+    QResource::unregisterResource(dir.filePath(QStringLiteral("forms.rcc")));
 }
 
 TEST(TemplateXml, AFileLoadsAndAMissingFileOrResourceIsAMessage) {
