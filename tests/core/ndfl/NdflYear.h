@@ -36,6 +36,12 @@ struct PersonSpec {
     QDate dataIn, dataOut;
 };
 
+inline PersonSpec named(const QString& surname) {
+    PersonSpec p;
+    p.surname = surname;
+    return p;
+}
+
 class NdflYear {
 public:
     explicit NdflYear(int year) : year_(year) {
