@@ -82,8 +82,10 @@ TFormRecDox::TFormRecDox(TSpisDModule& module, DataSource& rows, int month, Ndfl
 
     comboKod_->setRows(*BookRows(module_.ApTVidDox, QStringLiteral("KOD"),
                                  {QStringLiteral("KOD"), QStringLiteral("NAME")}));
+    // The benefit list offers the codes marked for it, short name first.
     comboEsn_->setRows(*BookRows(module_.ApTVid_Vpl, QStringLiteral("KOD"),
-                                 {QStringLiteral("KOD"), QStringLiteral("NAME")}));
+                                 {QStringLiteral("NAME_2"), QStringLiteral("NAME")},
+                                 [](const xbase::Table& row) { return row.asBool(u"SP_VIEW"); }));
 
     editSumma_->setValue(t.asMoney(u"SUMMA"));
     comboKod_->setKey(t.asString(u"KOD"));

@@ -364,3 +364,50 @@ TEST_F(AmountDialogs, TaxConfirmationShowsTheTotal) {
     EXPECT_EQ(form.windowTitle(), "Исчисленный подоходный налог");
     EXPECT_EQ(form.totalText(), "1395.00");
 }
+
+TEST(AmountRules, IncomeRowControlsAndSaving) {
+    const struct {
+        const char* kod;
+        const char* skids;
+        double sumSkid;
+        bool pressed;
+        bool button, controls;
+    } shown[] = {
+        {"2000", "", 0, false, false, false},  {"2720", "501", 0, false, true, false},
+        {"2720", "501", 0, true, false, true}, {"2720", "501", 10, false, false, true},
+        {"", "501", 0, false, false, false},
+    };
+    for (const auto& c : shown) {
+        const RecDoxVisibility v = VisibRecDox(c.kod, c.skids, rub(c.sumSkid), c.pressed);
+        EXPECT_EQ(v.vichButton, c.button) << c.kod << c.sumSkid << c.pressed;
+        EXPECT_EQ(v.deductionControls, c.controls) << c.kod << c.sumSkid << c.pressed;
+    }
+    const struct {
+        double summa;
+        const char* kod;
+        const char* kodSkid;
+        double sumSkid;
+        const char* skids;
+        bool invalid;
+        const char* keptSkid;
+        double keptSum;
+    } saved[] = {
+        {100, "2720", "501", 50, "501", false, "501", 50},
+        {100, "2720", "501", 0, "501", false, "", 0},
+        {100, "2000", "501", 50, "", false, "", 0},  // the kind has no deductions
+        {100, "200", "", 0, "", true, "", 0},
+        {0, "2000", "", 0, "", true, "", 0},
+    };
+    for (const auto& c : saved) {
+        const RecDoxSave s =
+            RecDoxSaveRule(rub(c.summa), c.kod, c.kodSkid, rub(c.sumSkid), c.skids);
+        EXPECT_EQ(s.invalid, c.invalid) << c.kod << " " << c.summa;
+        if (!s.invalid) {
+            EXPECT_EQ(s.kodSkid, c.keptSkid) << c.kod << " " << c.sumSkid;
+            EXPECT_EQ(s.sumSkid, rub(c.keptSum)) << c.kod << " " << c.sumSkid;
+        }
+    }
+    EXPECT_EQ(FirstSkidCode(" 501, 502"), "501");
+    EXPECT_TRUE(SkidAllowed("502 ", "501,502"));
+    EXPECT_FALSE(SkidAllowed("503", "501,502"));
+}
