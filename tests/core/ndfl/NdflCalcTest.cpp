@@ -388,3 +388,25 @@ TEST(NdflCalc, EmptyPeriod) {
     EXPECT_EQ(r.Doxod, Money());
     EXPECT_EQ(r.DoxIs, Money());
 }
+
+// Automatic deductions only for the months of work: hired in March, dismissed in May, a
+// last payment in June; 400 in March, April and May (income to date 5 000 .. 15 000).
+TEST(NdflCalc, AutomaticDeductionsOnlyInMonthsOfWork) {
+    NdflYear y(2004);
+    PersonSpec p;
+    p.lgot = 0;
+    p.autoVich = true;
+    p.dataIn = QDate(2004, 3, 1);
+    p.dataOut = QDate(2004, 5, 31);
+    const int card = y.person(p);
+    for (int m = 3; m <= 6; ++m) {
+        y.dox(card, m, "2000", rub(5000));
+    }
+    y.open();
+    const TRecOneMesNDFL r = allMes(y, card, 6, 1);
+    EXPECT_EQ(r.Vich, rub(1200));
+    EXPECT_EQ(vichOfMonth(2), Money());
+    EXPECT_EQ(vichOfMonth(6), Money());
+    EXPECT_EQ(r.DoxIs, rub(2444));  // 18 800 at 13 %
+    EXPECT_EQ(r.DoxMesIs, rub(650));
+}
