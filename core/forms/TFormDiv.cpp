@@ -1,6 +1,7 @@
 #include "core/forms/TFormDiv.h"
 
 #include "core/CommVar.h"
+#include "core/forms/SettingsWriter.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -84,9 +85,9 @@ void TFormDiv::recompute() {
 }
 
 void TFormDiv::accept() {
-    if (ProgIni) {
-        ProgIni->writeInteger(kMain, kProcDiv, ProcDivSetting(percent()));
-    }
+    SettingsWriter writer;
+    writer.writeInteger(kMain, kProcDiv, ProcDivSetting(percent()));
+    writer.reportFailure();
     QDialog::accept();
 }
 
