@@ -112,16 +112,22 @@ TEST_F(AmountDialogs, SplitShowsBothPartsAndKeepsThePercent) {
 TEST_F(AmountDialogs, GrossUpFromTheAmountInHand) {
     const struct {
         bool rezident;
+        bool autoVich;
         double inHand, income, written;
-    } cases[] = {{true, 8700, 10000, 10000},
-                 {false, 7000, 10000, 10000},
+    } cases[] = {{true, false, 8700, 10000, 10000},
+                 {false, false, 7000, 10000, 10000},
                  // 1 150 leaves 1 000 after 150 of tax; 50 kopecks more make it
-                 {true, 1000.50, 1150.50, 1150}};
+                 {true, false, 1000.50, 1150.50, 1150},
+                 // March with 400 deducted for each of January to March:
+                 // 9 821 - 13 % of 8 621 (1 120.73, so 1 121) = 8 700
+                 {true, true, 8700, 9821, 9821}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inHand);
         NdflYear y(2004);
         PersonSpec p;
         p.rezident = c.rezident;
+        p.autoVich = c.autoVich;
+        p.lgot = 0;
         const int card = y.person(p);
         y.open();
         y.select(card);
