@@ -378,7 +378,7 @@ TEST(NdflCalc, IncomeLinesFromRows) {
     EXPECT_EQ(r.DoxObl, rub(2007 - 80 - 1000));
 }
 
-// A first month above the last gives an empty record.
+// A first month above the last gives an empty record, the month figures too.
 TEST(NdflCalc, EmptyPeriod) {
     NdflYear y(2004);
     const int card = y.person({});
@@ -387,6 +387,7 @@ TEST(NdflCalc, EmptyPeriod) {
     const TRecOneMesNDFL r = allMes(y, card, 1, 2);
     EXPECT_EQ(r.Doxod, Money());
     EXPECT_EQ(r.DoxIs, Money());
+    EXPECT_EQ(r.DoxMesIs, Money());  // January's tax lies outside the period
 }
 
 // Automatic deductions only for the months of work: hired in March, dismissed in May, a
