@@ -381,6 +381,14 @@ void Table::skip(int count) {
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
+    if (count == 0 && !d_->eof) {
+        // Reads the current row again.
+        QByteArray record;
+        if (d_->readRow(d_->recNo, record)) {
+            d_->buffer = record;
+        }
+        return;
+    }
     const bool forward = count >= 0;
     int steps = forward ? count : -count;
     d_->bof = false;
@@ -448,12 +456,12 @@ bool Table::seek(const Value& key, bool soft) {
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     const QByteArray wanted = d_->seekValue(key);
-    NtxIndex& index = *d_->current().index;
     // Below the scope the search starts at its top.
     const QByteArray start = d_->beforeTop(wanted) ? d_->scopeTop : wanted;
-    const bool reached =
-        d_->guarded([&] { return d_->settleIndexed(index.seek(d_->cursor, start), true); });
-    d_->found = reached && index.comparePrefix(d_->cursor.key(), wanted) == 0 &&
+    // The index is looked up afresh on each try: a stale one is replaced in between.
+    const bool reached = d_->guarded(
+        [&] { return d_->settleIndexed(d_->current().index->seek(d_->cursor, start), true); });
+    d_->found = reached && d_->current().index->comparePrefix(d_->cursor.key(), wanted) == 0 &&
                 d_->cursor.recNo() == d_->recNo;
     if (!reached || (!d_->found && !soft)) {
         d_->setEof();

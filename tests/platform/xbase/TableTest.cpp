@@ -508,8 +508,19 @@ TEST_F(TableTest, EntryPastTheEndRebuildsTheIndexWhileMoving) {
     t.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
     t.setOrder(1);
     DbfFile(path, true).writeCount(3);
+    EXPECT_FALSE(t.seek(QStringLiteral("A")));
     EXPECT_EQ(names(t), QStringList({"C", "D", "E"}));
     EXPECT_TRUE(t.seek(QStringLiteral("C")));
+    // Another open's change shows after skip(0).
+    Table other;
+    other.open(path);
+    other.goTo(3);
+    other.edit();
+    other.setString(u"NAME", QStringLiteral("CC"));
+    other.post();
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("C"));
+    t.skip(0);
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("CC"));
 }
 
 TEST_F(TableTest, FaultyExpressionsAndMissingFilesAreErrors) {
