@@ -10,11 +10,16 @@
 #include "platform/xbase/RecordView.h"
 #include "platform/xbase/XbaseError.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace melta::xbase {
 namespace {
@@ -845,10 +850,34 @@ void Table::recall() {
     d_->buffer = record;
 }
 
+// The packed rows go to a new file that takes the table's place in one step, so a crash
+// leaves either the old table or the packed one. The open then moves to the new file and
+// takes its exclusive lock again.
 void Table::pack() {
     d_->requireExclusive();
     d_->state = State::Browse;
-    d_->dbf->pack();
+    const QString temporary = d_->path + QStringLiteral(".pack");
+    d_->dbf->writePacked(temporary);
+    auto packed = std::make_unique<DbfFile>(temporary, true);
+    struct stat st {};
+    if (::fstat(d_->dbf->fd(), &st) == 0) {
+        ::fchmod(packed->fd(), st.st_mode & 07777);
+    }
+    if (!lock::tryLock(packed->fd(), F_WRLCK, lock::kModeByte)) {
+        packed.reset();
+        QFile::remove(temporary);
+        throw XbaseError(QStringLiteral("Не удается упаковать таблицу %1").arg(d_->path));
+    }
+    if (::rename(QFile::encodeName(temporary).constData(),
+                 QFile::encodeName(d_->path).constData()) != 0) {
+        const int error = errno;
+        packed.reset();
+        QFile::remove(temporary);
+        throw XbaseError(QStringLiteral("Не удается упаковать таблицу %1: %2")
+                             .arg(d_->path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    packed->setPath(d_->path);
+    d_->dbf = std::move(packed);
     reindex();
     first();
 }

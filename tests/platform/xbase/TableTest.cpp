@@ -414,6 +414,9 @@ TEST_F(TableTest, PackAndZapNeedExclusiveAndRebuildIndexes) {
     t.attachIndex(ntx("n.ntx"));
     t.setOrder(1);
     t.pack();
+    Table other;  // the packed file is still held exclusively
+    EXPECT_THROW(other.open(path, OpenMode::Shared), XbaseError);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".pack")));
     EXPECT_EQ(t.recordCount(), 2u);
     EXPECT_EQ(names(t), QStringList({"B", "C"}));
     ASSERT_TRUE(t.seek(QStringLiteral("C")));
