@@ -499,6 +499,16 @@ TEST_F(TableTest, IndexThatDoesNotMatchItsTableIsRebuilt) {
     t.attachIndex(ntx("n.ntx"));
     t.setOrder(1);
     EXPECT_EQ(names(t), QStringList({"A", "B", "C"}));
+    t.close();
+
+    // The table made again with a wider NAME: the old index's keys are too short.
+    const QString wider = dir.filePath(QStringLiteral("W.DBF"));
+    Table::create(wider, {{QStringLiteral("NAME"), 'C', 30, 0}});
+    Table w;
+    w.open(wider);
+    w.appendFrom(path);
+    w.attachIndex(ntx("n.ntx"));
+    EXPECT_EQ(NtxIndex(ntx("n.ntx"), false).header().keyLength, 30);
 }
 
 // An entry found past the table's end while moving (the table shrank under an attached
