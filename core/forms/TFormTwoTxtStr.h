@@ -27,7 +27,7 @@ public:
     QString shownText() const;
     void showPage(int page);
 
-    // The program folder whose TMP\ receives the editor's copy (default: the application's).
+    // The program folder whose TMP\ receives the editor's copy (default: the program folder).
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
     // Pages from..to through the driver: each page's text, then a new page.

@@ -3,14 +3,19 @@
 #include "core/M_LibTables.h"
 #include "core/SpisDModule.h"
 #include "core/forms/M_LibRun.h"
+#include "core/forms/SpisConditionSources.h"
+#include "core/forms/TFormYslov.h"
 #include "demo/DemoFolder.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableModel.h"
 
 #include "support/Application.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -137,4 +142,44 @@ TEST_F(WorkingSet, ReportProgramSeesNoOpenTableAndTheGridComesBackToItsCard) {
     EXPECT_EQ(cards.recNo(), 17u);
     grid.refresh();
     EXPECT_EQ(grid.currentRow(), row);
+}
+
+TEST_F(WorkingSet, ConditionDialogOverTheModuleBuildsFiltersTheEngineTakes) {
+    OpenAllBase(modules, true);
+    spis->ApTShop.open();
+    xbase::Table& cards = spis->ApTableSpis.table();
+    cards.goTo(17);
+    const QString surname = cards.asString(u"SURNAME");
+    SpisConditionSources sources(*spis);
+    for (int item : {1, 2, 3}) {
+        QTimer::singleShot(0, [item] {
+            auto* form = qobject_cast<TFormYslov*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            if (item == 1) {
+                EXPECT_GE(form->RxDBLookComboSpis->currentIndex(), 0);
+            }
+            form->RadioGroupFilSpis->button(item)->click();
+            if (item == 2)
+                form->RxDBLooComShop->setRow(0);
+            form->ButtonOKClick();
+        });
+        ASSERT_TRUE(YslovBild(true, false, false));
+        xbase::Table filtered;
+        filtered.open(cards.path(), xbase::OpenMode::ReadOnly);
+        filtered.setFilter(CurFilSpis);
+        int count = 0;
+        for (filtered.first(); !filtered.eof(); filtered.skip(1))
+            ++count;
+        if (item == 1) {
+            EXPECT_EQ(CurFilSpis, QStringLiteral("RECNO() = 17"));
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(cards.asString(u"SURNAME"), surname);
+        } else if (item == 2) {
+            EXPECT_TRUE(CurFilSpis.startsWith(QStringLiteral("SHOP = \"")));
+            EXPECT_GT(count, 0);
+            EXPECT_LT(count, static_cast<int>(cards.liveCount()));
+        } else {
+            EXPECT_EQ(count, static_cast<int>(cards.liveCount()));
+        }
+    }
 }
