@@ -213,6 +213,10 @@ QString TFormTwoTxtStr::openInEditor() {
 void ViewTxtFile(const QString& fileName, QWidget* parent) {
     if (!QFileInfo::exists(fileName))
         return;
+    if (QFile file(fileName); !file.open(QIODevice::ReadOnly)) {
+        ui::error(QStringLiteral("Ошибка чтения файла %1.").arg(fileName));
+        return;
+    }
     TFormTwoTxtStr form(fileName, parent);
     form.exec();
 }

@@ -58,7 +58,7 @@ private:
     QPlainTextEdit* memo_ = nullptr;
 };
 
-// Shows the file modally in the viewer when it exists.
+// Shows the file modally in the viewer when it exists; a file that cannot be read is reported.
 void ViewTxtFile(const QString& fileName, QWidget* parent = nullptr);
 
 }  // namespace melta

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -150,4 +151,33 @@ TEST_F(ViewerTest, PrinterThatFailsIsReported) {
     ui::setMessageHandler(previous);
     ui::RawPrinter::resetCommand();
     EXPECT_EQ(shown, QStringList{QStringLiteral("Ошибка принтера 3")});
+}
+
+TEST_F(ViewerTest, DriverPrintingGivesOnePrinterPagePerChosenPage) {
+    TFormTwoTxtStr form(writeFile(dir, numberedLines(125)));
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    form.showPage(1);
+    form.printPages(printer, 2, 3);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("/Count 2")) << "two pages";
+}
+
+TEST_F(ViewerTest, UnreadableFileIsReported) {
+    const QString path = writeFile(dir, numberedLines(3));
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    if (QFile f(path); f.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights to read any file";
+    QStringList shown;
+    auto previous = ui::setMessageHandler([&](const ui::Message& m) {
+        shown << m.text;
+        return ui::Ok;
+    });
+    ViewTxtFile(path);
+    ui::setMessageHandler(previous);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Ошибка чтения файла ") + path + "."});
 }

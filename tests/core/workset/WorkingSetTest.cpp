@@ -183,3 +183,15 @@ TEST_F(WorkingSet, ConditionDialogOverTheModuleBuildsFiltersTheEngineTakes) {
         }
     }
 }
+
+TEST_F(WorkingSet, ReattachNtxAttachesOnlyFilesThatExist) {
+    OpenAllBase(modules, true);
+    xbase::Table& cards = spis->ApTableSpis.table();
+    ReattachNtx(cards, sPathWorkGod + QStringLiteral("nosuch.ntx"),
+                sPathWorkGod + QStringLiteral("spis_otf.ntx"));
+    EXPECT_EQ(cards.indexCount(), 1);
+    EXPECT_EQ(cards.order(), 1);
+    EXPECT_TRUE(cards.indexKey(1).startsWith(QStringLiteral("PADL(RTRIM(SHOP)")));
+    ReattachNtx(cards, QString());
+    EXPECT_EQ(cards.indexCount(), 0);
+}
