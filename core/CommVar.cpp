@@ -2,6 +2,7 @@
 
 #include "core/Ml_Tool.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/ProgramFolder.h"
 
 namespace melta {
 
@@ -36,8 +37,8 @@ QString LongDateText(const QDate& date) {
 }
 
 bool OpenProgramSettings(const QString& programFolder) {
-    sPathProg =
-        programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
+    sys::setProgramFolder(programFolder);
+    sPathProg = sys::programFolder() + QLatin1Char('/');
     ProgIni =
         std::make_unique<ini::IniFile>(sys::resolvePath(sPathProg, QStringLiteral("MELTA.INI")));
     const QString main = QStringLiteral("Main");

@@ -50,7 +50,9 @@ QString LongDateText(const QDate& date);
 
 // Steps of the program start: sPathProg := programFolder + "/"; ProgIni on its MELTA.INI
 // (found in any letter case, created as "MELTA.INI"); sOtchGod := [Main] OtchGod (default 6)
-// + 1998, the number written back at once; iOtstup := [Main] Otst (default 0). A stored year
+// + 1998, the number written back at once; iOtstup := [Main] Otst (default 0). The folder
+// also becomes platform/sys's program folder, so relative names resolve against sPathProg.
+// A stored year
 // outside 1998..9999 is taken as the default. False when the year could not be written back
 // (the values are set all the same).
 bool OpenProgramSettings(const QString& programFolder);

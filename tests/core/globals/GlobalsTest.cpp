@@ -1,6 +1,8 @@
 #include "core/CommVar.h"
 #include "core/LibZE.h"
 #include "core/allvar.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QFile>
 #include <QLocale>
@@ -24,13 +26,18 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 
 class GlobalsTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetCommVar(); }
+    void TearDown() override {
+        ResetCommVar();
+        sys::setProgramFolder(QString());
+    }
     QTemporaryDir dir;
 };
 
 TEST_F(GlobalsTest, MissingSettingsGive2004AndTheFileThenHoldsTheYear) {
     ASSERT_TRUE(OpenProgramSettings(dir.path()));
     EXPECT_EQ(sPathProg, dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(sys::resolvePath(QStringLiteral("Melta.Ini")),
+              dir.filePath(QStringLiteral("MELTA.INI")));
     EXPECT_EQ(sOtchGod, QStringLiteral("2004"));
     EXPECT_EQ(iOtstup, 0);
     EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("MELTA.INI"))), "[Main]\r\nOtchGod=6\r\n");

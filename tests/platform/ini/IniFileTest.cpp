@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,16 @@ TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
     ASSERT_TRUE(host.writeInteger(main, QStringLiteral("iStartMes"), 5));
     EXPECT_EQ(host.readInteger(main, QStringLiteral("iLastMes"), 0), 6);
     EXPECT_EQ(library.readInteger(main, QStringLiteral("iStartMes"), 0), 5);
+}
+
+TEST_F(IniFileTest, WhatCannotBeReadIsNeverReplaced) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MELTA.INI")));
+    IniFile ini(path());
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("OtchGod"), 6), 6);
+    EXPECT_FALSE(ini.writeInteger(QStringLiteral("Main"), QStringLiteral("OtchGod"), 6));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    IniFile nowhere(dir.filePath(QStringLiteral("missing/MELTA.INI")));
+    EXPECT_FALSE(nowhere.writeInteger(QStringLiteral("Main"), QStringLiteral("OtchGod"), 6));
 }
 
 // A writer killed at any moment leaves either the old or the new file, never a part of one.

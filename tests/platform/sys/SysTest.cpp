@@ -46,6 +46,7 @@ TEST_F(SysTest, WindowsNamesFindFilesInAnyLetterCase) {
     touch(at(QStringLiteral("Tabl/SPR_DOK.NTX")));
     touch(at(QStringLiteral("work/Year2004/spis.dbf")));
     touch(at(QStringLiteral("kladr/K_Punkt.ntx")));
+    touch(at(QStringLiteral("Анкеты/Иванов.txt")));
     struct Case {
         const char* name;
         const char* path;  // relative to the program folder
@@ -58,6 +59,7 @@ TEST_F(SysTest, WindowsNamesFindFilesInAnyLetterCase) {
         {"TABL\\New.dbf", "Tabl/New.dbf"},
         {"kladr/k_punkt.NTX", "kladr/K_Punkt.ntx"},
         {"a:\\", "A/"},
+        {"АНКЕТЫ\\ИВАНОВ.TXT", "Анкеты/Иванов.txt"},
         {"work\\..\\tabl\\spr_dok.ntx", "Tabl/SPR_DOK.NTX"},
     };
     for (const Case& c : cases) {
