@@ -1,5 +1,6 @@
 #include "platform/xbase/NtxIndex.h"
 
+#include "platform/text/CodePage.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/FileIo.h"
 #include "platform/xbase/XbaseError.h"
@@ -46,7 +47,7 @@ void put32(char* p, std::uint32_t v) {
 }
 
 QString cString(const char* p, int size) {
-    return QString::fromLatin1(p, static_cast<qsizetype>(qstrnlen(p, size))).trimmed();
+    return text::fromOem(QByteArrayView(p, static_cast<qsizetype>(qstrnlen(p, size)))).trimmed();
 }
 
 int itemsBase(int maxKeys) {
@@ -153,36 +154,40 @@ void NtxIndex::readHeader() {
     }
 }
 
-void NtxIndex::reopenIfReplaced() {
-    struct stat now{};
-    struct stat mine{};
+bool NtxIndex::reopenIfReplaced() {
+    struct stat now {};
+    struct stat mine {};
     if (::stat(QFile::encodeName(path_).constData(), &now) != 0 || ::fstat(fd_, &mine) != 0 ||
         (now.st_ino == mine.st_ino && now.st_dev == mine.st_dev)) {
-        return;
+        return false;
     }
-    const int fd = ::open(QFile::encodeName(path_).constData(),
-                          (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path_).constData(), (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) {
-        return;
+        return false;
     }
     ::close(fd_);
     fd_ = fd;
     cache_.clear();
     ++generation_;
     readHeader();
+    return true;
 }
 
 void NtxIndex::sync() {
     if (!shared_) {
         return;
     }
-    reopenIfReplaced();
     char h[12];
     io::readExact(fd_, h, sizeof h, 0, path_);
     const std::uint16_t version = u16(h + 2);
     const std::uint32_t root = u32(h + 4);
     const std::uint32_t freeList = u32(h + 8);
     if (version == version_ && root == root_ && freeList == freeList_) {
+        return;
+    }
+    // A rebuild elsewhere put a new file in place and raised the old one's version.
+    if (reopenIfReplaced()) {
         return;
     }
     struct stat st {};
@@ -367,14 +372,14 @@ bool NtxIndex::next(Cursor& cursor) {
     if (!exact) {
         return true;
     }
+    const QByteArray before = cursor.key_;
     Cursor::Step& top = cursor.stack_.back();
     const QByteArray& p = page(top.page);
     const std::uint32_t right = child(p, top.slot + 1);
     ++top.slot;
-    if (right != 0) {
-        return descendLeftmost(cursor, right);
-    }
-    return settleForward(cursor);
+    const bool more = right != 0 ? descendLeftmost(cursor, right) : settleForward(cursor);
+    checkOrder(cursor, before, true);
+    return more;
 }
 
 bool NtxIndex::prev(Cursor& cursor) {
@@ -382,6 +387,13 @@ bool NtxIndex::prev(Cursor& cursor) {
     if (!revalidate(cursor, exact)) {
         return false;
     }
+    const QByteArray before = cursor.key_;
+    const bool more = stepBack(cursor);
+    checkOrder(cursor, before, false);
+    return more;
+}
+
+bool NtxIndex::stepBack(Cursor& cursor) {
     Cursor::Step& top = cursor.stack_.back();
     const std::uint32_t left = child(page(top.page), top.slot);
     if (left != 0) {
@@ -398,6 +410,17 @@ bool NtxIndex::prev(Cursor& cursor) {
     }
     cursor.atEnd_ = true;
     return false;
+}
+
+// A walk never goes back in key order; a tree whose pages are linked crosswise would.
+void NtxIndex::checkOrder(const Cursor& cursor, const QByteArray& before, bool forward) const {
+    if (cursor.atEnd_) {
+        return;
+    }
+    const int c = compare(before, cursor.key_);
+    if (forward ? c > 0 : c < 0) {
+        fail(QStringLiteral("ключи не по порядку"));
+    }
 }
 
 bool NtxIndex::seek(Cursor& cursor, QByteArrayView prefix) {
@@ -843,7 +866,7 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         upChildren.reserve(pages);
         std::size_t k = 0;
         std::size_t c = 0;
-        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize);
+        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize, '\0');
         for (std::size_t t = 0; t < pages; ++t) {
             const int count = static_cast<int>(base + (t < extra ? 1 : 0));
             char* dst = file.data() + nextPage;
@@ -884,23 +907,36 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
     put16(h + 16, static_cast<std::uint32_t>(header.decimals));
     put16(h + 18, static_cast<std::uint32_t>(maxKeys));
     put16(h + 20, static_cast<std::uint32_t>(maxKeys / 2));
-    const QByteArray keyText = header.keyExpression.toLatin1().left(kExprSize - 1);
+    const QByteArray keyText = text::toOem(header.keyExpression).left(kExprSize - 1);
     std::memcpy(h + kKeyExprAt, keyText.constData(), keyText.size());
     h[kUniqueAt] = header.unique ? 1 : 0;
     h[kDescendingAt] = header.descending ? 1 : 0;
     if (hasFor) {
-        const QByteArray forText = header.forExpression.toLatin1().left(kExprSize - 1);
+        const QByteArray forText = text::toOem(header.forExpression).left(kExprSize - 1);
         std::memcpy(h + kForExprAt, forText.constData(), forText.size());
     }
     // A new file takes the old one's place in one step, so a build cut short leaves the old
     // index (or none), never half of one.
+    // The old file's version is raised afterwards, so that every open of it looks again.
     const QString temporary = QStringLiteral("%1.%2.tmp").arg(path).arg(::getpid());
     io::writeWholeFile(temporary, file);
+    const int old = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
         0) {
         const int error = errno;
         ::unlink(QFile::encodeName(temporary).constData());
+        if (old >= 0) {
+            ::close(old);
+        }
         io::failWrite(path, error);
+    }
+    if (old >= 0) {
+        char version[2];
+        if (::pread(old, version, 2, 2) == 2) {
+            put16(version, u16(version) + 1u);
+            [[maybe_unused]] const ssize_t written = ::pwrite(old, version, 2, 2);
+        }
+        ::close(old);
     }
 }
 
