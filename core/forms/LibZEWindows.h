@@ -22,5 +22,6 @@ int SetFormDataSource(QWidget* window, ui::TableBinding* binding);
 ui::TableBinding* SetFormDataSource(QWidget* window, DataSource& source);
 
 using ui::FitGridColumns;
+using ui::GridKeyAtEof;
 
 }  // namespace melta
