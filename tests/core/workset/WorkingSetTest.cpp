@@ -98,11 +98,12 @@ TEST_F(WorkingSet, EsnRatesOfTheFourScales) {
     Money r00, r03, r02, r01;
     StavkiESN(*spis, r00, r03, r02, r01);
     EXPECT_FALSE(spis->ApTTESN.active());
-    // The first row of each scale in key order holds its top rate.
-    EXPECT_GT(r00, Money());
-    EXPECT_GT(r01, Money());
-    EXPECT_GT(r02, Money());
-    EXPECT_GT(r03, Money());
+    // The first bracket of each 2004 scale (НК РФ ст. 241): federal budget 28 %, FSS 4 %,
+    // TFOMS 3.4 %, FFOMS 0.2 %, given in the order 00, 03, 02, 01.
+    EXPECT_EQ(r00, Money::fromInt(28));
+    EXPECT_EQ(r03, Money::fromInt(4));
+    EXPECT_EQ(r02, Money::fromRaw(34000));
+    EXPECT_EQ(r01, Money::fromRaw(2000));
 }
 
 TEST_F(WorkingSet, ReportProgramSeesNoOpenTableAndTheGridComesBackToItsCard) {
