@@ -71,21 +71,18 @@ Button showMessage(const Message& message, QWidget* parent) {
     int buttons = message.buttons == NoButton ? Ok : message.buttons;
     QMessageBox box(iconOf(message.kind), applicationTitle(), message.text, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
-    QPushButton* help = nullptr;
     for (const ButtonEntry& entry : kButtons) {
         if (!(buttons & entry.button))
             continue;
         QPushButton* b = box.addButton(QString::fromUtf8(entry.text), entry.role);
         b->setProperty("meltaButton", static_cast<int>(entry.button));
         if (entry.button == Help) {
-            help = b;
             // Help answers without closing the box.
             b->disconnect();
             QObject::connect(b, &QPushButton::clicked,
                              [&message] { HelpService::show(message.helpContext); });
         }
     }
-    (void)help;
     box.exec();
     QAbstractButton* pressed = box.clickedButton();
     if (!pressed)
