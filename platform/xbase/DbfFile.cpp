@@ -74,16 +74,7 @@ QString numberText(double number, int decimals) {
 }  // namespace
 
 DbfFile::DbfFile(const QString& path, bool writable) : path_(path), writable_(writable) {
-    const QByteArray native = QFile::encodeName(path);
-    fd_ = ::open(native.constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0) {
-        const int error = errno;
-        if (error == ENOENT) {
-            throw XbaseError(QStringLiteral("Не найден файл %1").arg(path));
-        }
-        throw XbaseError(QStringLiteral("Не удается открыть файл %1: %2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-    }
+    fd_ = io::openOrThrow(path, writable, QStringLiteral("файл"));
     try {
         readHeader();
     } catch (...) {

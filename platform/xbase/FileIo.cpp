@@ -73,4 +73,18 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, bool flush) {
     ::close(fd);
 }
 
+int openOrThrow(const QString& path, bool writable, const QString& kind) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            throw XbaseError(QStringLiteral("Не найден %1 %2").arg(kind, path));
+        }
+        throw XbaseError(QStringLiteral("Не удается открыть %1 %2: %3")
+                             .arg(kind, path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return fd;
+}
+
 }  // namespace melta::xbase::io

@@ -14,6 +14,9 @@ void readExact(int fd, char* buffer, std::int64_t size, std::int64_t offset, con
 void writeExact(int fd, const char* data, std::int64_t size, std::int64_t offset,
                 const QString& path);
 [[noreturn]] void failWrite(const QString& path, int error);
+// Opens path for reading (and writing when writable); a missing or unopenable file is an
+// XbaseError that calls it by kind ("файл", "индексный файл").
+int openOrThrow(const QString& path, bool writable, const QString& kind);
 // Creates or replaces path with bytes; with flush, they are on disk when it returns.
 void writeWholeFile(const QString& path, const QByteArray& bytes, bool flush = false);
 

@@ -83,16 +83,7 @@ int NtxIndex::maxKeys(int keyLength) {
 }
 
 NtxIndex::NtxIndex(const QString& path, bool writable) : path_(path), writable_(writable) {
-    const QByteArray native = QFile::encodeName(path);
-    fd_ = ::open(native.constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0) {
-        const int error = errno;
-        if (error == ENOENT) {
-            throw XbaseError(QStringLiteral("Не найден индексный файл %1").arg(path));
-        }
-        throw XbaseError(QStringLiteral("Не удается открыть индексный файл %1: %2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-    }
+    fd_ = io::openOrThrow(path, writable, QStringLiteral("индексный файл"));
     try {
         readHeader();
     } catch (...) {
