@@ -1,0 +1,73 @@
+#include "platform/xbase/FileIo.h"
+
+#include "platform/xbase/XbaseError.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace melta::xbase::io {
+
+void readExact(int fd, char* buffer, std::int64_t size, std::int64_t offset, const QString& path) {
+    std::int64_t done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pread(fd, buffer + done, static_cast<size_t>(size - done), offset + done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw XbaseError(QStringLiteral("Ошибка чтения файла %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        if (n == 0) {
+            throw XbaseError(QStringLiteral("Файл %1 поврежден: он короче, чем следует из его "
+                                            "заголовка")
+                                 .arg(path));
+        }
+        done += n;
+    }
+}
+
+void failWrite(const QString& path, int error) {
+    throw XbaseError(QStringLiteral("Ошибка записи в файл %1: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void writeExact(int fd, const char* data, std::int64_t size, std::int64_t offset,
+                const QString& path) {
+    std::int64_t done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pwrite(fd, data + done, static_cast<size_t>(size - done), offset + done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            failWrite(path, n < 0 ? errno : EIO);
+        }
+        done += n;
+    }
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw XbaseError(QStringLiteral("Не удается создать файл %1: %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    try {
+        writeExact(fd, bytes.constData(), bytes.size(), 0, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+}  // namespace melta::xbase::io

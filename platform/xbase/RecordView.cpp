@@ -1,0 +1,33 @@
+#include "platform/xbase/RecordView.h"
+
+#include "platform/xbase/XbaseError.h"
+
+namespace melta::xbase {
+
+std::optional<int> RecordView::fieldIndex(QStringView name) const {
+    const auto& fields = file_.fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (name.compare(fields[i].info.name, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+FieldInfo RecordView::fieldInfo(int index) const {
+    if (index < 0 || index >= static_cast<int>(file_.fields().size())) {
+        throw XbaseError(
+            QStringLiteral("Нет поля номер %1 в таблице %2").arg(index).arg(file_.path()));
+    }
+    return file_.fields()[index].info;
+}
+
+Value RecordView::fieldValue(int index) const {
+    if (index < 0 || index >= static_cast<int>(file_.fields().size())) {
+        throw XbaseError(
+            QStringLiteral("Нет поля номер %1 в таблице %2").arg(index).arg(file_.path()));
+    }
+    return file_.decode(record_, index);
+}
+
+}  // namespace melta::xbase
