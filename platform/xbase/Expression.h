@@ -4,6 +4,15 @@
 // row. Only the engine's own list of functions exists, so an expression reads the row and
 // nothing else. A faulty text is an XbaseError naming the text and the place; evaluation
 // never crashes (a type mismatch is an XbaseError too).
+//
+// The language: field names and function names in any letter case; literals 12, 1.5, "text",
+// 'text', .T. .F. .Y. .N.; operators by falling precedence: unary - +; * /; + -; the
+// comparisons = == <> # != < > <= >= $; .NOT. (also !); .AND.; .OR. Strings compare by the
+// collation over their 866 bytes, "=" as with SET EXACT OFF (the left side cut to the length of
+// the right), "==" exactly. Functions: STR DTOS DTOC PADL PADR RTRIM TRIM LTRIM ALLTRIM UPPER
+// LOWER SUBSTR LEFT RIGHT AT IIF RECNO DELETED CHR VAL EMPTY LEN SPACE YEAR MONTH. Types are
+// checked when parsing, so resultType() is known before any row is read. Callers keep the
+// RowSource of parse() and of evaluate() over the same table structure.
 
 #include "platform/xbase/Value.h"
 
@@ -15,6 +24,8 @@
 #include <optional>
 
 namespace melta::xbase {
+
+struct ExpressionNode;
 
 struct FieldInfo {
     QString name;     // upper case
@@ -54,7 +65,7 @@ public:
     const QString& text() const { return text_; }
 
 private:
-    struct Node;
+    using Node = ExpressionNode;
     Expression(QString text, std::shared_ptr<const Node> root);
     QString text_;
     std::shared_ptr<const Node> root_;

@@ -1,0 +1,22 @@
+#pragma once
+// Builds the typed tree of an expression text: names bound to the fields of a structure,
+// functions to the engine's list, every operator and argument type checked. Nesting is limited
+// (kMaxExpressionDepth), so neither parsing nor evaluating can exhaust the stack. Throws
+// XbaseError naming the text and the position of the fault.
+
+#include "platform/xbase/Expression.h"
+#include "platform/xbase/ExpressionNode.h"
+
+#include <memory>
+
+namespace melta::xbase {
+
+constexpr int kMaxExpressionDepth = 100;
+
+class ExpressionParser {
+public:
+    static std::unique_ptr<const ExpressionNode> parse(const QString& text,
+                                                       const RowSource& fields);
+};
+
+}  // namespace melta::xbase
