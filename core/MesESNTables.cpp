@@ -211,7 +211,10 @@ bool VeriESNCard(int LastMonth, int mesLastDox) {
 }
 
 void AddMesESNRow(int Month) {
-    TSpisDModule& m = module();
+    AddMesESNRow(module(), Month);
+}
+
+void AddMesESNRow(TSpisDModule& m, int Month) {
     const EsnPerson p = SpisEsnInput(m).person();
     Table& t = m.ApTMesESN.table();
     t.clearScope();

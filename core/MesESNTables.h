@@ -62,6 +62,7 @@ bool VeriESNCard(int LastMonth, int mesLastDox);
 
 // MES_ESN.DBF (open) stands on the current person's row of Month, appended when missing.
 void AddMesESNRow(int Month);
+void AddMesESNRow(TSpisDModule& module, int Month);
 
 // NAME of the VID_VPL.DBF row with that KOD; empty when there is none.
 QString NameVidVpl(const QString& Code);
