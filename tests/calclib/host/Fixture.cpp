@@ -93,6 +93,46 @@ void EditRows(const QString& folder, const QString& table,
     removeIndexes(path);
 }
 
+demo::DemoPerson DemoPersonNamed(const QString& surname) {
+    for (const demo::DemoPerson& p : demo::demoPersons()) {
+        if (p.surname == surname) {
+            return p;
+        }
+    }
+    return {};
+}
+
+void AppendIncome(const QString& folder, const QString& surname, const QString& kod, int roubles,
+                  int month, const QString& reduction) {
+    const demo::DemoPerson p = DemoPersonNamed(surname);
+    AppendRow(folder, kYearFolder + QStringLiteral("DOXOD.DBF"), [&](RowFill& row) {
+        row.date("DATA", QDate(2004, month, 1).addMonths(1).addDays(-1));
+        row.text("SURNAME", p.surname);
+        row.text("NAME", p.name);
+        row.text("PATRON", p.patron);
+        row.text("TAB_N", p.tabN);
+        row.text("SHOP", p.shop);
+        row.flag("YES_DOX", true);
+        row.text("KOD", kod);
+        row.number("SUMMA", roubles);
+        row.number("MES", month);
+        row.number("GOD", 2004);
+        row.text("KOD_ESN_SK", reduction);
+        row.text("UNIC", p.unic);
+    });
+}
+
+void DropExperience(const QString& folder, const QString& surname) {
+    const QString unic = DemoPersonNamed(surname).unic;
+    EditRows(folder, kYearFolder + QStringLiteral("STAJ.DBF"), [&](RowFill& row) {
+        if (row.textOf("UNIC").trimmed() != unic.trimmed()) {
+            return false;
+        }
+        row.text("UNIC", QStringLiteral("NOBODY"));
+        return true;
+    });
+}
+
 int DemoRecNo(const QString& surname) {
     const QList<demo::DemoPerson> persons = demo::demoPersons();
     for (int i = 0; i < persons.size(); ++i) {

@@ -2,6 +2,7 @@
 // Small edits of the sample folder made before a child runs, and the host side's own copy
 // of the core opened on the same folder for comparisons.
 
+#include "demo/DemoFolder.h"
 #include "platform/text/Money.h"
 
 #include <QDate>
@@ -44,7 +45,16 @@ public:
     virtual QString textOf(const char* field) const = 0;
 };
 
-// The record number in SPIS.DBF of the sample's card with this surname.
+// The record number in SPIS.DBF of the sample's card with this surname, and the card.
 int DemoRecNo(const QString& surname);
+demo::DemoPerson DemoPersonNamed(const QString& surname);
+
+inline const QString kYearFolder = QStringLiteral("work\\YEAR2004\\");
+
+// An income row of the sample's person in DOXOD.DBF of 2004.
+void AppendIncome(const QString& folder, const QString& surname, const QString& kod, int roubles,
+                  int month, const QString& reduction = {});
+// Makes the person's experience rows of 2004 belong to nobody.
+void DropExperience(const QString& folder, const QString& surname);
 
 }  // namespace melta::test
