@@ -123,10 +123,11 @@ QString NamePasp(const QString& Code) {
         return kNoName;
     }
     return calclib::Guarded(kNoDocument, [&] {
-        BookTable& docs = calclib::DModSprav().ApTableSprDok;
-        if (!docs.isOpen()) {
+        TDModSprav* sprav = calclib::ExistingDModSprav();
+        if (!sprav || !sprav->ApTableSprDok.isOpen()) {
             return kNoDocument;
         }
+        BookTable& docs = sprav->ApTableSprDok;
         if (!docs.seek(Code)) {
             return kNoName;
         }

@@ -58,6 +58,10 @@ TDModSprav& DModSprav() {
     return *sprav();
 }
 
+TDModSprav* ExistingDModSprav() {
+    return sprav().get();
+}
+
 void FreeDModSprav() {
     sprav().reset();
 }

@@ -25,8 +25,9 @@ QString YearOfSettings(int defaultOffset);
 
 // The library's working-table module; throws XbaseError when it was not created.
 TSpisDModule& Module();
-// The reference module, created on first use.
+// The reference module, created on first use; ExistingDModSprav is null before that.
 TDModSprav& DModSprav();
+TDModSprav* ExistingDModSprav();
 void FreeDModSprav();
 
 // Runs body; any exception gives fallback instead.

@@ -89,6 +89,7 @@ TEST(YslovKvit, OkStoresCancelDoesNot) {
     // The settings file keeps the code padded to 8; its reader drops the blanks.
     const QString shop = mainText("sShop");
     EXPECT_FALSE(shop.isEmpty());
+    EXPECT_TRUE(iniBytes().contains("sShop=" + shop.leftJustified(8).toLatin1()));
     EXPECT_EQ(mainText("iFilSpis"), QStringLiteral("2"));
     EXPECT_EQ(mainText("iLastMes"), QStringLiteral("5"));
     EXPECT_EQ(mainText("sFilSpis"),
@@ -179,5 +180,30 @@ TEST(YslovFSS, LastMonthAtLeastThreeAndPayerKind) {
         EXPECT_FALSE(::YslovFSS());
     }
     EXPECT_EQ(iniBytes(), before);
+    ::MeltaDataModDestroy();
+}
+
+// The report conditions of the core's dialog, over the library's cards: "-" names the
+// card the host selected.
+TEST(YslovBild, CurrentCardOfTheLibrary) {
+    MELTA_IN_PROGRAM_FOLDER(nullptr);
+    ModalAnswers quiet;
+    ASSERT_TRUE(::MeltaDataModCreat());
+    ASSERT_TRUE(::SpisGoTo(6));
+    {
+        ModalAnswers answers = answering([](QWidget* dialog) {
+            EXPECT_FALSE(child<QWidget>(dialog, "GroupBox2")->isVisibleTo(dialog));
+            EXPECT_TRUE(child<QWidget>(dialog, "GroupBoxNomer")->isVisibleTo(dialog));
+            EXPECT_GT(child<QComboBox>(dialog, "RxDBLookComboSpis")->count(), 0);
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+                if (b->text() == QStringLiteral("-")) {
+                    b->click();
+                }
+            }
+            click(dialog, "ButtonOK");
+        });
+        EXPECT_TRUE(::YslovBild(false, true, false));
+    }
+    EXPECT_EQ(mainText("sFilSpis"), QStringLiteral("RECNO() = 6"));
     ::MeltaDataModDestroy();
 }

@@ -73,7 +73,8 @@ void RunInProgramFolder(const PrepareFolder& prepare) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.setWorkingDirectory(dir.path());
+    // Started from elsewhere: the program folder is the executable's, not the current one.
+    child.setWorkingDirectory(bin);
     child.start(dir.path() + QLatin1Char('/') + QFileInfo(exe).fileName(),
                 {QStringLiteral("--gtest_filter=") + currentTestName()});
     ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not end";
