@@ -5,7 +5,8 @@
 //   if condition then statement [else statement]
 //   begin statement; ... end
 // Expressions are those of Expression.h; the context gives FREESPACE (what is left of the
-// page, in report units), <Band>.Height and the rest of the report's names.
+// page, in report units), FINALPASS (whether this pass makes the pages kept), <Band>.Height
+// and the rest of the report's names.
 
 #include "platform/report/Expression.h"
 

@@ -287,6 +287,12 @@ std::unique_ptr<ExprNode> ExpressionParser::parsePrimary() {
             }
             node->kind = ExprNode::Kind::Name;
             node->name = t.text;
+            if (atSymbol("[")) {
+                advance();
+                node->kind = ExprNode::Kind::Element;
+                node->args.push_back(parseExpression());
+                expectSymbol("]");
+            }
             return node;
         }
         case Token::Type::Symbol:
@@ -552,6 +558,10 @@ QVariant evaluate(const ExprNode& node, EvalContext& context) {
             return node.constant;
         case ExprNode::Kind::Name:
             return context.name(node.name);
+        case ExprNode::Kind::Element: {
+            const double index = number(evaluate(*node.args[0], context), node.name);
+            return context.name(QStringLiteral("Arr_%1_%2").arg(node.name).arg(qint64(index)));
+        }
         case ExprNode::Kind::Field:
             return context.field(node.name, node.field);
         case ExprNode::Kind::Call:

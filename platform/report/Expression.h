@@ -3,7 +3,9 @@
 // and special names (PAGE#, TOTALPAGES, LINE#, ...), data-set fields written Dataset."FIELD",
 // + - * / div mod, comparisons = <> < > <= >=, and or not, and the functions IIF, STR,
 // FORMATFLOAT, FORMATDATETIME, TRIM, UPPERCASE, LOWERCASE, COPY, LENGTH, PADL, PADR, INT,
-// FRAC, ROUND, ABS, MIN, MAX and SUM(expr[, 'Band']). Names match without regard to case. An
+// FRAC, ROUND, ABS, MIN, MAX and SUM(expr[, 'Band']). An array element Name[i] is the name
+// "Arr_" + Name + "_" + i (i a whole number), so [VsegoMes[CURRENT#]] reads Arr_VsegoMes_3 on
+// the third row. Names match without regard to case. An
 // expression is parsed once into a tree and evaluated against a context; what a name means is
 // the context's affair. Every fault (syntax, unknown name, a text where a number is needed)
 // is an ExpressionError with a Russian message, never a crash.
@@ -22,10 +24,11 @@ struct ExpressionError {
 };
 
 struct ExprNode {
-    enum class Kind { Constant, Name, Field, Call, Negate, Not, Binary };
+    enum class Kind { Constant, Name, Element, Field, Call, Negate, Not, Binary };
     Kind kind = Kind::Constant;
     QVariant constant;
-    QString name;   // Name: the name; Field: the data set; Call: the upper-cased function
+    QString name;   // Name: the name; Element: the array; Field: the data set; Call: the
+                    // upper-cased function
     QString field;  // Field: the field name
     QString op;     // Binary: "+", "-", "*", "/", "DIV", "MOD", "=", "<>", "<", ">", "<=",
                     // ">=", "AND", "OR"

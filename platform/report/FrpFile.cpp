@@ -96,6 +96,14 @@ public:
         }
         return v;
     }
+    // Sizes no form has: a font or a frame line beyond them is damage.
+    double bounded(double low, double high) {
+        const double v = real();
+        if (v < low || v > high) {
+            throw Damaged{};
+        }
+        return v;
+    }
     QByteArray bytes() {
         const quint32 n = u32();
         need(n);
@@ -168,11 +176,11 @@ ReportObject readObject(Reader& r) {
         throw Damaged{};
     }
     o.frameStyle = r.choice<FrameStyle>(4);
-    o.frameWidth = r.coordinate();
+    o.frameWidth = r.bounded(0, 100);
     o.frameColor = r.u32();
     o.fill = r.u32();
     o.font.family = r.string();
-    o.font.size = r.coordinate();
+    o.font.size = r.bounded(0, 1000);
     o.font.style = r.u8();
     o.font.color = r.u32();
     o.hAlign = r.choice<HAlign>(3);
@@ -192,6 +200,10 @@ ReportObject readObject(Reader& r) {
 }
 
 }  // namespace
+
+quint32 FrpFile::checksum(const char* data, qsizetype size) {
+    return crc32(data, size);
+}
 
 QByteArray FrpFile::toBytes(const PreparedReport& report) {
     Writer body;

@@ -64,6 +64,9 @@ public:
     // The file is written to a temporary name and renamed over the target.
     static bool save(const PreparedReport& report, const QString& path, QString* error);
     static bool load(const QString& path, PreparedReport* out, QString* error);
+
+    // The CRC-32 of the header (the zip polynomial).
+    static quint32 checksum(const char* data, qsizetype size);
 };
 
 }  // namespace melta::report

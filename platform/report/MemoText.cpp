@@ -47,7 +47,7 @@ MemoText::MemoText(const QString& text) {
             literal.clear();
         }
         QString inner = text.mid(open + 1, close - open - 1);
-        // FastReport-style [[x]] and [ [x] ] nest brackets around a plain name.
+        // [[x]] and [ [x] ] are the name x in brackets twice.
         while (inner.trimmed().startsWith(QLatin1Char('[')) &&
                inner.trimmed().endsWith(QLatin1Char(']'))) {
             inner = inner.trimmed().mid(1).chopped(1);

@@ -8,6 +8,7 @@ namespace melta::report {
 namespace {
 
 constexpr int kMaxPages = 100000;
+constexpr int kMaxChildChain = 100;
 
 bool isDataKind(BandKind k) {
     return k == BandKind::MasterData || k == BandKind::DetailData;
@@ -36,10 +37,8 @@ void Preparer::run() {
     today_ = QDate::currentDate();
     now_ = QTime::currentTime();
     const bool twoPasses = tmpl_.doublePass || usesTotalPages();
-    const Variables before = *report_.variables_;
     for (int pass = 1; pass <= (twoPasses ? 2 : 1); ++pass) {
         if (pass > 1) {
-            *report_.variables_ = before;
             totalPages_ = pages_.pageCount();
         }
         report_.pass_ = pass;
@@ -182,6 +181,9 @@ const Band* Preparer::findBand(const QString& name) const {
 bool Preparer::usesTotalPages() const {
     for (const TemplatePage& page : tmpl_.pages) {
         for (const Band& band : page.bands) {
+            if (band.script.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive)) {
+                return true;
+            }
             for (const ReportObject& object : band.objects) {
                 if (!object.literal &&
                     object.text.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive)) {
@@ -198,6 +200,7 @@ void Preparer::runPass() {
     pageNumber_ = 0;
     line_ = 0;
     current_ = 0;
+    rowsPrinted_.clear();
     if (report_.onBeginDoc) {
         report_.onBeginDoc();
     }
@@ -266,7 +269,8 @@ void Preparer::runSection(const Section& section) {
     int line = 0;
     while (!ds->eof()) {
         line_ = ++line;
-        ++current_;
+        const int current = ++rowsPrinted_[section.master];
+        current_ = current;
         // A changed group value closes the inner groups and opens new ones from that level.
         int changed = int(section.groupHeaders.size());
         for (int g = 0; g < section.groupHeaders.size(); ++g) {
@@ -295,6 +299,7 @@ void Preparer::runSection(const Section& section) {
             runDetail(detail);
         }
         line_ = line;
+        current_ = current;
         ds->next();
     }
     for (const Band* footer : section.groupFooters) {
@@ -321,6 +326,7 @@ void Preparer::runDetail(const DetailPart& detail) {
     int line = 0;
     while (!ds->eof()) {
         line_ = ++line;
+        current_ = ++rowsPrinted_[detail.data];
         printBand(*detail.data);
         ds->next();
     }
@@ -375,6 +381,9 @@ void Preparer::finishPage(bool last) {
         report_.onBeginBand(*pageFooter_);
     }
     inPageBand_ = true;
+    if (auto it = scripts_.find(pageFooter_); it != scripts_.end()) {
+        it->second->run(*this);
+    }
     placeBand(*pageFooter_, page_->size.height() - page_->margins.bottom() - pageFooter_->height);
     inPageBand_ = false;
     resetAggregates(*pageFooter_);
@@ -399,12 +408,18 @@ void Preparer::printBand(const Band& band) {
         startPage(false);
     }
     newPageWanted_ = false;
+    // A band of fixed height is placed before it is evaluated, so that its texts see the page
+    // they print on; a stretching one is measured first and, moved, evaluated again.
+    if (!pageBand && !band.stretch && cursor_ + band.height > bottom_ && cursor_ > contentTop_) {
+        finishPage(false);
+        startPage(false);
+    }
     double height = band.height;
     QVector<ReportObject> objects = evaluateBand(band, &height);
     if (!pageBand && cursor_ + height > bottom_ && cursor_ > contentTop_) {
         finishPage(false);
         startPage(false);
-        objects = evaluateBand(band, &height);  // PAGE# and FREESPACE have changed
+        objects = evaluateBand(band, &height);
     }
     PreparedPage& page = pages_.pages.last();
     for (ReportObject& object : objects) {
@@ -416,8 +431,13 @@ void Preparer::printBand(const Band& band) {
     resetAggregates(band);
     if (!band.child.isEmpty()) {
         const Band* child = findBand(band.child);
-        if (child && child != &band && child->kind == BandKind::Child) {
+        if (child && child->kind == BandKind::Child) {
+            if (++childDepth_ > kMaxChildChain) {
+                throw ExpressionError{
+                    QStringLiteral("Полоса %1 замыкает цепочку дочерних полос").arg(band.name)};
+            }
             printBand(*child);
+            --childDepth_;
         }
     }
 }
@@ -501,6 +521,9 @@ QVariant Preparer::name(const QString& name) {
     }
     if (upper == QLatin1String("TIME")) {
         return now_.toString(QStringLiteral("hh:mm:ss"));
+    }
+    if (upper == QLatin1String("FINALPASS")) {
+        return report_.finalPass_;
     }
     if (upper == QLatin1String("FREESPACE")) {
         return bottom_ - cursor_;

@@ -87,11 +87,13 @@ private:
     int pageInTemplate_ = 0;
     int totalPages_ = 0;
     int line_ = 0;
-    int current_ = 0;
+    int current_ = 0;                         // CURRENT#: rows of the band being printed so far
+    std::map<const Band*, int> rowsPrinted_;  // per data band, over the whole report
     double cursor_ = 0;
     double contentTop_ = 0;
     double bottom_ = 0;
     bool newPageWanted_ = false;
+    int childDepth_ = 0;
     bool inPageBand_ = false;
     QDate today_;
     QTime now_;

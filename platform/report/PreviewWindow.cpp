@@ -1,10 +1,12 @@
 #include "platform/report/PreviewWindow.h"
 
+#include "platform/report/CellEditor.h"
 #include "platform/report/PreviewPageView.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -351,6 +353,23 @@ void PreviewWindow::objectClicked(int objectIndex) {
     if (onObjectClick) {
         onObjectClick(ObjectRef{current_, objectIndex});
     }
+}
+
+std::optional<QString> PreviewWindow::editCell(ObjectRef ref) {
+    const ReportObject* cell = report_->object(ref);
+    if (!cell || !cell->isEditableCell() || ref.page != current_) {
+        return std::nullopt;
+    }
+    // Let the scroll area place the page first, so the editor lands on the cell.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect r = view_->objectRect(ref.index);
+    scroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    CellEditor editor(*cell, objectRectOnScreen(ref), zoom(), this);
+    if (editor.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return editor.text();
 }
 
 QRect PreviewWindow::objectRectOnScreen(ObjectRef ref) const {

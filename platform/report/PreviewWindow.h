@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -81,6 +82,11 @@ public:
     bool exportWith(ExportFilter* filter, const QString& path);
     // Redraws after the report has been changed.
     void refresh();
+
+    // Opens a CellEditor over an editable cell (a yellow or aqua memo) of the page shown; the
+    // accepted text, or nullopt when cancelled or when the object is no editable cell. The
+    // report is left as it is.
+    std::optional<QString> editCell(ObjectRef ref);
 
     // Where an object lies on the screen (for an editor placed over a cell); empty when it is
     // not on the page shown.

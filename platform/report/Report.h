@@ -3,9 +3,14 @@
 // prepared pages it makes. Preparation walks the template's visible pages band by band:
 // report title, page header and footer on every page, each master data band once per record
 // of its data set with its headers, groups, details and footers, then the report summary.
-// A template that asks for the total page count (doublePass, or TOTALPAGES in a memo) is
-// prepared twice; the variables are put back as they were before the second pass, so a
-// script's counter counts once. Preparing again starts from the template afresh.
+// A template that asks for the total page count (doublePass, or TOTALPAGES in a memo or a
+// script) is prepared twice. Variables keep what the first pass left in them, so what a
+// handler gathers in the first pass is there to print in the final one; a counter that must
+// start afresh is reset in onBeginDoc, which runs at the start of each pass, or counts only
+// when isFinalPass() (FINALPASS in a script). Preparing again starts from the template afresh.
+//
+// A band that grows (stretch) and no longer fits is evaluated again on the new page, so its
+// before-print handlers run twice for it; every other band is evaluated once.
 //
 // The report keeps pointers to its data sets and variables and owns neither. Events run on
 // the caller's thread in the order of printing; a handler may change the object about to be

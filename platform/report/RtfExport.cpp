@@ -1,6 +1,7 @@
 #include "platform/report/RtfExport.h"
 
 #include "platform/report/FontMap.h"
+#include "platform/report/MemoLayout.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -89,11 +90,12 @@ QString frameParagraph(const ReportObject& o, Tables& t) {
     }
     if (colorFromBgr(o.fill).isValid() && o.kind != ObjectKind::Frame &&
         o.kind != ObjectKind::Line) {
-        out += QStringLiteral("\\shading10000\\cfpat%1").arg(t.color(o.fill));
+        out += QStringLiteral("\\cbpat%1").arg(t.color(o.fill));
     }
     if (o.kind == ObjectKind::Memo) {
         static const char* const kAlign[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
         out += QLatin1String(kAlign[int(o.hAlign)]);
+        out += QStringLiteral("\\li%1\\ri%1").arg(twips(kMemoPadding));
         out += QStringLiteral("{\\f%1\\fs%2")
                    .arg(t.font(o.font.family))
                    .arg(int(std::lround(o.font.size * 2)));

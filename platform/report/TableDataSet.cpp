@@ -21,10 +21,16 @@ auto guarded(F&& f) {
 
 void TableDataSet::first() {
     guarded([&] { table_.first(); });
+    if (onFirst && !eof()) {
+        onFirst();
+    }
 }
 
 void TableDataSet::next() {
     guarded([&] { table_.skip(1); });
+    if (onNext && !eof()) {
+        onNext();
+    }
 }
 
 bool TableDataSet::eof() const {

@@ -8,6 +8,8 @@
 
 #include "platform/report/DataSet.h"
 
+#include <functional>
+
 namespace melta::xbase {
 class Table;
 }
@@ -17,6 +19,11 @@ namespace melta::report {
 class TableDataSet : public DataSet {
 public:
     explicit TableDataSet(xbase::Table& table) : table_(table) {}
+
+    // Run after the cursor has moved to its first and to each next row, while it is not at
+    // its end: where a report computes the figures of the row it is on.
+    std::function<void()> onFirst;
+    std::function<void()> onNext;
 
     void first() override;
     void next() override;

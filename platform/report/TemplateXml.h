@@ -23,6 +23,10 @@
 //     </page>
 //   </report>
 //
+// Bands belong to the master data band they stand around, in the file's order: its headers and
+// group headers (outermost first) before it; its detail header, data and footer, its group
+// footers (innermost first) and its footer after it.
+//
 // Positions and sizes are report units (96 per inch); colours are BGR (red in the low byte),
 // written in hexadecimal with "0x" or in decimal; "none" is 0x1FFFFFFF. Unknown attributes are
 // an error, so a misspelt one is found when the template is first loaded.

@@ -17,6 +17,12 @@ bool isDigitChar(QChar c) {
     return c == QLatin1Char('0') || c == QLatin1Char('#');
 }
 
+bool isDatePattern(const QString& format) {
+    static const QRegularExpression letters(QStringLiteral("[dmyDMY]"));
+    static const QRegularExpression digits(QStringLiteral("[0#]"));
+    return format.contains(letters) && !format.contains(digits);
+}
+
 QString shortest(double value) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
         return QString::number(qint64(value));
@@ -191,6 +197,11 @@ QString formatValue(const QVariant& value, const QString& format) {
             break;
     }
     if (isNumber(value)) {
+        if (isDatePattern(format)) {
+            // A number under a date format is a day number counted from 30.12.1899.
+            return formatDate(QDate(1899, 12, 30).addDays(qint64(std::floor(value.toDouble()))),
+                              format);
+        }
         return format.isEmpty() ? shortest(value.toDouble())
                                 : formatNumber(value.toDouble(), format);
     }

@@ -6,8 +6,10 @@
 // "0.00", "#,##0.00", "0.0 %". After a '|' the pattern may name its decimal separator and then
 // its thousands separator: "#,##0.00|, " prints 1234.5 as "1 234,50". Without one, "." and a
 // blank. Date formats use d, dd, m, mm, mmm, mmmm, yy, yyyy ("dd.mm.yyyy"), with Russian month
-// names. Without a format a number prints in its shortest exact form with "." ("12.5", "3"),
-// a date as "dd.mm.yyyy", a Boolean as "True"/"False"; an invalid value prints as "".
+// names; a number under a date format is a day number counted from 30.12.1899 (day 1 is
+// 31.12.1899), as the original's date values were. Without a format a number prints in its shortest
+// exact form with "." ("12.5", "3"), a date as "dd.mm.yyyy", a Boolean as "True"/"False"; an
+// invalid value prints as "".
 
 #include <QDate>
 #include <QString>

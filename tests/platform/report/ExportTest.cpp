@@ -4,16 +4,19 @@
 #include "platform/report/ExportRegistry.h"
 #include "platform/report/HtmlExport.h"
 #include "platform/report/PictureExport.h"
+#include "platform/report/ReportPrinter.h"
 #include "platform/report/RtfExport.h"
 #include "platform/report/TextExport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -215,7 +218,7 @@ TEST_F(Export, PicturesWriteAFilePerPageNamedAfterTheFirst) {
         run(QString::fromUtf8(c.description), QString::fromUtf8(c.name));
         const QImage first(dir.filePath(QString::fromUtf8(c.name)));
         ASSERT_FALSE(first.isNull()) << c.name;
-        EXPECT_EQ(first.size(), QSize(560, 420)) << c.name;
+        EXPECT_EQ(first.size(), QSize(560, 500)) << c.name;
         EXPECT_FALSE(QImage(dir.filePath(QString::fromUtf8(c.second))).isNull()) << c.second;
     }
     // Only pages 2 and 3, in black and white.
@@ -247,6 +250,90 @@ TEST_F(Export, AnUnwritablePlaceIsAMessage) {
         EXPECT_TRUE(error.startsWith(QStringLiteral("Не удается записать файл")))
             << error.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Export, PrintingChosenPagesWithoutFillsGoesToPdf) {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    printer.setOutputFileName(pdf);
+    RenderOptions options;
+    options.dropFills = true;
+    QString error;
+    ASSERT_TRUE(ReportPrinter::print(prepared, printer, {1}, options, &error))
+        << error.toStdString();
+    QProcess p;
+    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf,
+                       dir.filePath(QStringLiteral("printed"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QStringList pngs =
+        QDir(dir.path()).entryList({QStringLiteral("printed*.png")}, QDir::Files);
+    ASSERT_EQ(pngs.size(), 1);  // only the page chosen
+    const QImage page(dir.filePath(pngs[0]));
+    EXPECT_NEAR(page.width(), 560, 2);
+    // The yellow cell of the first row on page 2 comes out white.
+    const ReportObject* cell = nullptr;
+    for (const ReportObject& o : prepared.pages[1].objects) {
+        if (o.name == QLatin1String("Amount")) {
+            cell = &o;
+            break;
+        }
+    }
+    ASSERT_NE(cell, nullptr);
+    const QColor c = page.pixelColor(cell->rect.topLeft().toPoint() + QPoint(4, 4));
+    EXPECT_GT(c.blue(), 200);
+    EXPECT_EQ(ReportPrinter::print(prepared, printer, {7}, options, &error), false);
+    EXPECT_EQ(error, QStringLiteral("Нет страниц для печати."));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a program and gives its standard output; empty when it fails.
+QByteArray runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
+        return QByteArray();
+    }
+    return p.readAllStandardOutput();
+}
+
+TEST_F(Export, LibreOfficeOpensTheRtfAndHtml) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (soffice.isEmpty() || pdftotext.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    }
+    const QString rtf = run(QStringLiteral("Rich Text"), QStringLiteral("r.rtf"));
+    const QString html = run(QStringLiteral("HTML"), QStringLiteral("r.html"));
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+    const QString out = dir.filePath(QStringLiteral("lo"));
+    // The RTF is laid out in frames, so it is read back through its PDF; the HTML as text.
+    runTool(soffice, {QStringLiteral("-env:UserInstallation=") + profile,
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                      QStringLiteral("pdf"), QStringLiteral("--outdir"), out, rtf});
+    runTool(soffice, {QStringLiteral("-env:UserInstallation=") + profile,
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                      QStringLiteral("txt:Text"), QStringLiteral("--outdir"), out, html});
+    const QString fromRtf = QString::fromUtf8(
+        runTool(pdftotext, {QDir(out).filePath(QStringLiteral("r.pdf")), QStringLiteral("-")}));
+    const QString fromHtml = read(QDir(out).filePath(QStringLiteral("r.txt")));
+    for (const char* expected : {"Ведомость за I квартал 2004 г.", "Попов Денис", "17 000.75",
+                                 "Страница 2 из 3", "Лист 2: I квартал 2004 г."}) {
+        EXPECT_TRUE(fromRtf.contains(QString::fromUtf8(expected))) << "RTF: " << expected;
+        EXPECT_TRUE(fromHtml.contains(QString::fromUtf8(expected))) << "HTML: " << expected;
+    }
+    EXPECT_EQ(fromRtf.count(QLatin1Char('\f')), 3);  // pdftotext ends each page with a form feed
 }
 
 }  // namespace

@@ -118,6 +118,8 @@ TEST(ValueFormat, FormatsNumbersAndDates) {
         {QDate(2004, 3, 7), "d mmmm yyyy", "7 Март 2004"},
         {QDate(2004, 3, 7), "", "07.03.2004"},
         {QVariant(), "0.00", ""},
+        {90.0, "mmmm", "Март"},  // a day number under a date format: 30.03.1900
+        {38049.0, "dd.mm.yyyy", "03.03.2004"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))

@@ -31,7 +31,7 @@ inline QByteArray pictureBase64() {
 inline QByteArray formXml() {
     QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <report name="Form">
-  <page name="Sheet1" width="560" height="420" left="20" top="20" right="20" bottom="20">
+  <page name="Sheet1" width="560" height="500" left="20" top="20" right="20" bottom="20">
     <band kind="reportTitle" name="Title" height="44">
       <memo name="TitleText" x="40" y="4" width="440" height="22" font="Times New Roman"
             fontSize="14" fontStyle="bold" align="center">Ведомость за [Period]</memo>
@@ -56,6 +56,9 @@ inline QByteArray formXml() {
       <memo name="Amount" x="280" y="0" width="120" height="20" frame="all" align="right"
             format="#,##0.00" fill="0x00FFFF">[People."SUM"]</memo>
       <memo name="Note" x="400" y="0" width="120" height="20" frame="all" fill="0xFFFF00">[Note]</memo>
+    </band>
+    <band kind="detailHeader" name="ItemHead" height="14">
+      <memo x="60" y="0" width="220" height="14" fontSize="7" fontStyle="italic">позиции:</memo>
     </band>
     <band kind="detailData" name="ItemRow" height="16" dataSet="Items">
       <memo x="60" y="0" width="220" height="16" fontSize="8" fontColor="0x800000">[Items."ITEM"]</memo>

@@ -128,9 +128,10 @@ TEST(Prepare, UnsetVariableIsAnErrorButEmptyIsNot) {
     EXPECT_EQ(p.report.prepared().pages[0].objects[0].text, QStringLiteral("MISSING"));
 }
 
-TEST(Prepare, ScriptsCountOnceAcrossTwoPassesAndBreakPages) {
-    // A counter raised before each row, a new page when the last row would leave no room for
-    // the summary, and a page count that needs the second pass.
+TEST(Prepare, ScriptsCountRowsAndBreakPagesOverTwoPasses) {
+    // A counter raised before each row and started afresh by the begin-document event of each
+    // pass, a new page when the last row would leave no room for the summary, and a page count
+    // that needs the second pass.
     Prepared p(page(R"(
       <band kind="masterData" name="Row" height="40" dataSet="People">
         <script>NomDok := NomDok + 1;
@@ -140,7 +141,7 @@ TEST(Prepare, ScriptsCountOnceAcrossTwoPassesAndBreakPages) {
       <band kind="reportSummary" name="Summary" height="40">
         <memo name="Sum" width="100" height="20">конец</memo></band>)",
                     280));
-    p.report.variables().set(QStringLiteral("NomDok"), 10);
+    p.report.onBeginDoc = [&] { p.report.variables().set(QStringLiteral("NomDok"), 10); };
     ASSERT_TRUE(p.prepare()) << p.error.toStdString();
     const PreparedReport& r = p.report.prepared();
     // 260 units hold 6 rows of 40, but not the last row with the summary.
@@ -150,6 +151,17 @@ TEST(Prepare, ScriptsCountOnceAcrossTwoPassesAndBreakPages) {
     EXPECT_EQ(r.pages[1].objects[0].text, QStringLiteral("№ 16 из 2"));
     EXPECT_EQ(r.value(QStringLiteral("row")), QStringLiteral("№ 11 из 2"));
     EXPECT_EQ(p.report.variables().value(QStringLiteral("nomdok")).toInt(), 16);
+}
+
+TEST(Prepare, WhatTheFirstPassGathersPrintsInTheFinalPass) {
+    // A total gathered by a handler in the first pass only, printed by the final pass.
+    Prepared p(page(R"(<band kind="masterData" name="Row" height="20" count="3">
+        <script>if not FINALPASS then Total := Total + 5</script>
+        <memo width="100" height="20">[LINE#] из [TOTALPAGES]</memo></band>
+      <band kind="reportSummary" height="20"><memo name="Sum" width="100" height="20">[Total]</memo></band>)"));
+    p.report.variables().set(QStringLiteral("Total"), 0);
+    ASSERT_TRUE(p.prepare()) << p.error.toStdString();
+    EXPECT_EQ(p.report.prepared().value(QStringLiteral("Sum")), QStringLiteral("15"));
 }
 
 TEST(Prepare, EventsSeeEveryBandAndMayChangeObjects) {
@@ -164,7 +176,11 @@ TEST(Prepare, EventsSeeEveryBandAndMayChangeObjects) {
             bands << b.name;
         }
     };
+    int amounts = 0;
     p.report.onBeforePrint = [&](ReportObject& o, const Band&) {
+        if (o.name == QLatin1String("Amount") && p.report.isFinalPass()) {
+            ++amounts;  // once per printed row, also for the row that moved to a new page
+        }
         // What the print flow does: no highlight reaches the paper.
         if (o.fill != kNoColor && o.fill != 0) {
             o.fill = kNoColor;
@@ -176,11 +192,13 @@ TEST(Prepare, EventsSeeEveryBandAndMayChangeObjects) {
     ASSERT_TRUE(p.prepare());
     EXPECT_EQ(docs, 2);
     EXPECT_EQ(pagesBegun, 6);
-    for (const char* name : {"Title", "PageHead", "Head", "DeptHead", "Row", "ItemRow", "ItemTotal",
-                             "DeptTotal", "Total", "Summary", "Signature", "Foot", "Title2"}) {
+    for (const char* name :
+         {"Title", "PageHead", "Head", "DeptHead", "Row", "ItemHead", "ItemRow", "ItemTotal",
+          "DeptTotal", "Total", "Summary", "Signature", "Foot", "Title2"}) {
         EXPECT_TRUE(bands.contains(QLatin1String(name))) << name;
     }
     EXPECT_EQ(bands.count(QStringLiteral("Row")), 6);
+    EXPECT_EQ(amounts, 6);
     const PreparedReport& r = p.report.prepared();
     EXPECT_FALSE(r.find(QStringLiteral("Note")).isValid());
     for (const PreparedPage& page : r.pages) {
@@ -244,6 +262,62 @@ TEST(Prepare, ObjectsAreChangedAfterPreparation) {
     EXPECT_FALSE(r.setText(QStringLiteral("NoSuch"), QString()));
 }
 
+TEST(Prepare, LineRestartsPerMasterRowAndCurrentRunsOnWithArrayElements) {
+    // Three sections of two month rows each; the rows read array variables by row number.
+    Prepared p(page(R"(<band kind="masterData" name="Razdel" height="20" count="3">
+        <memo width="100" height="20">Раздел [LINE#]</memo></band>
+      <band kind="detailData" name="Months" height="20" count="2">
+        <memo width="100" height="20">[LINE#]/[CURRENT#]: [VsegoMes[CURRENT#]]</memo></band>)",
+                    400));
+    for (int i = 1; i <= 6; ++i) {
+        p.report.variables().set(QStringLiteral("Arr_VsegoMes_%1").arg(i), i * 100);
+    }
+    ASSERT_TRUE(p.prepare()) << p.error.toStdString();
+    EXPECT_EQ(texts(p.report.prepared().pages[0]).join(QLatin1Char('|')),
+              QStringLiteral("Раздел 1|1/1: 100|2/2: 200|Раздел 2|1/3: 300|2/4: 400|"
+                             "Раздел 3|1/5: 500|2/6: 600"));
+}
+
+TEST(Prepare, HeadersRepeatAndPageBandsSkipFirstOrLastPageAsAsked) {
+    Prepared p(page(R"(
+      <band kind="pageHeader" height="20" onFirstPage="false"><memo width="9" height="9">ph</memo></band>
+      <band kind="masterHeader" height="20" repeat="true"><memo width="9" height="9">mh</memo></band>
+      <band kind="masterData" height="50" count="6"><memo width="9" height="9">[LINE#]</memo></band>
+      <band kind="reportSummary" height="20"><memo width="9" height="9">sum</memo></band>
+      <band kind="pageFooter" height="20" onLastPage="false"><memo width="9" height="9">pf [PAGE#]</memo></band>)",
+                    300));
+    ASSERT_TRUE(p.prepare()) << p.error.toStdString();
+    QStringList pages;
+    for (const PreparedPage& page : p.report.prepared().pages) {
+        pages << texts(page).join(QLatin1Char(' '));
+    }
+    // 260 units a page less the footer: the header and four rows, then the header again.
+    EXPECT_EQ(pages,
+              (QStringList{QStringLiteral("mh 1 2 3 4 pf 1"), QStringLiteral("ph mh 5 6 sum")}));
+}
+
+TEST(Prepare, NestedGroupsCloseInnerFirstWithTheirOwnSums) {
+    Prepared p(page(R"(
+      <band kind="groupHeader" height="10" condition="Rows.&quot;A&quot;"><memo width="9" height="9">A=[Rows."A"]</memo></band>
+      <band kind="groupHeader" height="10" condition="Rows.&quot;B&quot;"><memo width="9" height="9">B=[Rows."B"]</memo></band>
+      <band kind="masterData" height="10" dataSet="Rows"><memo width="9" height="9">[Rows."N"]</memo></band>
+      <band kind="groupFooter" height="10"><memo width="9" height="9">/B [SUM(Rows."N")]</memo></band>
+      <band kind="groupFooter" height="10"><memo width="9" height="9">/A [SUM(Rows."N")]</memo></band>)",
+                    600));
+    const char* rows[][2] = {{"x", "1"}, {"x", "1"}, {"x", "2"}, {"y", "2"}};
+    UserDataSet set(4);
+    set.onValue = [&](const QString& f) -> QVariant {
+        if (f == QLatin1String("N")) {
+            return set.recNo() + 1;
+        }
+        return QString::fromLatin1(rows[set.recNo()][f == QLatin1String("A") ? 0 : 1]);
+    };
+    p.report.addDataSet(QStringLiteral("Rows"), &set);
+    ASSERT_TRUE(p.prepare()) << p.error.toStdString();
+    EXPECT_EQ(texts(p.report.prepared().pages[0]).join(QLatin1Char(' ')),
+              QStringLiteral("A=x B=1 1 2 /B 3 B=2 3 /B 3 /A 6 A=y B=2 4 /B 4 /A 4"));
+}
+
 TEST(Prepare, StretchedMemoGrowsItsBand) {
     Prepared p(page(R"(<band kind="masterData" height="20" stretch="true" count="2">
         <memo name="Long" width="60" height="20" stretch="true">[Text]</memo></band>)"));
@@ -262,6 +336,8 @@ TEST(Prepare, TemplateFaultsEndThePreparationWithAMessage) {
         R"(<band kind="reportTitle" height="20"><memo width="9" height="9">[1 +]</memo></band>)",
         R"(<band kind="reportTitle" height="20"><script>x := </script></band>)",
         R"(<band kind="reportTitle" height="20"><memo width="9" height="9">[SUM(1, 'NoBand')]</memo></band>)",
+        R"(<band kind="reportTitle" height="5" child="A"/><band kind="child" name="A" height="5" child="B"/>
+           <band kind="child" name="B" height="5" child="A"/>)",
     };
     for (const char* f : faults) {
         Prepared p(page(f));

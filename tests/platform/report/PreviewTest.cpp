@@ -1,14 +1,18 @@
 #include "FormFixture.h"
 
+#include "platform/report/CellEditor.h"
 #include "platform/report/PreviewPageView.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/TextExport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -112,6 +116,35 @@ TEST_F(Preview, AClickNamesTheObjectAndTellsAnEditableCell) {
     // An editor over the cell lands where the cell is drawn.
     EXPECT_EQ(window->objectRectOnScreen(amount).topLeft(),
               window->pageView()->mapToGlobal(r.topLeft()));
+}
+
+TEST_F(Preview, ACellEditorOpensOverTheCellAndReturnsWhatWasTyped) {
+    const ObjectRef amount = prepared.find(QStringLiteral("Amount"));
+    window->setZoom(1.5);
+    QTest::qWait(20);  // the scroll bars settle, as they have by the time a user clicks
+    QRect editorRect;
+    QRect cellRect;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<CellEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editorRect = editor->geometry();
+        cellRect = window->objectRectOnScreen(amount);
+        shown = editor->text();
+        QTest::keyClicks(editor->edit(), QStringLiteral("[x] 5"));
+        QTest::keyClick(editor->edit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(window->editCell(amount), std::optional<QString>(QStringLiteral("[x] 5")));
+    EXPECT_EQ(shown, QStringLiteral("1 200.50"));
+    EXPECT_EQ(editorRect.topLeft(), cellRect.topLeft());
+    EXPECT_EQ(editorRect.width(), cellRect.width());
+    EXPECT_EQ(prepared.object(amount)->text, QStringLiteral("1 200.50"));  // left as it was
+
+    QTimer::singleShot(0,
+                       [&] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_FALSE(window->editCell(amount).has_value());
+    // A cell that is not yellow or aqua opens nothing.
+    EXPECT_FALSE(window->editCell(prepared.find(QStringLiteral("Surname"))).has_value());
 }
 
 TEST_F(Preview, AChangedCellIsDrawnAfterRefresh) {

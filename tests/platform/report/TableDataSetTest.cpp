@@ -74,6 +74,9 @@ TEST_F(TableForm, ATableUnderAFilterGivesTheSamePagesAsTheUserDataSet) {
 
 TEST_F(TableForm, FieldValuesComeTypedAndUnknownFieldsAreNamed) {
     TableDataSet set(table);
+    QStringList seen;
+    set.onFirst = [&] { seen << table.asString(u"NAME"); };
+    set.onNext = set.onFirst;
     set.first();
     EXPECT_EQ(set.value(QStringLiteral("name")), QVariant(QStringLiteral("Иванов Иван")));
     EXPECT_EQ(set.value(QStringLiteral("SUM")), QVariant(1200.5));
@@ -84,6 +87,8 @@ TEST_F(TableForm, FieldValuesComeTypedAndUnknownFieldsAreNamed) {
         ++rows;
     }
     EXPECT_EQ(rows, 7);
+    EXPECT_EQ(seen.size(), 7);  // once per row, not at the end
+    EXPECT_EQ(seen.last(), QStringLiteral("Уволен"));
     table.goTo(7);
     EXPECT_EQ(set.value(QStringLiteral("DATA_IN")), QVariant(QDate(2004, 2, 1)));
 

@@ -2,6 +2,11 @@
 
 #include "platform/report/Template.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QResource>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace melta::report;
@@ -11,7 +16,7 @@ TEST(TemplateXml, TheFormReadsAndWritesBackTheSame) {
     QString error;
     ASSERT_TRUE(t.loadXml(fixture::formXml(), &error)) << error.toStdString();
     ASSERT_EQ(t.pages.size(), 2);
-    EXPECT_EQ(t.pages[0].bands.size(), 12);
+    EXPECT_EQ(t.pages[0].bands.size(), 13);
     const ReportObject* amount = t.findObject(QStringLiteral("AMOUNT"));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->fill, kYellow);
@@ -57,7 +62,40 @@ TEST(TemplateXml, FaultsAreRefusedWithTheirLine) {
     }
 }
 
-TEST(TemplateXml, AMissingFileOrResourceIsAMessage) {
+TEST(TemplateXml, ATemplateLoadsByNameFromTheProgramsResources) {
+    QTemporaryDir dir;
+    QFile xml(dir.filePath(QStringLiteral("Vspom.xml")));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write(fixture::formXml());
+    xml.close();
+    QFile qrc(dir.filePath(QStringLiteral("forms.qrc")));
+    ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+    qrc.write("<RCC><qresource prefix=\"/reports\"><file>Vspom.xml</file></qresource></RCC>");
+    qrc.close();
+    QProcess rcc;
+    rcc.setWorkingDirectory(dir.path());
+    rcc.start(QStringLiteral(MELTA_RCC), {QStringLiteral("--binary"), QStringLiteral("forms.qrc"),
+                                          QStringLiteral("-o"), QStringLiteral("forms.rcc")});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
+    ASSERT_TRUE(QResource::registerResource(dir.filePath(QStringLiteral("forms.rcc"))));
+    Template t;
+    QString error;
+    EXPECT_TRUE(t.loadResource(QStringLiteral("Vspom"), &error)) << error.toStdString();
+    EXPECT_EQ(t.pages.size(), 2);
+    QResource::unregisterResource(dir.filePath(QStringLiteral("forms.rcc")));
+}
+
+TEST(TemplateXml, AFileLoadsAndAMissingFileOrResourceIsAMessage) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("form.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fixture::formXml());
+    file.close();
+    Template loaded;
+    QString loadError;
+    ASSERT_TRUE(loaded.loadFile(file.fileName(), &loadError)) << loadError.toStdString();
+    EXPECT_EQ(loaded.name, QStringLiteral("Form"));
+
     Template t;
     QString error;
     EXPECT_FALSE(t.loadResource(QStringLiteral("NoSuchForm"), &error));
