@@ -1,5 +1,6 @@
 #include "core/LibZETables.h"
 
+#include "core/CommVar.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QSet>
@@ -23,8 +24,7 @@ std::optional<Value> converted(const Value& value, const FieldInfo& target) {
                 case Value::Type::Numeric:
                     return Value::character(QString::number(value.number, 'f', value.decimals));
                 case Value::Type::Date:
-                    return Value::character(value.date.isNull() ? QString()
-                                                                : value.date.toString("yyyyMMdd"));
+                    return Value::character(ShortDateText(value.date));
                 case Value::Type::Logical:
                     return Value::character(value.logical ? QStringLiteral("T")
                                                           : QStringLiteral("F"));
@@ -50,10 +50,26 @@ std::optional<Value> converted(const Value& value, const FieldInfo& target) {
             if (value.type == Value::Type::Date) {
                 return value;
             }
+            if (value.type == Value::Type::Character) {
+                const QString text = value.text.trimmed();
+                const QDate date = QDate::fromString(text, QString::fromLatin1(kShortDateFormat));
+                if (text.isEmpty() || date.isValid()) {
+                    return Value::ofDate(date);
+                }
+            }
             break;
         case 'L':
             if (value.type == Value::Type::Logical) {
                 return value;
+            }
+            if (value.type == Value::Type::Character) {
+                const QString text = value.text.trimmed().toUpper();
+                if (text.isEmpty() || text == u"F" || text == u"N") {
+                    return Value::ofLogical(false);
+                }
+                if (text == u"T" || text == u"Y") {
+                    return Value::ofLogical(true);
+                }
             }
             break;
         default:

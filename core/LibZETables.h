@@ -15,8 +15,10 @@ void SetFieldFormats(TableComponent& component);
 
 // Puts target in edit mode (an insert stays an insert) and copies into its current row the
 // value of each of its fields that source also has, by name. The target is left in edit mode.
-// A value that cannot be copied (a text that is no number for a numeric field, say) ends the
-// copy: the target is posted with what was copied, and no error passes on.
+// Between fields of different types a number or a date ("dd.mm.yyyy") becomes text and back,
+// a flag becomes "T" or "F" and back ("Y", "N" and blank read too). A value that cannot be copied
+// (a text that is no number for a numeric field, say) ends the copy: the target is posted with what
+// was copied, and no error passes on.
 void CopyRecFields(const xbase::Table& source, xbase::Table& target);
 
 // Like CopyRecFields for person cards, choosing by the type of the source field: text fields

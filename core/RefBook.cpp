@@ -76,6 +76,7 @@ RefBook RefBook::parse(const QString& text, const QString& sourceName,
                        const TableStructure& structure) {
     RefBook book;
     book.table_ = structure.file;
+    book.structure_ = structure;
     bool haveFields = false;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
@@ -161,9 +162,8 @@ xbase::Value RefBook::value(int row, const QString& field) const {
     const int i = static_cast<int>(fields_.indexOf(field));
     if (i >= 0)
         return rows_[row][i];
-    const auto& structure = TableStructures::builtIn().get(table_);
-    const auto index = structure.fieldIndex(field);
-    return index ? emptyValue(structure.fields[*index].info) : xbase::Value();
+    const auto index = structure_.fieldIndex(field);
+    return index ? emptyValue(structure_.fields[*index].info) : xbase::Value();
 }
 
 }  // namespace melta

@@ -46,6 +46,7 @@ public:
 
 private:
     QString table_;
+    TableStructure structure_;
     QStringList fields_;
     QList<xbase::FieldInfo> infos_;
     QList<QList<xbase::Value>> rows_;

@@ -12,6 +12,12 @@
 // place is "set by the user" (the reception views, another year's cards, 1997, the scratch
 // table) are set by that user before the open. A missing table file makes its open fail with
 // the engine's error.
+//
+// Two rules keep persons and years apart: a new card's UNIC is drawn until neither this
+// year's cards nor the jobs and experience of earlier years (work\RAB.DBF, work\STAJ.DBF)
+// hold it (NewCardUnic, for every place that gives a card its UNIC); and the scale indexes
+// tabl\TESN.ntx and tabl\T_PFR.ntx, one file for the table of whichever year is open, are
+// built anew at every open of those tables.
 
 #include "core/DataSource.h"
 #include "core/NewUnic.h"

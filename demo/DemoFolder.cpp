@@ -83,7 +83,7 @@ const Address kAddresses[] = {
     {"77", "МОСКВА Г", "", "МОСКВА Г", "АРБАТ УЛ", 119002},
     {"77", "МОСКВА Г", "", "МОСКВА Г", "ЛЕНИНСКИЙ ПР-КТ", 119049},
     {"78", "САНКТ-ПЕТЕРБУРГ Г", "", "САНКТ-ПЕТЕРБУРГ Г", "НЕВСКИЙ ПР-КТ", 191025},
-    {"50", "ОДИНЦОВСКИЙ Р-Н", "ОДИНЦОВО Г", "ОДИНЦОВО Г", "МОЖАЙСКОЕ Ш", 143000},
+    {"50", "ОДИНЦОВО Г", "ОДИНЦОВО Г", "ОДИНЦОВО Г", "МОЖАЙСКОЕ Ш", 143000},
     {"50", "ПОДОЛЬСК Г", "ПОДОЛЬСК Г", "ПОДОЛЬСК Г", "КИРОВА УЛ", 142100},
 };
 
@@ -313,8 +313,10 @@ QList<DemoPerson> demoPersons(const DemoOptions& options) {
 }
 
 void buildDemoFolder(const QString& folder, const DemoOptions& options) {
-    InstallationWriter(folder, {2004, 2005}).writeAll();
+    InstallationWriter installation(folder, {2004, 2005});
+    installation.writeAll();
     writeIni(folder, options.year);
+    installation.writeIndexes(options.year);
     writeOrganisation(folder);
 
     const QString yearDir = tableFolderPath(TableFolder::Year, options.year);

@@ -4,8 +4,9 @@
 // departments, and about thirty persons of varied kinds (residents and not, disabled, each
 // pension age group, hired and dismissed in the year, with children, with ESN reduction
 // codes) with a full year of incomes, withholdings, NDFL month rows and experience periods.
-// The same builder serves the tests as their fixture. The data are fixed: two builds give
-// the same tables. Index files are left to the program's initialisation.
+// The index files a first start looks for are built, so the folder is ready to open. The same
+// builder serves the tests as their fixture. The data are fixed: two builds give the same
+// tables.
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,8 @@
 #include "demo/InstallationWriter.h"
 
+#include "core/KDokMod.h"
 #include "core/RefDataError.h"
+#include "platform/ini/IniFile.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Paths.h"
 #include "platform/xbase/DbfFile.h"
@@ -167,6 +169,35 @@ void InstallationWriter::writePrimer() {
         if (!sys::copyFileOver(pathOf(name), target))
             throw RefDataError(QStringLiteral("Не удалось записать образец ") + target);
     }
+}
+
+void InstallationWriter::writeIndexes(int year) {
+    const QString yearDir = tableFolderPath(TableFolder::Year, year);
+    const struct {
+        const char* index;
+        QString table;
+        const char* key;
+    } books[] = {
+        {"tabl\\short.ntx", QStringLiteral("tabl\\TYPES.DBF"), "SHORTNAME"},
+        {"tabl\\spr_dok.ntx", QStringLiteral("tabl\\DOCS.DBF"), "KOD"},
+        {"tabl\\state.ntx", QStringLiteral("tabl\\STATE.DBF"), "KOD"},
+        {"tabl\\vid_dox.ntx", QStringLiteral("tabl\\VID_DOX.DBF"), "KOD"},
+        {"tabl\\vid_skid.ntx", QStringLiteral("tabl\\VID_SKID.DBF"), "KOD"},
+        {"tabl\\vid_vich.ntx", QStringLiteral("tabl\\VID_VICH.DBF"), "KOD"},
+        {"tabl\\vid_vpl.ntx", QStringLiteral("tabl\\VID_VPL.DBF"), "KOD"},
+        {"tabl\\spr_vpl.ntx", QStringLiteral("tabl\\VID_VPL.DBF"), "SORT_SPR"},
+        {"tabl\\TESN.ntx", yearDir + QStringLiteral("TESN.DBF"), "ORG+FOND+STR(BAZ,9,0)"},
+        {"tabl\\T_PFR.ntx", yearDir + QStringLiteral("T_PFR.DBF"),
+         "ORG+VOZR_GR+IIF(L_NAKOP,\"T\",\"F\")+STR(BAZ,9,0)"},
+    };
+    for (const auto& b : books)
+        MakeIndexNtx(pathOf(b.table), pathOf(QString::fromLatin1(b.index)),
+                     QString::fromLatin1(b.key), QString(), false, false);
+    ini::IniFile settings(pathOf(QStringLiteral("MELTA.INI")));
+    TDModSprav sprav(folder_, settings);
+    sprav.KladrIndexPunkt(nullptr);
+    sprav.KladrIndexStreet(nullptr);
+    sprav.KladrIndexHouse(nullptr);
 }
 
 }  // namespace melta::demo

@@ -3,8 +3,9 @@
 // sources of core/data: the structure templates MAIN\<T>.STR of every table, the reference
 // books of tabl\ and ank\, the ESN and PFR scales of each year folder, the reduced address
 // classifier of kladr\, the samples of PRIMER\, and the empty tables a first start expects.
-// It overwrites what it writes and touches nothing else; indexes, MELTA.INI and the
-// organisation's own data are the callers'. Failures are RefDataError or XbaseError.
+// It overwrites what it writes and touches nothing else; MELTA.INI and the organisation's
+// own data are the callers', and the index files are written only on request. Failures are
+// RefDataError or XbaseError.
 //
 // Structure template MAIN\<T>.STR (a dBASE table, one row per field of T):
 // | field      | type | meaning                                                      |
@@ -36,6 +37,10 @@ public:
     void writeClassifier();         // kladr\K_TOWN.DBF, K_AVENUE.DBF, K_HOUSE.DBF
     void writePrimer();             // PRIMER\ copies of the books, scales and classifier
     void writeEmptyCommonTables();  // work\ tables, ank\ANK.DBF
+    // The index files a first start looks for: those of the books in tabl\ (the scales of
+    // the year folder among them) and of the classifier in kladr\, as the program's
+    // initialisation builds them. Not part of writeAll.
+    void writeIndexes(int year);
 
     // The real path of a system name below the program folder ("tabl\\VID_DOX.DBF").
     QString pathOf(const QString& name) const;

@@ -39,10 +39,7 @@ void LookupCombo::reload() {
             model->appendRow(items);
         }
     }
-    QAbstractItemModel* old = this->model();
-    setModel(model);
-    if (old && old->parent() == this)
-        old->deleteLater();
+    setModel(model);  // the combo deletes the model it owned before
     setModelColumn(0);
     setCurrentIndex(-1);
 }
@@ -54,8 +51,12 @@ QString LookupCombo::key() const {
     return source_->keyAt(row);
 }
 
-void LookupCombo::setKey(const QString& key) { setCurrentIndex(source_ ? source_->findKey(key) : -1); }
+void LookupCombo::setKey(const QString& key) {
+    setCurrentIndex(source_ ? source_->findKey(key) : -1);
+}
 
-void LookupCombo::setRow(int row) { setCurrentIndex(row); }
+void LookupCombo::setRow(int row) {
+    setCurrentIndex(row);
+}
 
 }  // namespace melta::ui

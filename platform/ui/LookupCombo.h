@@ -18,7 +18,7 @@ public:
     LookupSource* source() const { return source_; }
     void reload();
 
-    QString key() const;  // empty when nothing is chosen
+    QString key() const;              // empty when nothing is chosen
     void setKey(const QString& key);  // no row when the key is unknown
     void setRow(int row);
     int row() const { return currentIndex(); }

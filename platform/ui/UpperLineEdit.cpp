@@ -9,6 +9,7 @@ UpperLineEdit::UpperLineEdit(QWidget* parent) : QLineEdit(parent) {
             return;
         const int pos = cursorPosition();
         setText(upper);
+        setModified(true);  // setText clears the flag
         setCursorPosition(pos);
     });
 }

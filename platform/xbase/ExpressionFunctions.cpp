@@ -4,9 +4,13 @@
 #include "platform/xbase/ExpressionError.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace melta::xbase {
 namespace {
@@ -335,36 +339,44 @@ QString formatStr(double n, int width, int decimals) {
     if (!std::isfinite(n)) {
         return overflow;
     }
-    const double magnitude = std::fabs(n);
-    const double scaled = magnitude * std::pow(10.0, decimals);
-    QString digits;
-    if (scaled < 9e15) {
-        // A value read from decimal text sits a few units of the last place below its
-        // half-way point (2.675 is 2.67499...); the nudge rounds it as it was written.
-        const double rounded = std::floor(scaled + 0.5 + scaled * 1e-13);
-        digits = QString::number(static_cast<qint64>(rounded));
-        if (decimals > 0) {
-            if (digits.size() <= decimals) {
-                digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
-            }
-            digits.insert(digits.size() - decimals, QLatin1Char('.'));
-        }
-    } else {
-        if (magnitude >= 1e30) {
-            return overflow;
-        }
-        digits = QString::number(magnitude, 'f', decimals);
-    }
-    const bool zero = std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return c == QLatin1Char('0') || c == QLatin1Char('.');
-    });
-    if (n < 0 && !zero) {
-        digits.prepend(QLatin1Char('-'));
-    }
-    if (digits.size() > width) {
+    // Rounding works on the shortest decimal text of the number, so 2.675 (held as
+    // 2.67499...) rounds as it was written; halves go away from zero.
+    std::array<char, 400> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(n),
+                                       std::chars_format::fixed);
+    if (written.ec != std::errc()) {
         return overflow;
     }
-    return QString(width - digits.size(), QLatin1Char(' ')) + digits;
+    const std::string_view shortest(buffer.data(), written.ptr - buffer.data());
+    const std::size_t point = shortest.find('.');
+    std::string whole(shortest.substr(0, point));
+    std::string fraction(point == std::string_view::npos ? std::string_view()
+                                                         : shortest.substr(point + 1));
+    const std::size_t keep = static_cast<std::size_t>(decimals);
+    bool carry = fraction.size() > keep && fraction[keep] >= '5';
+    fraction.resize(keep, '0');
+    for (std::size_t i = fraction.size(); carry && i > 0; --i) {
+        carry = fraction[i - 1] == '9';
+        fraction[i - 1] = carry ? '0' : static_cast<char>(fraction[i - 1] + 1);
+    }
+    for (std::size_t i = whole.size(); carry && i > 0; --i) {
+        carry = whole[i - 1] == '9';
+        whole[i - 1] = carry ? '0' : static_cast<char>(whole[i - 1] + 1);
+    }
+    if (carry) {
+        whole.insert(whole.begin(), '1');
+    }
+    const bool zero = whole.find_first_not_of('0') == std::string::npos &&
+                      fraction.find_first_not_of('0') == std::string::npos;
+    std::string digits = (n < 0 && !zero ? "-" : "") + whole;
+    if (keep > 0) {
+        digits += '.' + fraction;
+    }
+    if (static_cast<int>(digits.size()) > width) {
+        return overflow;
+    }
+    return QString(width - static_cast<int>(digits.size()), QLatin1Char(' ')) +
+           QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
 }
 
 }  // namespace melta::xbase

@@ -93,7 +93,7 @@ private:
 
     NodePtr finish(NodePtr n, int childDepth) {
         n->depth = childDepth + 1;
-        if (n->depth > kMaxExpressionDepth) {
+        if (n->depth > kMaxExpressionTree) {
             fail(QStringLiteral("слишком сложное выражение"), n->position);
         }
         return n;

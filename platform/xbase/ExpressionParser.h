@@ -3,6 +3,10 @@
 // functions to the engine's list, every operator and argument type checked. Nesting is limited
 // (kMaxExpressionDepth), so neither parsing nor evaluating can exhaust the stack. Throws
 // XbaseError naming the text and the position of the fault.
+//
+// Two limits: kMaxExpressionDepth for what nests in the text (parentheses, arguments, unary
+// operators), kMaxExpressionTree for the depth of the tree, which a long chain of binary
+// operators (a filter of many .OR. terms) makes deep without nesting.
 
 #include "platform/xbase/Expression.h"
 #include "platform/xbase/ExpressionNode.h"
@@ -12,6 +16,7 @@
 namespace melta::xbase {
 
 constexpr int kMaxExpressionDepth = 100;
+constexpr int kMaxExpressionTree = 500;
 
 class ExpressionParser {
 public:

@@ -153,10 +153,30 @@ void NtxIndex::readHeader() {
     }
 }
 
+void NtxIndex::reopenIfReplaced() {
+    struct stat now{};
+    struct stat mine{};
+    if (::stat(QFile::encodeName(path_).constData(), &now) != 0 || ::fstat(fd_, &mine) != 0 ||
+        (now.st_ino == mine.st_ino && now.st_dev == mine.st_dev)) {
+        return;
+    }
+    const int fd = ::open(QFile::encodeName(path_).constData(),
+                          (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    ::close(fd_);
+    fd_ = fd;
+    cache_.clear();
+    ++generation_;
+    readHeader();
+}
+
 void NtxIndex::sync() {
     if (!shared_) {
         return;
     }
+    reopenIfReplaced();
     char h[12];
     io::readExact(fd_, h, sizeof h, 0, path_);
     const std::uint16_t version = u16(h + 2);
@@ -872,7 +892,16 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         const QByteArray forText = header.forExpression.toLatin1().left(kExprSize - 1);
         std::memcpy(h + kForExprAt, forText.constData(), forText.size());
     }
-    io::writeWholeFile(path, file);
+    // A new file takes the old one's place in one step, so a build cut short leaves the old
+    // index (or none), never half of one.
+    const QString temporary = QStringLiteral("%1.%2.tmp").arg(path).arg(::getpid());
+    io::writeWholeFile(temporary, file);
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(temporary).constData());
+        io::failWrite(path, error);
+    }
 }
 
 }  // namespace melta::xbase

@@ -4,7 +4,8 @@
 // by the collation weights (reversed for a descending index); entries of equal keys keep the
 // order they were added in, so a build puts them in record order. It builds a file in one
 // pass from sorted entries, inserts and removes entries, and moves cursors both ways. Pages
-// are cached and dropped whenever the header shows that another open changed the file.
+// are cached and dropped whenever the header shows that another open changed the file, and
+// the file is opened again when a rebuild put a new one in its place.
 // Locking and keeping the index in step with its table are the caller's. A damaged file or
 // page is an XbaseError naming the file; no input makes it crash or loop.
 //
@@ -137,6 +138,7 @@ private:
 
     void readHeader();
     void sync();
+    void reopenIfReplaced();
     [[noreturn]] void fail(const QString& reason) const;
     const QByteArray& page(std::uint32_t offset);
     int count(const QByteArray& p) const;

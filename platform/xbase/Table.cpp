@@ -21,6 +21,37 @@ struct StaleIndex {
     int order;
 };
 
+// A source field's value for a target field of the same name and another type, as dBASE's
+// append from converts it: through its text.
+Value converted(const Value& v, char type) {
+    QString text;
+    switch (v.type) {
+        case Value::Type::Numeric:
+            text = QString::number(v.number, 'f', v.decimals);
+            break;
+        case Value::Type::Date:
+            text = v.date.isValid() ? v.date.toString(QStringLiteral("yyyyMMdd")) : QString();
+            break;
+        case Value::Type::Logical:
+            text = v.logical ? QStringLiteral("T") : QStringLiteral("F");
+            break;
+        default:
+            text = v.text.trimmed();
+    }
+    switch (type) {
+        case 'N':
+            return Value::numeric(text.toDouble());
+        case 'D':
+            return Value::ofDate(QDate::fromString(text, QStringLiteral("yyyyMMdd")));
+        case 'L': {
+            const QString t = text.toUpper();
+            return Value::ofLogical(t.startsWith(u'T') || t.startsWith(u'Y'));
+        }
+        default:
+            return Value::character(text);
+    }
+}
+
 // Small indexes are counted whole when attached; larger ones are checked as they are read.
 constexpr qint64 kCensusLimit = 4 * 1024 * 1024;
 
@@ -809,14 +840,13 @@ bool Table::seek(const Value& key, bool soft) {
     }
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
-    QByteArray target = d_->seekValue(key);
+    const QByteArray wanted = d_->seekValue(key);
     NtxIndex& index = *d_->current().index;
-    if (d_->beforeTop(target)) {
-        target = d_->scopeTop;
-    }
+    // Below the scope the search starts at its top.
+    const QByteArray start = d_->beforeTop(wanted) ? d_->scopeTop : wanted;
     const bool reached =
-        d_->guarded([&] { return d_->settleIndexed(index.seek(d_->cursor, target), true); });
-    d_->found = reached && index.comparePrefix(d_->cursor.key(), target) == 0 &&
+        d_->guarded([&] { return d_->settleIndexed(index.seek(d_->cursor, start), true); });
+    d_->found = reached && index.comparePrefix(d_->cursor.key(), wanted) == 0 &&
                 d_->cursor.recNo() == d_->recNo;
     if (!reached || (!d_->found && !soft)) {
         d_->setEof();
@@ -1176,13 +1206,12 @@ int Table::appendFrom(const QString& sourcePath, const QString& condition) {
         post();
     }
     DbfFile source(sourcePath, false);
-    // Field numbers of the source for each field of this table, by name and type.
+    // Field numbers of the source for each field of this table, by name.
     std::vector<int> from(d_->dbf->fields().size(), -1);
     for (std::size_t i = 0; i < from.size(); ++i) {
         const FieldInfo& mine = d_->dbf->fields()[i].info;
         for (std::size_t j = 0; j < source.fields().size(); ++j) {
-            const FieldInfo& theirs = source.fields()[j].info;
-            if (theirs.name == mine.name && theirs.type == mine.type) {
+            if (source.fields()[j].info.name == mine.name) {
                 from[i] = static_cast<int>(j);
             }
         }
@@ -1206,9 +1235,15 @@ int Table::appendFrom(const QString& sourcePath, const QString& condition) {
         }
         QByteArray row = d_->dbf->blankRecord();
         for (std::size_t i = 0; i < from.size(); ++i) {
-            if (from[i] >= 0) {
-                d_->dbf->encode(row, static_cast<int>(i), source.decode(record, from[i]));
+            if (from[i] < 0) {
+                continue;
             }
+            const char type = d_->dbf->fields()[i].info.type;
+            Value v = source.decode(record, from[i]);
+            if (source.fields()[from[i]].info.type != type) {
+                v = converted(v, type);
+            }
+            d_->dbf->encode(row, static_cast<int>(i), v);
         }
         d_->writeNew(row);
         ++appended;

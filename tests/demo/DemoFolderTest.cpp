@@ -1,15 +1,21 @@
+#include "core/KDokMod.h"
 #include "core/RefBook.h"
 #include "core/TableStructures.h"
 #include "demo/DemoFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/Paths.h"
 #include "platform/xbase/DbfFile.h"
+#include "platform/xbase/Table.h"
 
 #include <gtest/gtest.h>
 
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace melta;
 
@@ -187,4 +193,103 @@ TEST(DemoIdentifiers, CheckDigits) {
               QStringLiteral("112-233-445 95"));
     EXPECT_EQ(demo::insuranceNumberOf(QStringLiteral("000000000")),
               QStringLiteral("000-000-000 00"));
+}
+
+// Through the engine: each table opens and every field of its structure reads on every row;
+// a table made from its template has the same fields.
+TEST_F(DemoFolderTest, TablesOpenThroughTheEngineAndTemplatesCreateThem) {
+    QTemporaryDir scratch;
+    for (const auto& s : TableStructures::builtIn().tables()) {
+        const QString made = scratch.filePath(s.file);
+        xbase::Table::createFrom(made, path(QStringLiteral("MAIN\\") + s.templateName()));
+        expectStructure(made, s);
+        if (s.folder == TableFolder::None)
+            continue;
+        xbase::Table t;
+        t.open(path(tableFolderPath(s.folder, 2004) + s.file), xbase::OpenMode::ReadOnly);
+        int rows = 0;
+        for (t.first(); !t.eof(); t.skip(), ++rows)
+            for (const auto& f : s.fields) {
+                const xbase::Value v = t.value(f.info.name);
+                EXPECT_EQ(v.type == xbase::Value::Type::Character, f.info.type == 'C')
+                    << s.file.toStdString() << "." << f.info.name.toStdString();
+            }
+        EXPECT_EQ(rows, static_cast<int>(t.liveCount())) << s.file.toStdString();
+    }
+}
+
+TEST_F(DemoFolderTest, StartUpIndexFilesAreThere) {
+    for (const char* f :
+         {"tabl\\spr_dok.ntx", "tabl\\short.ntx", "tabl\\vid_dox.ntx", "tabl\\vid_skid.ntx",
+          "tabl\\vid_vich.ntx", "tabl\\vid_vpl.ntx", "tabl\\spr_vpl.ntx", "tabl\\TESN.ntx",
+          "tabl\\T_PFR.ntx", "tabl\\state.ntx", "kladr\\k_punkt.ntx", "kladr\\k_street.ntx",
+          "kladr\\k_dist.ntx", "kladr\\k_distnm.ntx", "kladr\\k_region.ntx", "kladr\\k_house.ntx"})
+        EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(f)))) << f;
+    // The scale index orders each scale by its upper bounds.
+    xbase::Table tesn;
+    tesn.open(path(QStringLiteral("work\\YEAR2004\\TESN.DBF")), xbase::OpenMode::ReadOnly);
+    tesn.attachIndex(path(QStringLiteral("tabl\\TESN.ntx")));
+    tesn.setOrder(1);
+    ASSERT_TRUE(tesn.seek(QStringLiteral("00")));
+    EXPECT_EQ(tesn.asInteger(QStringLiteral("BAZ")), 100000);
+    tesn.skip();
+    EXPECT_EQ(tesn.asInteger(QStringLiteral("BAZ")), 300000);
+}
+
+// The folder opens through the reference data module: the reduced classifier is chosen,
+// a card of the sample is coded, regions are named, the experience books open.
+TEST_F(DemoFolderTest, OpensThroughTheReferenceModule) {
+    ini::IniFile ini(path(QStringLiteral("MELTA.INI")));
+    EXPECT_FALSE(IsKladr(ini, dir_->path()));
+    EXPECT_FALSE(IsKladrNtx(dir_->path()));
+    TDModSprav sprav(dir_->path(), ini);
+    EXPECT_EQ(sprav.ApTK_Punkt.path(), path(QStringLiteral("kladr\\K_TOWN.DBF")));
+    sprav.OpenKladrTables();
+
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("SPIS.DBF"));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("work\\YEAR2004\\SPIS.DBF")), copy));
+    xbase::Table spis;
+    spis.open(copy);
+    spis.first();
+    ASSERT_EQ(spis.asString(QStringLiteral("STREET")), QStringLiteral("ТВЕРСКАЯ УЛ"));
+    sprav.SetKladrCodes(spis);
+    EXPECT_EQ(spis.asString(QStringLiteral("CODE_DIS")), QStringLiteral("7700000000000"));
+    EXPECT_EQ(spis.asString(QStringLiteral("CODE_PUNKT")), QStringLiteral("7700000000000"));
+    EXPECT_EQ(spis.asString(QStringLiteral("CODE_STREE")), QStringLiteral("77000000000000200"));
+    EXPECT_EQ(sprav.NameRegion(spis.asString(QStringLiteral("KOD_REGION"))),
+              QStringLiteral("МОСКВА Г"));
+    sprav.CloseKladrTables();
+
+    sprav.OpenSprStaj();
+    EXPECT_FALSE(sprav.ApTSprStaj.table().isEmpty());
+    sprav.CloseSprStaj();
+}
+
+// The builder serves a reporting year after the change of rates as well.
+TEST(DemoYear, BuildsTheFolderOfAnotherYear) {
+    QTemporaryDir dir;
+    demo::DemoOptions options;
+    options.year = 2005;
+    options.persons = 5;
+    demo::buildDemoFolder(dir.path(), options);
+    ini::IniFile ini(dir.filePath(QStringLiteral("MELTA.INI")));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Main"), QStringLiteral("OtchGod"), 0), 7);
+    xbase::Table spis;
+    spis.open(sys::resolvePath(dir.path(), QStringLiteral("work\\YEAR2005\\SPIS.DBF")),
+              xbase::OpenMode::ReadOnly);
+    EXPECT_EQ(spis.liveCount(), 5u);
+    xbase::Table doxod;
+    doxod.open(sys::resolvePath(dir.path(), QStringLiteral("work\\YEAR2005\\DOXOD.DBF")),
+               xbase::OpenMode::ReadOnly);
+    doxod.first();
+    EXPECT_EQ(doxod.asInteger(QStringLiteral("GOD")), 2005);
+    // The 2005 scale index is built on the year's own scale.
+    xbase::Table tesn;
+    tesn.open(sys::resolvePath(dir.path(), QStringLiteral("work\\YEAR2005\\TESN.DBF")),
+              xbase::OpenMode::ReadOnly);
+    tesn.attachIndex(sys::resolvePath(dir.path(), QStringLiteral("tabl\\TESN.ntx")));
+    tesn.setOrder(1);
+    ASSERT_TRUE(tesn.seek(QStringLiteral("00")));
+    EXPECT_EQ(tesn.asInteger(QStringLiteral("BAZ")), 280000);
 }

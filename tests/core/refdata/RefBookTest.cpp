@@ -81,7 +81,7 @@ TEST(RefBook, RefusesWhatDoesNotFitNamingTheLine) {
 TEST(RefBook, FieldsTheBookLeavesOutReadEmpty) {
     const RefBook book = RefBook::builtIn(QStringLiteral("VID_SKID"));
     ASSERT_GT(book.rowCount(), 0);
-    EXPECT_EQ(book.value(0, QStringLiteral("KOD")).text, QStringLiteral("201"));
+    EXPECT_EQ(book.value(1, QStringLiteral("KOD")).text, QStringLiteral("201"));
     const RefBook dox = RefBook::builtIn(QStringLiteral("VID_DOX"));
     EXPECT_EQ(dox.value(0, QStringLiteral("KODOUT")).type, xbase::Value::Type::Character);
 }

@@ -3,6 +3,7 @@
 #include "platform/xbase/NtxIndex.h"
 #include "platform/xbase/XbaseError.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -181,6 +182,76 @@ TEST(NtxIndex, CursorFindsItsPlaceAfterAnotherOpenChangedTheFile) {
     ASSERT_TRUE(writer.remove(key(252, 8), 252));
     ASSERT_TRUE(reader.next(c));
     EXPECT_EQ(c.recNo(), 254u);
+}
+
+}  // namespace
+}  // namespace melta::xbase
+
+namespace melta::xbase {
+namespace {
+
+// Damaged index files built here from a sound one: each refused with the file's name, at
+// open or when the damaged page is read, and never followed into a loop.
+TEST(NtxIndex, RefusesDamagedFilesByName) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.ntx"));
+    std::vector<NtxIndex::Entry> entries;
+    for (int i = 1; i <= 300; ++i) {
+        entries.push_back(
+            {QByteArray::number(i).rightJustified(40, '0'), static_cast<std::uint32_t>(i)});
+    }
+    NtxIndex::build(good, header(40), entries);
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto root = static_cast<int>(static_cast<std::uint8_t>(bytes[4]) |
+                                       (static_cast<std::uint8_t>(bytes[5]) << 8) |
+                                       (static_cast<std::uint8_t>(bytes[6]) << 16));
+    auto patched = [&](int at, const QByteArray& with) {
+        QByteArray b = bytes;
+        b.replace(at, with.size(), with);
+        return b;
+    };
+    const int kItems = 2 + 2 * (NtxIndex::maxKeys(40) + 1);  // item 0 of a page
+    const QByteArray rootAsChild = QByteArray::fromRawData(bytes.constData() + 4, 4);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"short header", bytes.left(100), "заголовка"},
+        {"signature", patched(0, QByteArray("\x09\x00", 2)), "подпись"},
+        {"key length", patched(14, QByteArray("\x00\x02", 2)), "длина ключа"},
+        {"keys per page", patched(18, QByteArray("\x40\x00", 2)), "не помещаются"},
+        {"no expression", patched(22, QByteArray(1, '\0')), "выражения"},
+        {"root outside", patched(4, QByteArray("\x00\x00\x10\x00", 4)), "вне файла"},
+        {"root count", patched(root, QByteArray("\xff\x00", 2)), "больше допустимого"},
+        {"item offset", patched(root + 2, QByteArray("\xf0\x03", 2)), "выходит за страницу"},
+        {"child outside", patched(root + kItems, QByteArray("\x00\x00\x10\x00", 4)), "вне файла"},
+        {"cycle", patched(root + kItems, rootAsChild), "ссылается"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ntx"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        try {
+            NtxIndex index(path, false);
+            NtxIndex::Cursor cursor;
+            for (bool more = index.first(cursor); more; more = index.next(cursor)) {
+            }
+            index.census();
+            if (*c.says != '\0') {
+                ADD_FAILURE() << c.name << " was accepted";
+            }
+        } catch (const XbaseError& e) {
+            EXPECT_TRUE(e.message().contains(path)) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says)))
+                << c.name << ": " << e.what();
+        }
+    }
 }
 
 }  // namespace

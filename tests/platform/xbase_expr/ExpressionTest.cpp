@@ -132,6 +132,10 @@ TEST(ExpressionFunctions, StrWidthsRoundingAndOverflow) {
         {"STR(1/3)", "         0.33"},
         {"STR(RECNO(),4)", "   7"},
         {"STR(-MES,3)", " -3"},
+        {"STR(9.995,5,2)", "10.00"},
+        {"STR(99.5,2)", "**"},
+        {"STR(0.1+0.2,4,2)", "0.30"},
+        {"STR(1000000000000000.25,18,0)", "  1000000000000000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(evalText(QString::fromUtf8(c.text)), QString::fromUtf8(c.result)) << c.text;
@@ -330,6 +334,11 @@ TEST(ExpressionErrors, DeepNestingIsRefusedNotAStackOverflow) {
     const QString fine = QString(40, QLatin1Char('(')) + QStringLiteral("MES") +
                          QString(40, QLatin1Char(')')) + QStringLiteral("+1").repeated(40);
     EXPECT_EQ(eval(fine, row).number, 43);
+    QString manyRecords = QStringLiteral("RECNO() = 1");
+    for (int i = 2; i <= 200; ++i) {
+        manyRecords += QStringLiteral(" .OR. RECNO() = %1").arg(i);
+    }
+    EXPECT_TRUE(Expression::parse(manyRecords, row).isTrue(row));
 }
 
 TEST(ExpressionErrors, RowOfAnotherShapeIsAnErrorAtEvaluation) {

@@ -1,0 +1,2 @@
+// The peer file readers, shared with the index tests beside this folder.
+#include "../PeerFiles.cpp"

@@ -1,0 +1,366 @@
+// The cursor: orders, scopes, seeks, filters, editing, several opens and their locks.
+
+#include "platform/xbase/Table.h"
+#include "platform/xbase/XbaseError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace melta::xbase {
+namespace {
+
+QList<FieldInfo> fields() {
+    return {{QStringLiteral("NAME"), 'C', 12, 0},
+            {QStringLiteral("KOD"), 'C', 4, 0},
+            {QStringLiteral("MES"), 'N', 2, 0},
+            {QStringLiteral("SUMMA"), 'N', 14, 2},
+            {QStringLiteral("YES_DOX"), 'L', 1, 0}};
+}
+
+class TableTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("T.DBF"));
+
+    // Rows as (NAME, MES); appended in this order.
+    void fill(Table& t, const std::vector<std::pair<QString, int>>& rows) {
+        for (const auto& [name, mes] : rows) {
+            t.append();
+            t.setString(u"NAME", name);
+            t.setInteger(u"MES", mes);
+            t.post();
+        }
+    }
+    QString ntx(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+QStringList names(Table& t) {
+    QStringList out;
+    for (t.first(); !t.eof(); t.skip()) {
+        out << t.asString(u"NAME");
+    }
+    return out;
+}
+
+TEST_F(TableTest, LatinSortsBeforeCyrillicAndCyrillicAlphabetically) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"ЯБЛОКО", 1}, {"Zeta", 1}, {"АБВ", 1}, {"Бор", 1}, {"Alpha", 1}, {"ВАЗ", 1}});
+    t.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    t.setOrder(1);
+    EXPECT_EQ(names(t), QStringList({"Alpha", "Zeta", "АБВ", "Бор", "ВАЗ", "ЯБЛОКО"}));
+    t.setOrder(0);
+    EXPECT_EQ(names(t).first(), QStringLiteral("ЯБЛОКО"));
+}
+
+TEST_F(TableTest, ForIndexHoldsOnlyItsRowsAsTheyChange) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"A", 3}, {"B", 9}, {"C", 7}});
+    t.createIndex(ntx("f.ntx"), QStringLiteral("NAME"), {QStringLiteral("MES > 6")});
+    t.setOrder(1);
+    EXPECT_EQ(names(t), QStringList({"B", "C"}));
+    fill(t, {{"D", 12}, {"E", 1}});
+    EXPECT_EQ(names(t), QStringList({"B", "C", "D"}));
+    ASSERT_TRUE(t.seek(QStringLiteral("C")));
+    t.edit();
+    t.setInteger(u"MES", 2);
+    t.post();
+    t.setOrder(0);
+    t.goTo(1);
+    t.edit();
+    t.setInteger(u"MES", 8);
+    t.post();
+    t.setOrder(1);
+    EXPECT_EQ(names(t), QStringList({"A", "B", "D"}));
+}
+
+TEST_F(TableTest, UniqueIndexKeepsTheFirstRowOfAKey) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"K", 1}, {"K", 2}, {"J", 3}});
+    t.createIndex(ntx("u.ntx"), QStringLiteral("NAME"), {{}, true});
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek(QStringLiteral("K")));
+    EXPECT_EQ(t.recNo(), 1u);
+    fill(t, {{"K", 4}});
+    EXPECT_EQ(names(t), QStringList({"J", "K"}));
+    EXPECT_EQ(t.recordCount(), 4u);
+}
+
+TEST_F(TableTest, ScopesAndSeeksAtTheirBoundaries) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"B2", 1}, {"A1", 1}, {"C1", 1}, {"B1", 1}, {"A2", 1}, {"B3", 1}});
+    t.createIndex(ntx("s.ntx"), QStringLiteral("NAME"));
+    t.setOrder(1);
+    struct SeekCase {
+        const char* value;
+        bool soft;
+        bool found;
+        const char* reached;  // empty: eof
+    };
+    const SeekCase seeks[] = {
+        {"B", false, true, "B1"},  {"B1", false, true, "B1"}, {"B0", false, false, ""},
+        {"B0", true, false, "B1"}, {"B9", true, false, "C1"}, {"Z", true, false, ""},
+        {"", false, true, "A1"},   {"0", true, false, "A1"},
+    };
+    for (const SeekCase& s : seeks) {
+        EXPECT_EQ(t.seek(QString::fromUtf8(s.value), s.soft), s.found) << s.value;
+        EXPECT_EQ(t.eof() ? QString() : t.asString(u"NAME"), QString::fromUtf8(s.reached))
+            << s.value << (s.soft ? " soft" : "");
+    }
+
+    // A bottom key takes in every key that begins with it.
+    t.setScope(QStringLiteral("B"), QStringLiteral("B"));
+    EXPECT_EQ(names(t), QStringList({"B1", "B2", "B3"}));
+    t.last();
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("B3"));
+    t.skip();
+    EXPECT_TRUE(t.eof());
+    t.skip(-1);
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("B3"));
+    t.first();
+    t.skip(-1);
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("B1"));
+    EXPECT_FALSE(t.seek(QStringLiteral("C1")));
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.seek(QStringLiteral("B9"), true));
+    EXPECT_TRUE(t.eof());
+    EXPECT_FALSE(t.seek(QStringLiteral("A"), true));
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("B1"));
+
+    t.setScope(QStringLiteral("A2"), QStringLiteral("B2"));
+    EXPECT_EQ(names(t), QStringList({"A2", "B1", "B2"}));
+    t.setScope(QStringLiteral("X"), QStringLiteral("Y"));
+    t.first();
+    EXPECT_TRUE(t.isEmpty());
+    t.clearScope();
+    EXPECT_EQ(names(t).size(), 6);
+}
+
+TEST_F(TableTest, FilterHiddenDeletedRowsAndLocate) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}});
+    t.goTo(2);
+    t.deleteRecord();
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("C"));  // moved on past the deleted row
+    EXPECT_EQ(names(t), QStringList({"A", "C", "D"}));
+    EXPECT_EQ(t.recordCount(), 4u);
+    EXPECT_EQ(t.liveCount(), 3u);
+    t.setFilter(QStringLiteral("MES >= 3"));
+    EXPECT_EQ(names(t), QStringList({"C", "D"}));
+    t.setFilter({});
+    t.setDeletedHidden(false);
+    EXPECT_EQ(names(t), QStringList({"A", "B", "C", "D"}));
+    EXPECT_TRUE(t.locate(QStringLiteral("NAME = \"D\"")));
+    EXPECT_EQ(t.recNo(), 4u);
+    EXPECT_FALSE(t.locate(QStringLiteral("MES > 10")));
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recNo(), 5u);
+}
+
+TEST_F(TableTest, EditingWithDefaultsCancelAndExactMoney) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    t.setNewRowDefaults([](Table& row) {
+        row.setString(u"KOD", QStringLiteral("2000"));
+        row.setBool(u"YES_DOX", true);
+    });
+    t.append();
+    EXPECT_EQ(t.state(), Table::State::Insert);
+    EXPECT_EQ(t.asString(u"KOD"), QStringLiteral("2000"));
+    t.setMoney(u"SUMMA", *Money::parse(u"1234567890.125"));
+    t.post();
+    EXPECT_EQ(t.recNo(), 1u);
+    EXPECT_EQ(t.asMoney(u"SUMMA"), *Money::parse(u"1234567890.13"));
+    EXPECT_TRUE(t.asBool(u"YES_DOX"));
+    t.append();
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 1u);
+    EXPECT_EQ(t.recNo(), 1u);
+    t.edit();
+    t.setString(u"KOD", QStringLiteral("1"));
+    t.cancel();
+    EXPECT_EQ(t.asString(u"KOD"), QStringLiteral("2000"));
+    EXPECT_THROW(t.setString(u"KOD", QStringLiteral("x")), XbaseError);  // not editing
+    t.edit();
+    EXPECT_THROW(t.setString(u"MES", QStringLiteral("abc")), XbaseError);
+    EXPECT_THROW(t.setInteger(u"MES", 100), XbaseError);
+    EXPECT_THROW(t.setString(u"NOSUCH", QStringLiteral("x")), XbaseError);
+    t.cancel();
+    EXPECT_EQ(t.asInteger(u"MES"), 0);
+}
+
+TEST_F(TableTest, CursorsOverOneFileSeeEachOthersRows) {
+    Table::create(path, fields());
+    Table a;
+    Table b;
+    a.open(path);
+    a.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    b.open(path);
+    b.attachIndex(ntx("n.ntx"));
+    a.setOrder(1);
+    b.setOrder(1);
+    fill(a, {{"M", 1}, {"C", 1}});
+    ASSERT_TRUE(b.seek(QStringLiteral("C")));
+    b.edit();
+    b.setString(u"NAME", QStringLiteral("Z"));
+    b.post();
+    fill(b, {{"A", 2}});
+    EXPECT_EQ(names(a), QStringList({"A", "M", "Z"}));
+    EXPECT_EQ(a.recordCount(), 3u);
+    // Each keeps its own position and order.
+    a.setOrder(0);
+    a.goTo(1);
+    b.last();
+    EXPECT_EQ(a.asString(u"NAME"), QStringLiteral("M"));
+    EXPECT_EQ(b.asString(u"NAME"), QStringLiteral("Z"));
+}
+
+TEST_F(TableTest, LocksBetweenOpensOfOneProcess) {
+    Table::create(path, fields());
+    EXPECT_FALSE(Table::isLockedByOther(path));
+    Table a;
+    Table b;
+    a.open(path, OpenMode::Shared);
+    b.open(path, OpenMode::Shared);
+    EXPECT_TRUE(Table::isLockedByOther(path));
+    Table c;
+    EXPECT_THROW(c.open(path, OpenMode::Exclusive), XbaseError);
+    a.close();  // b's lock stays
+    EXPECT_THROW(c.open(path, OpenMode::Exclusive), XbaseError);
+    EXPECT_TRUE(Table::isLockedByOther(path));
+    b.close();
+    EXPECT_FALSE(Table::isLockedByOther(path));
+    c.open(path, OpenMode::Exclusive);
+    EXPECT_THROW(a.open(path, OpenMode::Shared), XbaseError);
+    EXPECT_THROW(a.open(path, OpenMode::ReadOnly), XbaseError);
+    c.close();
+    a.open(path, OpenMode::ReadOnly);
+    EXPECT_THROW(a.append(), XbaseError);
+    EXPECT_THROW(a.pack(), XbaseError);
+}
+
+TEST_F(TableTest, PackAndZapNeedExclusiveAndRebuildIndexes) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"C", 1}, {"A", 2}, {"B", 3}});
+    t.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek(QStringLiteral("A")));
+    t.deleteRecord();
+    EXPECT_THROW(t.pack(), XbaseError);
+    t.open(path, OpenMode::Exclusive);
+    t.attachIndex(ntx("n.ntx"));
+    t.setOrder(1);
+    t.pack();
+    EXPECT_EQ(t.recordCount(), 2u);
+    EXPECT_EQ(names(t), QStringList({"B", "C"}));
+    ASSERT_TRUE(t.seek(QStringLiteral("C")));
+    EXPECT_EQ(t.recNo(), 1u);
+    t.zap();
+    EXPECT_EQ(t.recordCount(), 0u);
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_FALSE(t.seek(QStringLiteral("C")));
+}
+
+TEST_F(TableTest, CreateFromStructureAndAppendFromWithCondition) {
+    const QString structure = dir.filePath(QStringLiteral("STRU.DBF"));
+    Table::create(structure, {{QStringLiteral("FIELD_NAME"), 'C', 10, 0},
+                              {QStringLiteral("FIELD_TYPE"), 'C', 1, 0},
+                              {QStringLiteral("FIELD_LEN"), 'N', 3, 0},
+                              {QStringLiteral("FIELD_DEC"), 'N', 3, 0}});
+    {
+        Table s;
+        s.open(structure);
+        const std::tuple<const char*, const char*, int, int> rows[] = {
+            {"NAME", "C", 12, 0}, {"MES", "N", 2, 0}, {"extra", "d", 8, 0}};
+        for (const auto& [n, ty, len, dec] : rows) {
+            s.append();
+            s.setString(u"FIELD_NAME", QString::fromLatin1(n));
+            s.setString(u"FIELD_TYPE", QString::fromLatin1(ty));
+            s.setInteger(u"FIELD_LEN", len);
+            s.setInteger(u"FIELD_DEC", dec);
+            s.post();
+        }
+    }
+    const QString made = dir.filePath(QStringLiteral("MADE.DBF"));
+    Table::createFrom(made, structure);
+    Table m;
+    m.open(made);
+    ASSERT_EQ(m.fieldCount(), 3);
+    EXPECT_EQ(m.fieldInfo(2).name, QStringLiteral("EXTRA"));
+    EXPECT_EQ(m.fieldInfo(2).type, 'D');
+
+    Table::create(path, fields());
+    {
+        Table src;
+        src.open(path);
+        fill(src, {{"A", 1}, {"B", 7}, {"C", 9}, {"D", 8}});
+        src.goTo(4);
+        src.deleteRecord();
+    }
+    m.createIndex(ntx("m.ntx"), QStringLiteral("NAME"));
+    m.setOrder(1);
+    EXPECT_EQ(m.appendFrom(path, QStringLiteral("MES > 6")), 2);
+    EXPECT_EQ(names(m), QStringList({"B", "C"}));
+    m.seek(QStringLiteral("C"));
+    EXPECT_EQ(m.asInteger(u"MES"), 9);
+
+    EXPECT_THROW(Table::createFrom(dir.filePath(QStringLiteral("X.DBF")), path), XbaseError);
+
+    // A field whose type changed keeps its value through its text.
+    const QString changed = dir.filePath(QStringLiteral("CHANGED.DBF"));
+    Table::create(changed,
+                  {{QStringLiteral("MES"), 'C', 3, 0}, {QStringLiteral("NAME"), 'C', 2, 0}});
+    Table c;
+    c.open(changed);
+    EXPECT_EQ(c.appendFrom(path), 3);
+    c.goTo(2);
+    EXPECT_EQ(c.asString(u"MES"), QStringLiteral("7"));
+    EXPECT_EQ(c.asString(u"NAME"), QStringLiteral("B"));
+}
+
+TEST_F(TableTest, IndexThatDoesNotMatchItsTableIsRebuilt) {
+    Table::create(path, fields());
+    {
+        Table t;
+        t.open(path);
+        fill(t, {{"B", 1}, {"A", 1}});
+        t.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+        t.closeIndexes();
+        fill(t, {{"C", 1}});  // written without its index
+    }
+    Table t;
+    t.open(path);
+    t.attachIndex(ntx("n.ntx"));
+    t.setOrder(1);
+    EXPECT_EQ(names(t), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(TableTest, FaultyExpressionsAndMissingFilesAreErrors) {
+    Table::create(path, fields());
+    Table t;
+    EXPECT_THROW(t.open(dir.filePath(QStringLiteral("NONE.DBF"))), XbaseError);
+    t.open(path);
+    EXPECT_THROW(t.createIndex(ntx("bad.ntx"), QStringLiteral("NOSUCH+")), XbaseError);
+    EXPECT_THROW(t.setFilter(QStringLiteral("MES >")), XbaseError);
+    EXPECT_THROW(t.seek(QStringLiteral("A")), XbaseError);  // no order
+    EXPECT_THROW(t.attachIndex(ntx("none.ntx")), XbaseError);
+    EXPECT_EQ(t.indexCount(), 0);
+}
+
+}  // namespace
+}  // namespace melta::xbase
