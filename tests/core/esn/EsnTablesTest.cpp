@@ -1,10 +1,10 @@
 // The calculation over the tables of a working folder with the installed 2004 and 2005
 // scales. Figures by hand from the Tax Code art. 241 and 167-FZ art. 33.
 
-#include "EsnFolder.h"
 #include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/Ml_Tool.h"
+#include "support/EsnFolder.h"
 
 #include <gtest/gtest.h>
 
