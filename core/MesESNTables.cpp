@@ -8,6 +8,7 @@
 #include "platform/xbase/XbaseError.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -35,20 +36,23 @@ TSpisDModule& module() {
 }
 
 // The rows of a small table that the calculation reads again and again (the scales, the
-// twelve FIRMES rows), kept between calls while the file keeps its size and time of change,
-// so a calculation does not open (and index) the table each time.
+// twelve FIRMES rows, the reduction book), kept between calls while the file's bytes stay
+// the same, so a calculation does not open (and index) the table each time. The bytes, not
+// the time of change, decide: two writes in one tick of the file clock look alike.
+constexpr qint64 kCachedFileLimit = 1 << 20;
+
 struct FileStamp {
-    qint64 size = -1;
-    QDateTime modified;
+    bool present = false;
+    QByteArray bytes;
     bool operator==(const FileStamp&) const = default;
 };
 
 FileStamp stampOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kCachedFileLimit) {
         return {};
     }
-    return {info.size(), info.lastModified()};
+    return {true, file.readAll()};
 }
 
 struct ScaleLine {
@@ -94,7 +98,7 @@ const Rows& cachedRows(CachedFile<Rows>& cache, TableComponent& component,
     t.open(cache.path, xbase::OpenMode::ReadOnly);
     cache.rows = read(t);
     t.close();
-    cache.valid = cache.stamp.size >= 0 && cache.stamp == stampOf(cache.path);
+    cache.valid = cache.stamp.present && cache.stamp == stampOf(cache.path);
     return cache.rows;
 }
 

@@ -5,7 +5,7 @@
 // module's entry points as the rest of the system (and the library's exports) call them.
 //
 // The scales, FIRMES.DBF and VID_VPL.DBF are read whole and kept between calls while their
-// files keep size and time of change, checked once for the life of one SpisEsnInput. The card is
+// files keep their bytes, checked once for the life of one SpisEsnInput. The card is
 // read once per record number for the life of one SpisEsnInput (one calculation, or one mass run,
 // in which cards do not change).
 //
