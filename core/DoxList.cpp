@@ -21,6 +21,34 @@ bool linesMatch(const TRecDoxKod& line, const QString& kod, const QString& kodSk
     return lineSkid == kodSkid || kodSkid.isEmpty() || lineSkid.isEmpty() || !line.YesDox;
 }
 
+MonthVich lgotOfMonth(const NdflCard& card, const NdflRates& rates, int month) {
+    switch (card.lgot) {
+        case 1:
+            return {};
+        case 3:
+        case 5:
+            return {QStringLiteral("104"), rates.law.lgot104};
+        case 9:
+            return {QStringLiteral("105"), rates.law.lgot105};
+        default:
+            break;
+    }
+    const bool withinLimit = DoxNalogGod(month) <= rates.doxodLgot;
+    return {QStringLiteral("103"), withinLimit ? rates.law.lgot103 : Money()};
+}
+
+MonthVich childOfMonth(const NdflCard& card, const NdflRates& rates, int month) {
+    MonthVich vich{card.singlRod ? QStringLiteral("102") : QStringLiteral("101"), Money()};
+    if (DoxNalogGod(month) > rates.childLimit) {
+        return vich;
+    }
+    const NdflLaw& law = rates.law;
+    const int children = card.child + (law.countDisabledChildren ? card.childInv : 0);
+    vich.summa = (card.singlRod ? law.childSingleParent : law.childPerChild) *
+                 static_cast<std::int64_t>(children);
+    return vich;
+}
+
 }  // namespace
 
 void AddDoxKod(const QString& kod, const QString& kodSkid, bool yesDox, Money summa, Money sumSkid,
@@ -108,7 +136,8 @@ void AutoVichBild(NdflSource& source, int startMonth, int lastMonth, bool rezide
         return;
     }
     for (int m = std::max(startMonth, 1); m <= last; ++m) {
-        for (const MonthVich& vich : {VichLgotMes(source, m), VichChildMes(source, m)}) {
+        for (const MonthVich& vich :
+             {lgotOfMonth(card, source.rates(), m), childOfMonth(card, source.rates(), m)}) {
             if (vich.summa > Money()) {
                 AddDoxKod(vich.kod, QString(), false, vich.summa, Money(), m, ListDoxMes);
             }
@@ -117,34 +146,11 @@ void AutoVichBild(NdflSource& source, int startMonth, int lastMonth, bool rezide
 }
 
 MonthVich VichLgotMes(NdflSource& source, int month) {
-    const NdflRates& rates = source.rates();
-    switch (source.card().lgot) {
-        case 1:
-            return {};
-        case 3:
-        case 5:
-            return {QStringLiteral("104"), rates.law.lgot104};
-        case 9:
-            return {QStringLiteral("105"), rates.law.lgot105};
-        default:
-            break;
-    }
-    const bool withinLimit = DoxNalogGod(month) <= rates.doxodLgot;
-    return {QStringLiteral("103"), withinLimit ? rates.law.lgot103 : Money()};
+    return lgotOfMonth(source.card(), source.rates(), month);
 }
 
 MonthVich VichChildMes(NdflSource& source, int month) {
-    const NdflRates& rates = source.rates();
-    const NdflCard card = source.card();
-    MonthVich vich{card.singlRod ? QStringLiteral("102") : QStringLiteral("101"), Money()};
-    if (DoxNalogGod(month) > rates.childLimit) {
-        return vich;
-    }
-    const NdflLaw& law = rates.law;
-    const int children = card.child + (law.countDisabledChildren ? card.childInv : 0);
-    vich.summa = (card.singlRod ? law.childSingleParent : law.childPerChild) *
-                 static_cast<std::int64_t>(children);
-    return vich;
+    return childOfMonth(source.card(), source.rates(), month);
 }
 
 Money DoxNalogGod(int month) {

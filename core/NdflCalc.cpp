@@ -143,6 +143,9 @@ void RecalcNalogMes(NdflSource& source, const QString& key, int lastMonth, int f
 void OneMenNdflMes(NdflSource& source, const QString& key, int lastMonth, int firstMonth,
                    TRecOneMesNDFL& record) {
     SumListNdfl(source, key, lastMonth, firstMonth, record);
+    if (firstMonth > lastMonth) {
+        return;  // no months: the tax of a month outside the period is not this record's
+    }
     const bool autoNdfl = source.rates().autoNdfl;
     const bool equal = source.card().sovpNdfl;
     if (!(autoNdfl && equal)) {

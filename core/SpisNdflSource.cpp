@@ -1,6 +1,7 @@
 #include "core/SpisNdflSource.h"
 
 #include "core/Ml_Tool.h"
+#include "core/NdflCalc.h"
 
 namespace melta {
 namespace {
@@ -46,11 +47,7 @@ xbase::Table& SpisNdflSource::openTable(TableComponent& component) {
 NdflCard SpisNdflSource::card() {
     xbase::Table& t = openTable(module_.ApTableSpis);
     if (t.eof()) {
-        cardRecNo_ = 0;
         return {};
-    }
-    if (cardRecNo_ == t.recNo() && t.state() == xbase::Table::State::Browse) {
-        return card_;
     }
     NdflCard c;
     const FieldText surname = fieldText(t, "SURNAME");
@@ -72,10 +69,6 @@ NdflCard SpisNdflSource::card() {
     c.childInv = intOf(t, "CHILD_INV");
     c.dataIn = t.asDate(QStringLiteral("DATA_IN"));
     c.dataOut = t.asDate(QStringLiteral("DATA_OUT"));
-    if (t.state() == xbase::Table::State::Browse) {
-        cardRecNo_ = t.recNo();
-        card_ = c;
-    }
     return c;
 }
 
@@ -191,6 +184,19 @@ std::optional<VidDoxInfo> SpisNdflSource::vidDox(const QString& kod) {
         return std::nullopt;
     }
     return *it;
+}
+
+}  // namespace melta
+
+namespace melta {
+
+void AddMesRow(SpisNdflSource& source, const QString& key, int month) {
+    source.addMesRow(key, month);
+}
+
+int MesLastDox(TSpisDModule& module, const QString& key, const xbase::Table& personTable) {
+    SpisNdflSource source(module, ReadNdflRates());
+    return MesLastDox(source, key, personTable.asDate(u"DATA_OUT"));
 }
 
 }  // namespace melta

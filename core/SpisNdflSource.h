@@ -13,8 +13,6 @@
 
 #include <QHash>
 
-#include <cstdint>
-
 namespace melta {
 
 class SpisNdflSource : public NdflSource {
@@ -40,8 +38,13 @@ private:
     TSpisDModule& module_;
     bool vidDoxLoaded_ = false;
     QHash<QString, VidDoxInfo> vidDox_;
-    std::uint32_t cardRecNo_ = 0;
-    NdflCard card_;
 };
+
+// Makes sure MES.DBF has the current person's row of the month.
+void AddMesRow(SpisNdflSource& source, const QString& key, int month);
+
+// MesLastDox for the library: the person's DATA_OUT is read from the caller's own person
+// table, positioned on the person; the rows from the module's DOXOD.DBF.
+int MesLastDox(TSpisDModule& module, const QString& key, const xbase::Table& personTable);
 
 }  // namespace melta

@@ -378,7 +378,7 @@ TEST(NdflCalc, IncomeLinesFromRows) {
     EXPECT_EQ(r.DoxObl, rub(2007 - 80 - 1000));
 }
 
-// A first month above the last gives an empty record.
+// A first month above the last gives an empty record, the month figures too.
 TEST(NdflCalc, EmptyPeriod) {
     NdflYear y(2004);
     const int card = y.person({});
@@ -387,4 +387,98 @@ TEST(NdflCalc, EmptyPeriod) {
     const TRecOneMesNDFL r = allMes(y, card, 1, 2);
     EXPECT_EQ(r.Doxod, Money());
     EXPECT_EQ(r.DoxIs, Money());
+    EXPECT_EQ(r.DoxMesIs, Money());  // January's tax lies outside the period
+}
+
+// Automatic deductions only for the months of work: hired in March, dismissed in May, a
+// last payment in June; 400 in March, April and May (income to date 5 000 .. 15 000).
+TEST(NdflCalc, AutomaticDeductionsOnlyInMonthsOfWork) {
+    NdflYear y(2004);
+    PersonSpec p;
+    p.lgot = 0;
+    p.autoVich = true;
+    p.dataIn = QDate(2004, 3, 1);
+    p.dataOut = QDate(2004, 5, 31);
+    const int card = y.person(p);
+    for (int m = 3; m <= 6; ++m) {
+        y.dox(card, m, "2000", rub(5000));
+    }
+    y.open();
+    const TRecOneMesNDFL r = allMes(y, card, 6, 1);
+    EXPECT_EQ(r.Vich, rub(1200));
+    EXPECT_EQ(vichOfMonth(2), Money());
+    EXPECT_EQ(vichOfMonth(6), Money());
+    EXPECT_EQ(r.DoxIs, rub(2444));  // 18 800 at 13 %
+    EXPECT_EQ(r.DoxMesIs, rub(650));
+}
+
+// Merging rows into lines, in the order the rows come.
+TEST(NdflCalc, AddDoxKodMergesIntoTheFirstMatchingLine) {
+    struct Row {
+        const char* kod;
+        const char* kodSkid;
+        bool yesDox;
+        double summa, sumSkid;
+        int month;
+    };
+    const struct {
+        const char* name;
+        std::vector<Row> rows;
+        std::vector<const char*> lines;  // income code / deduction code of each line
+    } cases[] = {
+        {"line without deduction takes the row's",
+         {{"2000", "", true, 100, 0, 1}, {"2000", "103", true, 50, 5, 2}},
+         {"2000/103"}},
+        {"row without deduction joins",
+         {{"2000", "103", true, 100, 5, 1}, {"2000", "", true, 50, 0, 2}},
+         {"2000/103"}},
+        {"two deductions, two lines",
+         {{"2720", "501", true, 100, 5, 1}, {"2720", "502", true, 50, 5, 1}},
+         {"2720/501", "2720/502"}},
+        {"income and deduction of one code",
+         {{"2000", "", true, 100, 0, 1}, {"2000", "", false, 50, 0, 1}},
+         {"2000/", "2000/"}},
+        {"deduction lines merge",
+         {{"103", "", false, 400, 0, 1}, {"103", "X", false, 400, 0, 2}},
+         {"103/X"}},
+        {"no amount, no line", {{"2000", "103", true, 0, 50, 1}}, {}},
+        {"no code, no line", {{"", "", true, 10, 0, 1}}, {}},
+        {"codes cut to four characters",
+         {{"20001", "", true, 1, 0, 1}, {"2000", "", true, 1, 0, 1}},
+         {"2000/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DoxList list;
+        Money total;
+        for (const Row& r : c.rows) {
+            AddDoxKod(r.kod, r.kodSkid, r.yesDox, rub(r.summa), rub(r.sumSkid), r.month, list);
+            total += rub(r.summa);
+        }
+        ASSERT_EQ(list.size(), c.lines.size());
+        Money inLines;
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].Kod.text() + "/" + list[i].KodSkid.text(), c.lines[i]);
+            for (int m = 0; m < 12; ++m) {
+                inLines += list[i].Summa[m];
+            }
+        }
+        if (!list.empty()) {
+            EXPECT_EQ(inLines, total);
+        }
+    }
+}
+
+TEST(NdflCalc, NalogByRatesComparesWithTheStoredTaxes) {
+    const NdflRates rates = ReadNdflRates(nullptr, 4);
+    NalogTriple taxes;
+    MesRow stored;
+    stored.doxMesIs = rub(1300);
+    stored.nadMesIs = rub(60);
+    stored.priMesIs = rub(35);
+    EXPECT_TRUE(NalogByRates(rates, true, {rub(10000), rub(1000), rub(100)}, {}, taxes, stored));
+    EXPECT_FALSE(NalogByRates(rates, false, {rub(10000), rub(1000), rub(100)}, {}, taxes, stored));
+    EXPECT_EQ(taxes.basic, rub(3000));
+    EXPECT_EQ(taxes.dividend, rub(300));
+    EXPECT_EQ(taxes.benefit, rub(30));
 }

@@ -144,3 +144,19 @@ TEST(NdflLists, RecManNdflNarrowsToTheMonthsOfWork) {
     EXPECT_EQ(r.DoxIs, rub(8060));
     EXPECT_EQ(r.DoxMesIs, rub(260));
 }
+
+// The library's form reads DATA_OUT from the caller's own person table.
+TEST(NdflLists, MesLastDoxFromTheCallersPersonTable) {
+    NdflYear y(2004);
+    PersonSpec p;
+    p.dataOut = QDate(2004, 5, 20);
+    const int card = y.person(p);
+    y.dox(card, 8, "2000", rub(100));
+    y.open();
+    y.select(card);
+    xbase::Table own;
+    own.open(y.module->ApTableSpis.realPath());
+    own.goTo(static_cast<std::uint32_t>(card));
+    SpisNdflSource source(*y.module);
+    EXPECT_EQ(MesLastDox(*y.module, source.card().key, own), 8);
+}
