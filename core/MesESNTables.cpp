@@ -305,6 +305,35 @@ bool VeriESNCard(int LastMonth, int mesLastDox) {
     return differs;
 }
 
+namespace {
+
+// uni_esn.ntx is unique: a deleted row keeps its key, and a row appended with the same key
+// would never be found. Such a row is taken back instead, its amounts zero like a new row's.
+bool recallDeletedRow(Table& t, const QString& key) {
+    if (t.order() == 0) {
+        return false;
+    }
+    const bool hidden = t.deletedHidden();
+    t.setDeletedHidden(false);
+    const bool held = t.seek(key) && t.deleted();
+    if (held) {
+        t.recall();
+        t.edit();
+        for (const char16_t* field :
+             {u"N_PF_MES", u"N_FM_MES", u"N_TM_MES", u"N_FS_MES", u"STR_PF_M", u"NAK_PF_M"}) {
+            t.setMoney(QStringView(field), Money());
+        }
+        t.post();
+    }
+    t.setDeletedHidden(hidden);
+    if (held) {
+        t.seek(key);
+    }
+    return held;
+}
+
+}  // namespace
+
 void AddMesESNRow(int Month) {
     AddMesESNRow(module(), Month);
 }
@@ -313,7 +342,11 @@ void AddMesESNRow(TSpisDModule& m, int Month) {
     const EsnPerson p = SpisEsnInput(m).person();
     Table& t = m.ApTMesESN.table();
     t.clearScope();
-    if (t.seek(p.unic + monthKey(Month))) {
+    const QString key = p.unic + monthKey(Month);
+    if (t.seek(key)) {
+        return;
+    }
+    if (recallDeletedRow(t, key)) {
         return;
     }
     const int order = t.order();
