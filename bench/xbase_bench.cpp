@@ -1,9 +1,11 @@
 // The table engine's speed over 200 000 rows of DOXOD's shape: a full scan, an index build on
 // its longest key beside a plain sort of the same keys, and 100 000 seeks.
 
+#include "platform/text/CodePage.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/DbfFile.h"
 #include "platform/xbase/NtxIndex.h"
+#include "platform/xbase/Table.h"
 
 #include <QTemporaryDir>
 
@@ -145,5 +147,54 @@ void Seek(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(targets.size()));
 }
 BENCHMARK(Seek)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same through the cursor: key expressions evaluated per row, visibility checked per move.
+void TableScan(benchmark::State& state) {
+    Fixture& f = fixture();
+    melta::xbase::Table t;
+    t.open(f.table, melta::xbase::OpenMode::ReadOnly);
+    for (auto _ : state) {
+        double sum = 0;
+        for (t.first(); !t.eof(); t.skip()) {
+            sum += t.asDouble(u"SUMMA");
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(TableScan)->Unit(benchmark::kMillisecond);
+
+void TableCreateIndex(benchmark::State& state) {
+    Fixture& f = fixture();
+    melta::xbase::Table t;
+    t.open(f.table, melta::xbase::OpenMode::Exclusive);
+    const QString path = f.dir.filePath(QStringLiteral("table.ntx"));
+    for (auto _ : state) {
+        t.createIndex(path, Fixture::header().keyExpression);
+        t.closeIndexes();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(TableCreateIndex)->Unit(benchmark::kMillisecond);
+
+void TableSeek(benchmark::State& state) {
+    Fixture& f = fixture();
+    melta::xbase::Table t;
+    t.open(f.table, melta::xbase::OpenMode::Shared);
+    t.attachIndex(f.index);
+    t.setOrder(1);
+    std::mt19937 random(3);
+    std::vector<QString> targets;
+    for (int i = 0; i < 100000; ++i) {
+        targets.push_back(melta::text::fromOem(f.keys[random() % f.keys.size()].key.left(65)));
+    }
+    for (auto _ : state) {
+        for (const QString& key : targets) {
+            benchmark::DoNotOptimize(t.seek(key));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(targets.size()));
+}
+BENCHMARK(TableSeek)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -270,7 +270,8 @@ void TSpisDModule::setUpOpenSteps() {
     });
     ApTableSpis.setAfterOpen([](TableComponent& c) { SetFieldFormats(c); });
     ApTFirMes.setAfterOpen([](TableComponent& c) { SetFieldFormats(c); });
-    for (TableComponent* c : {&ApTDoxod, &ApTVich, &ApTDoxGr, &ApTMes, &ApTYder, &ApTYdGr}) {
+    for (TableComponent* c :
+         {&ApTDoxod, &ApTVich, &ApTDoxGr, &ApTMes, &ApTYder, &ApTYdGr, &ApTVidSkid}) {
         c->setAfterOpen([](TableComponent& t) { setAmountFormats(t, QStringLiteral("#0.00")); });
     }
     ApTVpl.setAfterOpen([](TableComponent& c) {
@@ -282,38 +283,39 @@ void TSpisDModule::setUpOpenSteps() {
         [](TableComponent& c) { setAmountFormats(c, QStringLiteral("#0.00;-#0.00;#")); });
 }
 
+// The defaults of a new person card.
+void TSpisDModule::ApTableSpisNewRecord(Table& t) {
+    const HomePlace home = ReadHomePlace();
+    for (const char* field : {"TAB_N", "SHOP", "SURNAME", "NAME", "PATRON", "STREET", "HOUSE",
+                              "KOR", "FLAT", "DOP_ADRS", "DOP_PASP", "INN"}) {
+        putText(t, QString::fromLatin1(field), QStringLiteral(" "));
+    }
+    putText(t, "KOD_DOC", "21");
+    put(t, "DAT_BORN", Value::ofDate(QDate()));
+    putNumber(t, "KOD_STATE", 643);
+    putNumber(t, "FACE_PI", 0);
+    putText(t, "KOD_REGION", home.region);
+    for (const char* field : {"DISTRICT", "TOWN", "PUNKT"}) {
+        putText(t, QString::fromLatin1(field), home.town);
+    }
+    for (const char* field : {"L_MAIN", "REZIDENT", "L_KLADR", "L_KL_STREE", "MAN", "AUTOVICH"}) {
+        putFlag(t, QString::fromLatin1(field), true);
+    }
+    for (const char* field : {"L_SVID", "VZISK_GNI", "SINGL_ROD", "NO_ESN", "PENSONLY", "INVAL"}) {
+        putFlag(t, QString::fromLatin1(field), false);
+    }
+    for (const char* field : {"INSERT", "SUMDOX", "NALOGYD", "NALOGYD_F", "CHILD", "CHILD_INV",
+                              "LGOT", "BLIST_MES", "BLIST_DAY", "BEZZP_MES", "BEZZP_DAY"}) {
+        putNumber(t, QString::fromLatin1(field), 0);
+    }
+    putText(t, "KAT_PF", QStringLiteral("НР"));
+    putText(t, "UNIC", NewCardUnic());
+    putNumber(t, "R_KOEF", 1.15);
+    putText(t, "GRAJD", "643");
+}
+
 void TSpisDModule::setUpNewRowDefaults() {
-    ApTableSpis.setNewRowDefaults([this](Table& t) {
-        const HomePlace home = ReadHomePlace();
-        for (const char* field : {"TAB_N", "SHOP", "SURNAME", "NAME", "PATRON", "STREET", "HOUSE",
-                                  "KOR", "FLAT", "DOP_ADRS", "DOP_PASP", "INN"}) {
-            putText(t, QString::fromLatin1(field), QStringLiteral(" "));
-        }
-        putText(t, "KOD_DOC", "21");
-        put(t, "DAT_BORN", Value::ofDate(QDate()));
-        putNumber(t, "KOD_STATE", 643);
-        putNumber(t, "FACE_PI", 0);
-        putText(t, "KOD_REGION", home.region);
-        for (const char* field : {"DISTRICT", "TOWN", "PUNKT"}) {
-            putText(t, QString::fromLatin1(field), home.town);
-        }
-        for (const char* field :
-             {"L_MAIN", "REZIDENT", "L_KLADR", "L_KL_STREE", "MAN", "AUTOVICH"}) {
-            putFlag(t, QString::fromLatin1(field), true);
-        }
-        for (const char* field :
-             {"L_SVID", "VZISK_GNI", "SINGL_ROD", "NO_ESN", "PENSONLY", "INVAL"}) {
-            putFlag(t, QString::fromLatin1(field), false);
-        }
-        for (const char* field : {"INSERT", "SUMDOX", "NALOGYD", "NALOGYD_F", "CHILD", "CHILD_INV",
-                                  "LGOT", "BLIST_MES", "BLIST_DAY", "BEZZP_MES", "BEZZP_DAY"}) {
-            putNumber(t, QString::fromLatin1(field), 0);
-        }
-        putText(t, "KAT_PF", QStringLiteral("НР"));
-        putText(t, "UNIC", NewCardUnic());
-        putNumber(t, "R_KOEF", 1.15);
-        putText(t, "GRAJD", "643");
-    });
+    ApTableSpis.setNewRowDefaults([this](Table& t) { ApTableSpisNewRecord(t); });
     const QStringList personFields = {"SURNAME", "NAME", "PATRON", "TAB_N", "UNIC"};
     ApTDoxod.setNewRowDefaults([this, personFields](Table& t) {
         copyFromCard(ApTableSpis, t, personFields);
@@ -483,12 +485,24 @@ void TSpisDModule::OpenTableNtx(TableComponent& table, const QString& index1, co
     table.open();
 }
 
-QString TSpisDModule::NewCardUnic() {
+QSet<QString> TSpisDModule::TakenUnics() {
     QSet<QString> taken;
     collectUnics(ApTableSpis.realPath(), taken);
     collectUnics(ApTSzvk.realPath(), taken);
     collectUnics(ApTSzvkStaj.realPath(), taken);
-    return NewUnic(random_, [&taken](const QString& unic) { return taken.contains(unic); });
+    return taken;
+}
+
+QString TSpisDModule::NewCardUnic(QSet<QString>& taken) {
+    const QString unic =
+        NewUnic(random_, [&taken](const QString& drawn) { return taken.contains(drawn); });
+    taken.insert(unic);
+    return unic;
+}
+
+QString TSpisDModule::NewCardUnic() {
+    QSet<QString> taken = TakenUnics();
+    return NewCardUnic(taken);
 }
 
 }  // namespace melta

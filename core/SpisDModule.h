@@ -24,6 +24,7 @@
 #include "core/TableComponent.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -131,6 +132,10 @@ public:
 
     // A UNIC that neither this year's SPIS.DBF nor work\RAB.DBF and work\STAJ.DBF hold.
     QString NewCardUnic();
+    // For many cards at once (the repair of empty ones): collect what those tables hold once,
+    // then draw each UNIC against the set; a drawn one is added to it.
+    QSet<QString> TakenUnics();
+    QString NewCardUnic(QSet<QString>& taken);
 
 private:
     void SpisDModuleCreate();
@@ -138,6 +143,7 @@ private:
     void setUpIndexes();
     void setUpOpenSteps();
     void setUpNewRowDefaults();
+    void ApTableSpisNewRecord(xbase::Table& t);
     void setUpDisplayFields();
 
     UnicRandom random_;

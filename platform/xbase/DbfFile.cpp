@@ -218,6 +218,19 @@ void DbfFile::readRecord(std::uint32_t recNo, QByteArray& buffer) const {
     io::readExact(fd_, buffer.data(), recordLength_, at, path_);
 }
 
+void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, QByteArray& buffer) const {
+    if (first == 0 || count == 0 || first - 1 + static_cast<std::uint64_t>(count) > count_) {
+        throw XbaseError(QStringLiteral("Нет записей %1..%2 в файле %3")
+                             .arg(first)
+                             .arg(static_cast<std::uint64_t>(first) + count - 1)
+                             .arg(path_));
+    }
+    const std::int64_t size = static_cast<std::int64_t>(count) * recordLength_;
+    buffer.resize(size);
+    const std::int64_t at = headerLength_ + static_cast<std::int64_t>(first - 1) * recordLength_;
+    io::readExact(fd_, buffer.data(), size, at, path_);
+}
+
 void DbfFile::writeRecord(std::uint32_t recNo, const QByteArray& record) {
     const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo - 1) * recordLength_;
     io::writeExact(fd_, record.constData(), recordLength_, at, path_);

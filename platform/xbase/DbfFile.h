@@ -77,6 +77,8 @@ public:
     QByteArray blankRecord() const;
     // Reads record recNo (1-based, at most the count) into buffer.
     void readRecord(std::uint32_t recNo, QByteArray& buffer) const;
+    // Reads records first .. first + count - 1 (all within the count) into buffer, end to end.
+    void readRecords(std::uint32_t first, std::uint32_t count, QByteArray& buffer) const;
     void writeRecord(std::uint32_t recNo, const QByteArray& record);
     // The record is written as number count + 1 together with the end byte; the header count
     // is then raised. Returns the new number.

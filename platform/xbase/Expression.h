@@ -7,12 +7,14 @@
 //
 // The language: field names and function names in any letter case; literals 12, 1.5, "text",
 // 'text', .T. .F. .Y. .N.; operators by falling precedence: unary - +; * /; + -; the
-// comparisons = == <> # != < > <= >= $; .NOT. (also !); .AND.; .OR. Strings compare by the
-// collation over their 866 bytes, "=" as with SET EXACT OFF (the left side cut to the length of
-// the right), "==" exactly. Functions: STR DTOS DTOC PADL PADR RTRIM TRIM LTRIM ALLTRIM UPPER
-// LOWER SUBSTR LEFT RIGHT AT IIF RECNO DELETED CHR VAL EMPTY LEN SPACE YEAR MONTH. Types are
-// checked when parsing, so resultType() is known before any row is read. Callers keep the
-// RowSource of parse() and of evaluate() over the same table structure.
+// comparisons = == <> # != < > <= >= $; .NOT. (also !); .AND. and .OR. (both stop once the
+// left side decides). + joins texts, adds numbers, adds days to a date; - on texts moves the
+// left side's trailing blanks to the end; date - date is days. Strings compare by the collation
+// over their 866 bytes, every comparison but == as with SET EXACT OFF (a left side longer than
+// the right is cut to its length), == whole texts. Functions: STR DTOS DTOC PADL PADR RTRIM TRIM
+// LTRIM ALLTRIM UPPER LOWER SUBSTR LEFT RIGHT AT IIF RECNO DELETED CHR VAL EMPTY LEN SPACE YEAR
+// MONTH. Types are checked when parsing, so resultType() is known before any row is read. Callers
+// keep the RowSource of parse() and of evaluate() over the same table structure.
 
 #include "platform/xbase/Value.h"
 

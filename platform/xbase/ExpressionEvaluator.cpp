@@ -62,9 +62,8 @@ public:
             case Op::Iif:
                 return eval(*n.args[eval(*n.args[0]).logical ? 1 : 2]);
             case Op::Negate: {
-                Value v = eval(*n.args[0]);
-                v.number = -v.number;
-                return v;
+                const Value v = eval(*n.args[0]);
+                return Value::numeric(-v.number, 0, v.decimals);
             }
             case Op::Not:
                 return Value::ofLogical(!eval(*n.args[0]).logical);
@@ -72,6 +71,8 @@ public:
                 return Value::ofLogical(eval(*n.args[0]).logical && eval(*n.args[1]).logical);
             case Op::Or:
                 return Value::ofLogical(eval(*n.args[0]).logical || eval(*n.args[1]).logical);
+            case Op::Concat:
+                return concat(n);
             case Op::Add:
             case Op::Subtract:
                 return sum(n, eval(*n.args[0]), eval(*n.args[1]));
@@ -112,6 +113,18 @@ private:
     Value text(const ExpressionNode& n, QString s) const {
         if (s.size() > kMaxExpressionText) {
             fail(n, QStringLiteral("слишком длинная строка"));
+        }
+        return Value::character(std::move(s));
+    }
+
+    Value concat(const ExpressionNode& n) const {
+        QString s;
+        s.reserve(n.textLength + 16);
+        for (const auto& arg : n.args) {
+            s += eval(*arg).text;
+            if (s.size() > kMaxExpressionText) {
+                fail(n, QStringLiteral("слишком длинная строка"));
+            }
         }
         return Value::character(std::move(s));
     }

@@ -190,7 +190,7 @@ Value fnIif(const Value*, int, const ExpressionCall& call) {
 }
 
 Value fnRecno(const Value*, int, const ExpressionCall& call) {
-    return Value::numeric(static_cast<double>(call.row.recNo()));
+    return Value::numeric(static_cast<double>(call.row.recNo()), 7);
 }
 
 Value fnDeleted(const Value*, int, const ExpressionCall& call) {
@@ -230,9 +230,10 @@ Value fnVal(const Value* args, int, const ExpressionCall&) {
         }
     }
     if (digits == 0) {
-        return Value::numeric(0);
+        return Value::numeric(0, 3);
     }
-    return Value::numeric(std::strtod(number.constData(), nullptr), 0, decimals);
+    const int width = std::max(static_cast<int>(number.size()), 3);
+    return Value::numeric(std::strtod(number.constData(), nullptr), width, decimals);
 }
 
 bool isEmptyValue(const Value& v) {
@@ -266,12 +267,12 @@ Value fnSpace(const Value* args, int, const ExpressionCall& call) {
 
 Value fnYear(const Value* args, int, const ExpressionCall&) {
     const QDate& d = args[0].date;
-    return Value::numeric(d.isValid() ? d.year() : 0);
+    return Value::numeric(d.isValid() ? d.year() : 0, 5);
 }
 
 Value fnMonth(const Value* args, int, const ExpressionCall&) {
     const QDate& d = args[0].date;
-    return Value::numeric(d.isValid() ? d.month() : 0);
+    return Value::numeric(d.isValid() ? d.month() : 0, 3);
 }
 
 const ExpressionFunction kFunctions[] = {

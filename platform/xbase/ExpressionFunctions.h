@@ -37,7 +37,9 @@ const ExpressionFunction* findExpressionFunction(QStringView name);
 bool isIif(const ExpressionFunction* function);
 
 // STR: n right-justified in width characters with decimals digits after the point, rounded
-// half away from zero; "*" repeated width times when it does not fit.
+// half away from zero; "*" repeated width times when it does not fit. Without a width STR
+// takes the value's own: a field's width, 7 for RECNO(), 5 for YEAR(), 3 for MONTH(), at
+// least 3 for VAL(), and for other expressions and literals 10 digits and the decimals.
 QString formatStr(double n, int width, int decimals);
 // A double argument as a count or position: NaN is 0, the rest clamped to int.
 int toInt(double n);

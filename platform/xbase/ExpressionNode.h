@@ -23,6 +23,7 @@ enum class ExpressionOp : std::uint8_t {
     And,
     Or,
     Add,
+    Concat,  // text + text + ..., flattened into one node of n arguments
     Subtract,
     Multiply,
     Divide,
@@ -42,7 +43,8 @@ struct ExpressionNode {
     int position = 0;
     int depth = 1;  // of the subtree rooted here
     Value constant;
-    int field = -1;  // Field: the field number; width and decimals in constant
+    int field = -1;      // Field: the field number; width and decimals in constant
+    int textLength = 0;  // a Character node's likely length, 0 when not known
     const ExpressionFunction* function = nullptr;
     std::vector<std::unique_ptr<const ExpressionNode>> args;
 };

@@ -212,11 +212,32 @@ private:
             } else {
                 mismatch(op, a, b);
             }
-            left = withArgs(
-                node(plus ? ExpressionOp::Add : ExpressionOp::Subtract, result, op.position),
-                std::move(left), std::move(right));
+            if (plus && result == Type::Character) {
+                left = concat(op, std::move(left), std::move(right));
+            } else {
+                const bool text = result == Type::Character;
+                const int length = text ? left->textLength + right->textLength : 0;
+                left = withArgs(
+                    node(plus ? ExpressionOp::Add : ExpressionOp::Subtract, result, op.position),
+                    std::move(left), std::move(right));
+                left->textLength = length;
+            }
         }
         return left;
+    }
+
+    // Text + text + ... is one node, so a key of many fields is built in one allocation.
+    NodePtr concat(const Token& op, NodePtr left, NodePtr right) {
+        if (left->op != ExpressionOp::Concat) {
+            const int length = left->textLength;
+            left =
+                withArgs(node(ExpressionOp::Concat, Type::Character, op.position), std::move(left));
+            left->textLength = length;
+        }
+        left->textLength = std::min(left->textLength + right->textLength, kMaxExpressionText);
+        const int depth = std::max(left->depth - 1, right->depth);
+        left->args.push_back(std::move(right));
+        return finish(std::move(left), depth);
     }
 
     NodePtr parseProduct() {
@@ -259,6 +280,12 @@ private:
         return n;
     }
 
+    NodePtr textConstant(const Token& t) {
+        NodePtr n = constant(Value::character(t.text), t.position);
+        n->textLength = static_cast<int>(t.text.size());
+        return n;
+    }
+
     NodePtr parsePrimary() {
         const Token& t = take();
         switch (t.kind) {
@@ -268,7 +295,7 @@ private:
                 if (t.text.size() > kMaxExpressionText) {
                     fail(QStringLiteral("слишком длинная строка"), t.position);
                 }
-                return constant(Value::character(t.text), t.position);
+                return textConstant(t);
             case TokenKind::True:
             case TokenKind::False:
                 return constant(Value::ofLogical(t.kind == TokenKind::True), t.position);
@@ -336,6 +363,7 @@ private:
         }
         NodePtr n = node(ExpressionOp::Field, shape.type, t.position);
         n->field = *index;
+        n->textLength = info.type == 'C' ? std::clamp(info.length, 0, kMaxExpressionText) : 0;
         n->constant = std::move(shape);
         return n;
     }

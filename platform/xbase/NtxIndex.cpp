@@ -153,36 +153,40 @@ void NtxIndex::readHeader() {
     }
 }
 
-void NtxIndex::reopenIfReplaced() {
-    struct stat now{};
-    struct stat mine{};
+bool NtxIndex::reopenIfReplaced() {
+    struct stat now {};
+    struct stat mine {};
     if (::stat(QFile::encodeName(path_).constData(), &now) != 0 || ::fstat(fd_, &mine) != 0 ||
         (now.st_ino == mine.st_ino && now.st_dev == mine.st_dev)) {
-        return;
+        return false;
     }
-    const int fd = ::open(QFile::encodeName(path_).constData(),
-                          (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path_).constData(), (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) {
-        return;
+        return false;
     }
     ::close(fd_);
     fd_ = fd;
     cache_.clear();
     ++generation_;
     readHeader();
+    return true;
 }
 
 void NtxIndex::sync() {
     if (!shared_) {
         return;
     }
-    reopenIfReplaced();
     char h[12];
     io::readExact(fd_, h, sizeof h, 0, path_);
     const std::uint16_t version = u16(h + 2);
     const std::uint32_t root = u32(h + 4);
     const std::uint32_t freeList = u32(h + 8);
     if (version == version_ && root == root_ && freeList == freeList_) {
+        return;
+    }
+    // A rebuild elsewhere put a new file in place and raised the old one's version.
+    if (reopenIfReplaced()) {
         return;
     }
     struct stat st {};
@@ -894,13 +898,26 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
     }
     // A new file takes the old one's place in one step, so a build cut short leaves the old
     // index (or none), never half of one.
+    // The old file's version is raised afterwards, so that every open of it looks again.
     const QString temporary = QStringLiteral("%1.%2.tmp").arg(path).arg(::getpid());
     io::writeWholeFile(temporary, file);
+    const int old = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
         0) {
         const int error = errno;
         ::unlink(QFile::encodeName(temporary).constData());
+        if (old >= 0) {
+            ::close(old);
+        }
         io::failWrite(path, error);
+    }
+    if (old >= 0) {
+        char version[2];
+        if (::pread(old, version, 2, 2) == 2) {
+            put16(version, u16(version) + 1u);
+            [[maybe_unused]] const ssize_t written = ::pwrite(old, version, 2, 2);
+        }
+        ::close(old);
     }
 }
 

@@ -138,7 +138,7 @@ private:
 
     void readHeader();
     void sync();
-    void reopenIfReplaced();
+    bool reopenIfReplaced();
     [[noreturn]] void fail(const QString& reason) const;
     const QByteArray& page(std::uint32_t offset);
     int count(const QByteArray& p) const;

@@ -52,6 +52,13 @@ Value converted(const Value& v, char type) {
     }
 }
 
+// A table some open holds is not written over by a new one.
+void refuseOpenTable(const QString& path) {
+    if (lock::heldByOther(path)) {
+        throw XbaseError(QStringLiteral("Таблица %1 открыта, создать ее заново нельзя").arg(path));
+    }
+}
+
 // Small indexes are counted whole when attached; larger ones are checked as they are read.
 constexpr qint64 kCensusLimit = 4 * 1024 * 1024;
 
@@ -289,7 +296,13 @@ struct Table::Impl {
                 return settleIndexed(true, true);
             }
         }
-        const bool more = forward ? index.next(cursor) : index.prev(cursor);
+        bool more = false;
+        if (forward) {
+            more = index.next(cursor);
+        } else {
+            // Past every key: the row before is the last entry.
+            more = cursor.atEnd() ? index.last(cursor) : index.prev(cursor);
+        }
         return settleIndexed(more, forward);
     }
 
@@ -348,14 +361,22 @@ struct Table::Impl {
         std::vector<NtxIndex::Entry> entries;
         const std::uint32_t count = dbf->recordCount();
         entries.reserve(count);
+        constexpr std::uint32_t kChunk = 2048;
+        const int length = dbf->recordLength();
+        QByteArray chunk;
         QByteArray record;
-        for (std::uint32_t r = 1; r <= count; ++r) {
-            dbf->readRecord(r, record);
-            RecordView view(*dbf, record, r);
-            if (condition && !condition->isTrue(view)) {
-                continue;
+        for (std::uint32_t from = 1; from <= count; from += kChunk) {
+            const std::uint32_t n = std::min(kChunk, count - from + 1);
+            dbf->readRecords(from, n, chunk);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const std::uint32_t r = from + i;
+                record = chunk.mid(static_cast<qsizetype>(i) * length, length);
+                RecordView view(*dbf, record, r);
+                if (condition && !condition->isTrue(view)) {
+                    continue;
+                }
+                entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
             }
-            entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
         }
         NtxIndex::build(ntxPath, h, std::move(entries));
     }
@@ -399,13 +420,29 @@ struct Table::Impl {
     //   3. then, for an append, the header count.
     // A process killed before 3 leaves a tail past the count that no reader shows, and the
     // next attach of an index sees the tail and rebuilds it.
+    // Keys are computed before anything is written, so a faulty key expression leaves the
+    // files as they were.
+    struct KeyChange {
+        bool wasIn = false;
+        bool isIn = false;
+        QByteArray oldKey;
+        QByteArray newKey;
+    };
+
     std::uint32_t writeNew(const QByteArray& record) {
         refresh();
         const std::uint32_t r = dbf->recordCount() + 1;
+        std::vector<KeyChange> keys(orders.size());
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            keys[i].isIn = inOrder(orders[i], record, r);
+            if (keys[i].isIn) {
+                keys[i].newKey = keyOf(orders[i], record, r);
+            }
+        }
         dbf->writeTail(r, record);
-        for (Order& o : orders) {
-            if (inOrder(o, record, r)) {
-                o.index->insert(keyOf(o, record, r), r);
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            if (keys[i].isIn) {
+                orders[i].index->insert(keys[i].newKey, r);
             }
         }
         dbf->writeCount(r);
@@ -415,20 +452,25 @@ struct Table::Impl {
     void writeOver(std::uint32_t r, const QByteArray& record) {
         QByteArray old;
         dbf->readRecord(r, old);
+        std::vector<KeyChange> keys(orders.size());
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            KeyChange& k = keys[i];
+            k.wasIn = inOrder(orders[i], old, r);
+            k.isIn = inOrder(orders[i], record, r);
+            k.oldKey = k.wasIn ? keyOf(orders[i], old, r) : QByteArray();
+            k.newKey = k.isIn ? keyOf(orders[i], record, r) : QByteArray();
+        }
         dbf->writeRecord(r, record);
-        for (Order& o : orders) {
-            const bool wasIn = inOrder(o, old, r);
-            const bool isIn = inOrder(o, record, r);
-            const QByteArray oldKey = wasIn ? keyOf(o, old, r) : QByteArray();
-            const QByteArray newKey = isIn ? keyOf(o, record, r) : QByteArray();
-            if (wasIn == isIn && oldKey == newKey) {
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            const KeyChange& k = keys[i];
+            if (k.wasIn == k.isIn && k.oldKey == k.newKey) {
                 continue;
             }
-            if (wasIn) {
-                o.index->remove(oldKey, r);
+            if (k.wasIn) {
+                orders[i].index->remove(k.oldKey, r);
             }
-            if (isIn) {
-                o.index->insert(newKey, r);
+            if (k.isIn) {
+                orders[i].index->insert(k.newKey, r);
             }
         }
     }
@@ -480,6 +522,7 @@ Table::~Table() {
 }
 
 void Table::create(const QString& path, const QList<FieldInfo>& fields) {
+    refuseOpenTable(path);
     DbfFile::create(path, fields);
 }
 
@@ -519,6 +562,7 @@ void Table::createFrom(const QString& path, const QString& structurePath) {
         }
         fields.append(f);
     }
+    refuseOpenTable(path);
     DbfFile::create(path, fields);
 }
 
@@ -747,6 +791,9 @@ bool Table::deletedHidden() const {
 
 void Table::first() {
     d_->requireOpen();
+    if (d_->state != State::Browse) {
+        post();
+    }
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
@@ -759,6 +806,9 @@ void Table::first() {
 
 void Table::last() {
     d_->requireOpen();
+    if (d_->state != State::Browse) {
+        post();
+    }
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
@@ -818,6 +868,9 @@ void Table::skip(int count) {
 
 void Table::goTo(std::uint32_t recNo) {
     d_->requireOpen();
+    if (d_->state != State::Browse) {
+        post();
+    }
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;

@@ -47,7 +47,8 @@ public:
     Table& operator=(const Table&) = delete;
 
     // --- Files (no open table needed) ---
-    // A new empty table with these fields; an existing file is replaced.
+    // A new empty table with these fields; an existing file is replaced unless some open
+    // holds it.
     static void create(const QString& path, const QList<FieldInfo>& fields);
     // A new empty table whose fields are the rows of a "structure extended" table
     // (FIELD_NAME, FIELD_TYPE, FIELD_LEN, FIELD_DEC).
@@ -73,7 +74,10 @@ public:
     // Builds ntxPath over every row (replacing the file) and attaches it; returns its order.
     int createIndex(const QString& ntxPath, const QString& keyExpression,
                     const IndexOptions& options = {});
-    // Attaches an existing file; one found not to match the table is rebuilt. Returns its order.
+    // Attaches an existing file; one found not to match the table (an append cut short,
+    // entries past the last row, fewer or more entries than rows where every row belongs,
+    // damaged pages) is rebuilt. Returns its order. An index is kept up to date only while it
+    // is attached.
     int attachIndex(const QString& ntxPath);
     void closeIndexes();  // natural order afterwards
     int indexCount() const;
@@ -97,6 +101,10 @@ public:
     bool deletedHidden() const;
 
     // --- Movement ---
+    // first/last: the first/last visible row; eof (and bof) when there is none. skip: one
+    // visible row at a time; past the last row eof, before the first bof with the cursor
+    // staying on the first row; skip(-1) from eof goes to the last row. Moves post a pending
+    // edit and clear found().
     void first();
     void last();
     void skip(int count = 1);
@@ -145,6 +153,9 @@ public:
     // --- Editing ---
     // Called by append() with the table in Insert state on a blank row.
     void setNewRowDefaults(RowDefaults defaults);
+    // append/edit post a pending edit first; edit at eof (no row) appends instead. post
+    // writes the row (an appended one becomes the current row) and keeps the attached
+    // indexes; cancel drops the buffer and returns to the row before.
     void append();
     void edit();
     void post();

@@ -14,7 +14,8 @@ struct Value {
     Type type = Type::Character;
     QString text;       // Character
     double number = 0;  // Numeric
-    int width = 0;      // Numeric: digits with sign and point as in the field, 0 = unknown
+    int width = 0;      // Numeric: digits with sign and point as in the field; 0 = unknown
+                        // (STR then takes 10 digits and the decimals)
     int decimals = 0;   // Numeric
     QDate date;         // Date: null for the empty date
     bool logical = false;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace melta {
 namespace {
 
@@ -22,6 +24,20 @@ TEST(SpisDModuleCreation, MakesAMissingYearFolder) {
     EXPECT_EQ(module.ApTVidDox.folder(), QStringLiteral("tabl\\"));
     for (TableComponent* component : module.components()) {
         EXPECT_FALSE(component->active()) << component->name().toStdString();
+    }
+}
+
+TEST(SpisDModuleCreation, AYearFolderThatCannotBeMadeEndsTheCreation) {
+    WorkFolder folder;
+    QFile blocker(folder.path("work"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+    blocker.close();
+    try {
+        TSpisDModule module;
+        FAIL() << "created";
+    } catch (const xbase::XbaseError& e) {
+        EXPECT_TRUE(e.message().startsWith("Не удалось создать папку ")) << e.what();
+        EXPECT_TRUE(e.message().contains("YEAR2004")) << e.what();
     }
 }
 

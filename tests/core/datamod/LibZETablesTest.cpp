@@ -147,6 +147,9 @@ TEST_F(TableHelpers, SetFieldFormatsOfAmountsAndDates) {
     module.OpenBaseForESN();
     EXPECT_EQ(module.ApTMesESN.fieldFormat("N_PF_MES").displayFormat, "#0.00;-#0.00;#");
     EXPECT_EQ(module.ApTVpl.fieldFormat("SUMMA").displayFormat, "#.00");
+    EXPECT_EQ(module.ApTVpl.fieldFormat("SUM_SKID").displayFormat, "#0.00");
+    module.ApTVidSkid.open();
+    EXPECT_EQ(module.ApTVidSkid.fieldFormat("MAX_SUM").displayFormat, "#0.00");
 }
 
 }  // namespace

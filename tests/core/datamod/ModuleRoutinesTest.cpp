@@ -129,5 +129,59 @@ TEST_F(ModuleRoutines, PersonMonthScopeAndSoftSeek) {
     EXPECT_TRUE(t.eof());
 }
 
+// Another year's cards are read, never written: an existing index is used, a missing one is
+// not built in that year's folder.
+TEST_F(ModuleRoutines, OldYearCardsOpenReadOnly) {
+    folder.createTable("work\\YEAR2003\\SPIS.DBF");
+    {
+        Table t;
+        t.open(folder.path("work\\YEAR2003\\SPIS.DBF"));
+        test::addRow(t, {{"SURNAME", text("Яковлев")}});
+        test::addRow(t, {{"SURNAME", text("Агеев")}});
+    }
+    module.ApTOldSpis.setFolder("work\\YEAR2003\\");
+    module.ApTOldSpis.open();
+    EXPECT_EQ(module.ApTOldSpis.table().indexCount(), 0);
+    EXPECT_FALSE(folder.exists("work\\YEAR2003\\spis_fio.ntx"));
+    EXPECT_THROW(module.ApTOldSpis.table().append(), xbase::XbaseError);
+    module.ApTOldSpis.close();
+
+    {
+        Table t;
+        t.open(folder.path("work\\YEAR2003\\SPIS.DBF"));
+        t.createIndex(folder.path("work\\YEAR2003\\spis_fio.ntx"), "SURNAME+NAME+PATRON+TAB_N");
+    }
+    module.ApTOldSpis.open();
+    EXPECT_EQ(test::column(module.ApTOldSpis.table(), "SURNAME"),
+              (QStringList{"Агеев", "Яковлев"}));
+}
+
+// The reception view's index is made in the year folder wherever its table lies.
+TEST_F(ModuleRoutines, ReceptionViewIndexIsBuiltAtEveryOpen) {
+    folder.createTable("JAN\\FDOX____.DBF", "FDOX____.DBF");
+    {
+        Table t;
+        t.open(folder.path("JAN\\FDOX____.DBF"));
+        test::addRow(t, {{"SURNAME", text("Петров")}});
+        test::addRow(t, {{"SURNAME", text("Андреев")}});
+    }
+    module.ApTPostDox.setFolder("JAN\\");
+    module.ApTPostDox.setFileName("FDOX____.DBF");
+    module.ApTPostDox.open();
+    EXPECT_TRUE(folder.exists(folder.yearFolder() + "post_dox.ntx"));
+    EXPECT_EQ(test::column(module.ApTPostDox.table(), "SURNAME"),
+              (QStringList{"Андреев", "Петров"}));
+    module.ApTPostDox.close();
+
+    {
+        Table t;
+        t.open(folder.path("JAN\\FDOX____.DBF"));
+        test::addRow(t, {{"SURNAME", text("Борисов")}});
+    }
+    module.ApTPostDox.open();
+    EXPECT_EQ(test::column(module.ApTPostDox.table(), "SURNAME"),
+              (QStringList{"Андреев", "Борисов", "Петров"}));
+}
+
 }  // namespace
 }  // namespace melta

@@ -132,6 +132,17 @@ TEST_F(NewRows, UnicIsDrawnAgainUntilNoTableHoldsIt) {
     t.post();
 }
 
+// Repairing many cards against one collected set never hands out one UNIC twice.
+TEST_F(NewRows, UnicsDrawnAgainstOneSetDiffer) {
+    addCard();
+    TSpisDModule module2{sequence({4321, 10, 10, 10, 11})};
+    QSet<QString> taken = module2.TakenUnics();
+    EXPECT_EQ(taken, (QSet<QString>{"4321"}));
+    EXPECT_EQ(module2.NewCardUnic(taken), "10");
+    EXPECT_EQ(module2.NewCardUnic(taken), "11");
+    EXPECT_TRUE(taken.contains("11"));
+}
+
 TEST_F(NewRows, UnicGivesUpOnASourceThatOnlyRepeatsTakenNumbers) {
     addCard();
     TSpisDModule module2{sequence({4321})};

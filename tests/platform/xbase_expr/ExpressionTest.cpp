@@ -87,18 +87,16 @@ TEST(ExpressionStrings, EqualsComparesAsWithExactOff) {
 }
 
 TEST(ExpressionStrings, ComparisonsFollowTheCollation) {
-    CollationTable reversed = collation();
+    const CollationTable saved = collation();
+    CollationTable reversed = saved;
     std::swap(reversed['A'], reversed['B']);
     setCollation(reversed);
     const bool bBeforeA = evalLogical(QStringLiteral("\"B\" < \"A\""));
-    const bool equalWeightsDiffer = evalLogical(QStringLiteral("\"AB\" = \"BA\""));
-    CollationTable identity{};
-    for (int i = 0; i < 256; ++i) {
-        identity[i] = static_cast<std::uint8_t>(i);
-    }
-    setCollation(identity);
+    const bool swappedStillDiffer = evalLogical(QStringLiteral("\"AB\" = \"BA\""));
+    setCollation(saved);
     EXPECT_TRUE(bBeforeA);
-    EXPECT_FALSE(equalWeightsDiffer);
+    EXPECT_FALSE(swappedStillDiffer);
+    EXPECT_TRUE(evalLogical(QStringLiteral("\"A\" < \"B\"")));
 }
 
 TEST(ExpressionStrings, ConcatenationAndMinus) {
@@ -131,6 +129,14 @@ TEST(ExpressionFunctions, StrWidthsRoundingAndOverflow) {
         {"STR(SUMMA,8,1)", "  1500.5"},
         {"STR(1/3)", "         0.33"},
         {"STR(RECNO(),4)", "   7"},
+        {"STR(RECNO())", "      7"},
+        {"STR(YEAR(DATA))", " 2004"},
+        {"STR(MONTH(DATA))", "  2"},
+        {"STR(VAL(\"12\"))", " 12"},
+        {"STR(VAL(\"-12.50\"))", "-12.50"},
+        {"STR(-MES)", "        -3"},
+        {"STR(MES+1)", "         4"},
+        {"STR(SUMMA*2)", "      3001.00"},
         {"STR(-MES,3)", " -3"},
         {"STR(9.995,5,2)", "10.00"},
         {"STR(99.5,2)", "**"},

@@ -1,13 +1,15 @@
 // Indexes built by the cursor over the peer's table walk as the peer's own did, and the
 // peer's indexes seek through the cursor as the peer recorded.
 
-#include "../PeerFiles.h"
+#include "PeerFiles.h"
 
 #include "platform/text/CodePage.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QTemporaryDir>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -27,9 +29,9 @@ std::vector<std::uint32_t> walkRows(Table& t) {
     return rows;
 }
 
-class PeerRebuild : public ::testing::TestWithParam<const char*> {};
+class PeerOrder : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(PeerRebuild, OwnIndexWalksInThePeersOrder) {
+TEST_P(PeerOrder, OwnIndexWalksInThePeersOrder) {
     const QString name = QString::fromLatin1(GetParam());
     const testing::Walk walk = readWalk(name + QStringLiteral(".walk"));
     QTemporaryDir dir;
@@ -59,7 +61,34 @@ TEST_P(PeerRebuild, OwnIndexWalksInThePeersOrder) {
     EXPECT_EQ(back, live);
 }
 
-INSTANTIATE_TEST_SUITE_P(Peer, PeerRebuild, ::testing::ValuesIn(kIndexes));
+INSTANTIATE_TEST_SUITE_P(Peer, PeerOrder, ::testing::ValuesIn(kIndexes));
+
+// Every distinct key of each peer index, sought exactly through the peer's file, reaches the
+// first live row of that key in the peer's walk.
+TEST_P(PeerOrder, EveryKeyIsFoundInThePeersIndex) {
+    const QString name = QString::fromLatin1(GetParam());
+    const testing::Walk walk = readWalk(name + QStringLiteral(".walk"));
+    Table t;
+    t.open(peerFile(QStringLiteral("PEOPLE.dbf")), OpenMode::ReadOnly);
+    t.attachIndex(peerFile(name + QStringLiteral(".ntx")));
+    t.setOrder(1);
+    const int length = name == u"sub" ? 2 : 1000;  // that index keeps two bytes of its value
+    std::map<QByteArray, std::uint32_t> firstLive;
+    for (const testing::WalkLine& line : walk.lines) {
+        if (!line.deleted) {
+            firstLive.try_emplace(line.key.left(length), line.recNo);
+        }
+    }
+    int sought = 0;
+    for (const auto& [key, recNo] : firstLive) {
+        const Value value = name == u"num" ? Value::numeric(key.trimmed().toDouble())
+                                           : Value::character(text::fromOem(key));
+        ASSERT_TRUE(t.seek(value)) << name.toStdString() << " " << key.toHex().constData();
+        ASSERT_EQ(t.recNo(), recNo) << name.toStdString() << " " << key.toHex().constData();
+        ++sought;
+    }
+    EXPECT_GT(sought, 1);
+}
 
 TEST(PeerTable, SeeksThroughThePeersIndexWithDeletedRowsHidden) {
     Table t;

@@ -77,6 +77,19 @@ TEST_F(TableTest, ForIndexHoldsOnlyItsRowsAsTheyChange) {
     t.post();
     t.setOrder(1);
     EXPECT_EQ(names(t), QStringList({"A", "B", "D"}));
+    // From a row the index leaves out, a step goes to its neighbours by key.
+    struct Step {
+        std::uint32_t from;  // C (now MES 2) and E (MES 1) are not in the index
+        int by;
+        const char* reached;  // empty: eof
+    };
+    const Step steps[] = {{3, 1, "D"}, {3, -1, "B"}, {5, -1, "D"}, {5, 1, ""}};
+    for (const Step& s : steps) {
+        t.goTo(s.from);
+        t.skip(s.by);
+        EXPECT_EQ(t.eof() ? QString() : t.asString(u"NAME"), QString::fromLatin1(s.reached))
+            << s.from << " by " << s.by;
+    }
 }
 
 TEST_F(TableTest, UniqueIndexKeepsTheFirstRowOfAKey) {
@@ -144,6 +157,37 @@ TEST_F(TableTest, ScopesAndSeeksAtTheirBoundaries) {
     EXPECT_TRUE(t.isEmpty());
     t.clearScope();
     EXPECT_EQ(names(t).size(), 6);
+}
+
+// Numbers as keys: negatives first (the largest magnitude first), then zero and positives;
+// a numeric seek finds its row exactly.
+TEST_F(TableTest, NumericKeysOrderAndSeek) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    const double sums[] = {12.5, -3, 0, -120.25, 7, -0.5, 1000000};
+    for (double s : sums) {
+        t.append();
+        t.setDouble(u"SUMMA", s);
+        t.post();
+    }
+    t.createIndex(ntx("sum.ntx"), QStringLiteral("SUMMA"));
+    t.setOrder(1);
+    std::vector<double> walked;
+    for (t.first(); !t.eof(); t.skip()) {
+        walked.push_back(t.asDouble(u"SUMMA"));
+    }
+    EXPECT_EQ(walked, (std::vector<double>{-120.25, -3, -0.5, 0, 7, 12.5, 1000000}));
+    EXPECT_TRUE(t.seek(Value::numeric(-3)));
+    EXPECT_EQ(t.recNo(), 2u);
+    EXPECT_FALSE(t.seek(Value::numeric(8), true));
+    EXPECT_EQ(t.asDouble(u"SUMMA"), 12.5);
+    // Kept in order as rows change.
+    t.edit();
+    t.setDouble(u"SUMMA", -1000);
+    t.post();
+    t.first();
+    EXPECT_EQ(t.asDouble(u"SUMMA"), -1000);
 }
 
 TEST_F(TableTest, FilterHiddenDeletedRowsAndLocate) {
@@ -228,6 +272,27 @@ TEST_F(TableTest, CursorsOverOneFileSeeEachOthersRows) {
     EXPECT_EQ(b.asString(u"NAME"), QStringLiteral("Z"));
 }
 
+TEST_F(TableTest, AnIndexRebuiltByOneOpenServesTheOthers) {
+    Table::create(path, fields());
+    Table a;
+    Table b;
+    a.open(path);
+    fill(a, {{"M", 1}});
+    a.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    b.open(path);
+    b.attachIndex(ntx("n.ntx"));
+    b.setOrder(1);
+    ASSERT_TRUE(b.seek(QStringLiteral("M")));
+    a.closeIndexes();
+    fill(a, {{"Q", 1}});  // not in the index until it is built again
+    EXPECT_FALSE(b.seek(QStringLiteral("Q")));
+    a.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    EXPECT_TRUE(b.seek(QStringLiteral("Q")));
+    EXPECT_EQ(b.recNo(), 2u);
+    b.skip(-1);
+    EXPECT_EQ(b.asString(u"NAME"), QStringLiteral("M"));
+}
+
 TEST_F(TableTest, LocksBetweenOpensOfOneProcess) {
     Table::create(path, fields());
     EXPECT_FALSE(Table::isLockedByOther(path));
@@ -236,6 +301,7 @@ TEST_F(TableTest, LocksBetweenOpensOfOneProcess) {
     a.open(path, OpenMode::Shared);
     b.open(path, OpenMode::Shared);
     EXPECT_TRUE(Table::isLockedByOther(path));
+    EXPECT_THROW(Table::create(path, fields()), XbaseError);
     Table c;
     EXPECT_THROW(c.open(path, OpenMode::Exclusive), XbaseError);
     a.close();  // b's lock stays

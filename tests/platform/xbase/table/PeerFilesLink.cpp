@@ -1,2 +1,0 @@
-// The peer file readers, shared with the index tests beside this folder.
-#include "../PeerFiles.cpp"
