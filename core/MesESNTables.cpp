@@ -7,7 +7,6 @@
 #include "core/SpisDModule.h"
 #include "platform/xbase/XbaseError.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,7 +62,7 @@ struct ScaleLine {
 
 template <typename Rows>
 struct CachedFile {
-    QString name;  // folder and file as the system names them
+    QString name;  // program folder, then folder and file as the system names them
     QString path;
     FileStamp stamp;
     Rows rows;
@@ -81,7 +80,7 @@ CachedFile<QHash<QString, EsnReduction>> vidVplCache;
 template <typename Rows, typename Read>
 const Rows& cachedRows(CachedFile<Rows>& cache, TableComponent& component,
                        const std::function<void(TableComponent&)>& open, Read read) {
-    const QString name = component.folder() + component.fileName();
+    const QString name = sPathProg + component.folder() + component.fileName();
     if (cache.valid && cache.name == name && cache.stamp == stampOf(cache.path)) {
         return cache.rows;
     }
