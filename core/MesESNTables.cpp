@@ -7,7 +7,6 @@
 #include "core/SpisDModule.h"
 #include "platform/xbase/XbaseError.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,7 +62,7 @@ struct ScaleLine {
 
 template <typename Rows>
 struct CachedFile {
-    QString name;  // folder and file as the system names them
+    QString name;  // program folder, then folder and file as the system names them
     QString path;
     FileStamp stamp;
     Rows rows;
@@ -81,7 +80,7 @@ CachedFile<QHash<QString, EsnReduction>> vidVplCache;
 template <typename Rows, typename Read>
 const Rows& cachedRows(CachedFile<Rows>& cache, TableComponent& component,
                        const std::function<void(TableComponent&)>& open, Read read) {
-    const QString name = component.folder() + component.fileName();
+    const QString name = sPathProg + component.folder() + component.fileName();
     if (cache.valid && cache.name == name && cache.stamp == stampOf(cache.path)) {
         return cache.rows;
     }
@@ -305,6 +304,35 @@ bool VeriESNCard(int LastMonth, int mesLastDox) {
     return differs;
 }
 
+namespace {
+
+// uni_esn.ntx is unique: a deleted row keeps its key, and a row appended with the same key
+// would never be found. Such a row is taken back instead, its amounts zero like a new row's.
+bool recallDeletedRow(Table& t, const QString& key) {
+    if (t.order() == 0) {
+        return false;
+    }
+    const bool hidden = t.deletedHidden();
+    t.setDeletedHidden(false);
+    const bool held = t.seek(key) && t.deleted();
+    if (held) {
+        t.recall();
+        t.edit();
+        for (const char16_t* field :
+             {u"N_PF_MES", u"N_FM_MES", u"N_TM_MES", u"N_FS_MES", u"STR_PF_M", u"NAK_PF_M"}) {
+            t.setMoney(QStringView(field), Money());
+        }
+        t.post();
+    }
+    t.setDeletedHidden(hidden);
+    if (held) {
+        t.seek(key);
+    }
+    return held;
+}
+
+}  // namespace
+
 void AddMesESNRow(int Month) {
     AddMesESNRow(module(), Month);
 }
@@ -313,7 +341,11 @@ void AddMesESNRow(TSpisDModule& m, int Month) {
     const EsnPerson p = SpisEsnInput(m).person();
     Table& t = m.ApTMesESN.table();
     t.clearScope();
-    if (t.seek(p.unic + monthKey(Month))) {
+    const QString key = p.unic + monthKey(Month);
+    if (t.seek(key)) {
+        return;
+    }
+    if (recallDeletedRow(t, key)) {
         return;
     }
     const int order = t.order();

@@ -69,7 +69,8 @@ void CalcESNScale(TRecOneMesESN& R, bool Regressive, int Category, std::array<Mo
 // the last month with an income of the card (MesLastDox of the NDFL module).
 bool VeriESNCard(int LastMonth, int mesLastDox);
 
-// MES_ESN.DBF (open) stands on the current person's row of Month, appended when missing.
+// MES_ESN.DBF (open) stands on the current person's row of Month, appended when missing; a
+// deleted row of that key is taken back with zero amounts, since the unique index keeps it.
 void AddMesESNRow(int Month);
 void AddMesESNRow(TSpisDModule& module, int Month);
 

@@ -153,6 +153,31 @@ TEST(EsnTables, AddMesEsnRowAppendsOnce) {
     EXPECT_FALSE(folder.stored(QStringLiteral("4242"), 7));
 }
 
+// The unique index keeps the key of a deleted row: a new row of the same key would be
+// written but never found.
+TEST(EsnTables, AddMesEsnRowTakesBackADeletedRowOfTheSameKey) {
+    EsnFolder folder(2005);
+    EsnCard card;
+    card.unic = QStringLiteral("4242");
+    folder.addPerson(card);
+    folder.addIncome(5, 1000);
+    folder.addStored(5, {1, 2, 3, 4, 5, 6});
+    xbase::Table& t = folder.module().ApTMesESN.table();
+    t.first();
+    t.deleteRecord();
+    AddMesESNRow(5);
+    EXPECT_EQ(t.asInteger(u"MES"), 5);
+    EXPECT_FALSE(t.deleted());
+    EXPECT_EQ(folder.stored(QStringLiteral("4242"), 5), (std::array<Money, 6>{}));
+    EXPECT_EQ(t.recordCount(), 1u);
+    t.edit();
+    t.setMoney(u"N_PF_MES", rub(77));
+    t.post();
+    TRecOneMesESN r;
+    OneMenAllMesESN(5, 5, r);
+    EXPECT_EQ(r[5], rub(77));
+}
+
 TEST(EsnTables, ScaleTablesOpenedForTheCalculationAreClosedAgain) {
     EsnFolder folder(2005, true);
     folder.addPerson({});
