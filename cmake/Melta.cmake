@@ -17,6 +17,18 @@ function(melta_library name)
   add_library(${name} STATIC ${sources} ${headers} ${resources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # A new header in an existing build folder would get no moc run: when the globbed file list
+  # changes, the moc stamp is dropped so that moc runs again.
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  string(JOIN "\n" listed ${sources} ${headers})
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL listed)
+    file(WRITE ${list_file} "${listed}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
 endfunction()
 
 # melta_test(NAME [DEPS libs...]): a GoogleTest program of every .cpp in the folder.
