@@ -11,6 +11,8 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev       # tests and benchmarks
   clang libclang-rt-14-dev                       # fuzz targets
   clang-format                                   # style
+  poppler-utils                                  # pdftoppm: the report tests render PDF exports
+  libreoffice-writer-nogui                       # the report tests open RTF and HTML exports
 )
 
 missing=()

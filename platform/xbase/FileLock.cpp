@@ -50,14 +50,19 @@ void unlock(int fd, off_t at) {
     ::fcntl(fd, F_OFD_SETLK, &l);
 }
 
+bool heldByOther(int fd) {
+    // A lock test through fd reports only locks of other open file descriptions.
+    struct flock l = region(F_WRLCK, kModeByte);
+    return ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+}
+
 bool heldByOther(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    struct flock l = region(F_WRLCK, kModeByte);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    const bool held = heldByOther(fd);
     ::close(fd);
     return held;
 }

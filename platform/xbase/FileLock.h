@@ -21,6 +21,8 @@ void waitLock(int fd, short type, off_t at, const QString& path);
 void unlock(int fd, off_t at);
 // True when any open of path holds its mode byte.
 bool heldByOther(const QString& path);
+// True when an open other than fd's holds the mode byte.
+bool heldByOther(int fd);
 
 // Holds the update byte for a scope (nothing when fd < 0).
 class UpdateGuard {

@@ -1,5 +1,6 @@
 #include "platform/xbase/NtxIndex.h"
 
+#include "platform/text/CodePage.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/FileIo.h"
 #include "platform/xbase/XbaseError.h"
@@ -46,7 +47,7 @@ void put32(char* p, std::uint32_t v) {
 }
 
 QString cString(const char* p, int size) {
-    return QString::fromLatin1(p, static_cast<qsizetype>(qstrnlen(p, size))).trimmed();
+    return text::fromOem(QByteArrayView(p, static_cast<qsizetype>(qstrnlen(p, size)))).trimmed();
 }
 
 int itemsBase(int maxKeys) {
@@ -371,14 +372,14 @@ bool NtxIndex::next(Cursor& cursor) {
     if (!exact) {
         return true;
     }
+    const QByteArray before = cursor.key_;
     Cursor::Step& top = cursor.stack_.back();
     const QByteArray& p = page(top.page);
     const std::uint32_t right = child(p, top.slot + 1);
     ++top.slot;
-    if (right != 0) {
-        return descendLeftmost(cursor, right);
-    }
-    return settleForward(cursor);
+    const bool more = right != 0 ? descendLeftmost(cursor, right) : settleForward(cursor);
+    checkOrder(cursor, before, true);
+    return more;
 }
 
 bool NtxIndex::prev(Cursor& cursor) {
@@ -386,6 +387,13 @@ bool NtxIndex::prev(Cursor& cursor) {
     if (!revalidate(cursor, exact)) {
         return false;
     }
+    const QByteArray before = cursor.key_;
+    const bool more = stepBack(cursor);
+    checkOrder(cursor, before, false);
+    return more;
+}
+
+bool NtxIndex::stepBack(Cursor& cursor) {
     Cursor::Step& top = cursor.stack_.back();
     const std::uint32_t left = child(page(top.page), top.slot);
     if (left != 0) {
@@ -402,6 +410,17 @@ bool NtxIndex::prev(Cursor& cursor) {
     }
     cursor.atEnd_ = true;
     return false;
+}
+
+// A walk never goes back in key order; a tree whose pages are linked crosswise would.
+void NtxIndex::checkOrder(const Cursor& cursor, const QByteArray& before, bool forward) const {
+    if (cursor.atEnd_) {
+        return;
+    }
+    const int c = compare(before, cursor.key_);
+    if (forward ? c > 0 : c < 0) {
+        fail(QStringLiteral("ключи не по порядку"));
+    }
 }
 
 bool NtxIndex::seek(Cursor& cursor, QByteArrayView prefix) {
@@ -847,7 +866,7 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         upChildren.reserve(pages);
         std::size_t k = 0;
         std::size_t c = 0;
-        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize);
+        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize, '\0');
         for (std::size_t t = 0; t < pages; ++t) {
             const int count = static_cast<int>(base + (t < extra ? 1 : 0));
             char* dst = file.data() + nextPage;
@@ -888,12 +907,12 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
     put16(h + 16, static_cast<std::uint32_t>(header.decimals));
     put16(h + 18, static_cast<std::uint32_t>(maxKeys));
     put16(h + 20, static_cast<std::uint32_t>(maxKeys / 2));
-    const QByteArray keyText = header.keyExpression.toLatin1().left(kExprSize - 1);
+    const QByteArray keyText = text::toOem(header.keyExpression).left(kExprSize - 1);
     std::memcpy(h + kKeyExprAt, keyText.constData(), keyText.size());
     h[kUniqueAt] = header.unique ? 1 : 0;
     h[kDescendingAt] = header.descending ? 1 : 0;
     if (hasFor) {
-        const QByteArray forText = header.forExpression.toLatin1().left(kExprSize - 1);
+        const QByteArray forText = text::toOem(header.forExpression).left(kExprSize - 1);
         std::memcpy(h + kForExprAt, forText.constData(), forText.size());
     }
     // A new file takes the old one's place in one step, so a build cut short leaves the old

@@ -21,7 +21,7 @@
 // | 16     | 2    | decimals of a numeric key                                  |
 // | 18     | 2    | max keys per page                                          |
 // | 20     | 2    | half of it (the least a page other than the root holds)    |
-// | 22     | 256  | key expression, NUL terminated                             |
+// | 22     | 256  | key expression, NUL terminated (text in code page 866)     |
 // | 278    | 1    | unique flag                                                |
 // | 280    | 1    | descending flag                                            |
 // | 282    | 256  | FOR condition, NUL terminated                              |
@@ -149,6 +149,8 @@ private:
     bool descendLeftmost(Cursor& cursor, std::uint32_t offset);
     bool descendRightmost(Cursor& cursor, std::uint32_t offset);
     bool settleForward(Cursor& cursor);
+    bool stepBack(Cursor& cursor);
+    void checkOrder(const Cursor& cursor, const QByteArray& before, bool forward) const;
     bool revalidate(Cursor& cursor, bool& exact);
     bool lowerBound(Cursor& cursor, QByteArrayView prefix, bool after);
     void pushChecked(Cursor& cursor, std::uint32_t offset, int slot);

@@ -1,5 +1,8 @@
 #include "platform/xbase/Table.h"
 
+#include "platform/xbase/Table_p.h"
+
+#include "platform/text/CodePage.h"
 #include "platform/xbase/DbfFile.h"
 #include "platform/xbase/FileLock.h"
 #include "platform/xbase/NtxIndex.h"
@@ -7,19 +10,19 @@
 #include "platform/xbase/RecordView.h"
 #include "platform/xbase/XbaseError.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace melta::xbase {
 namespace {
-
-// An index found not to match its table while moving over it.
-struct StaleIndex {
-    int order;
-};
 
 // A source field's value for a target field of the same name and another type, as dBASE's
 // append from converts it: through its text.
@@ -59,456 +62,7 @@ void refuseOpenTable(const QString& path) {
     }
 }
 
-// Small indexes are counted whole when attached; larger ones are checked as they are read.
-constexpr qint64 kCensusLimit = 4 * 1024 * 1024;
-
 }  // namespace
-
-struct Table::Impl {
-    struct Order {
-        QString path;
-        std::unique_ptr<NtxIndex> index;
-        std::optional<Expression> key;
-        std::optional<Expression> condition;
-    };
-
-    Table& self;
-    QString path;
-    OpenMode mode = OpenMode::Shared;
-    State state = State::Closed;
-    std::unique_ptr<DbfFile> dbf;
-    std::vector<Order> orders;
-    int order = 0;
-    NtxIndex::Cursor cursor;
-    bool hasScope = false;
-    QByteArray scopeTop;
-    QByteArray scopeBottom;
-    std::optional<Expression> filter;
-    QString filterText;
-    bool deletedHidden = true;
-    std::uint32_t recNo = 0;
-    bool eof = true;
-    bool bof = true;
-    bool found = false;
-    QByteArray buffer;
-    std::uint32_t savedRecNo = 0;
-    RowDefaults defaults;
-    int lockDepth = 0;
-
-    explicit Impl(Table& t) : self(t) {}
-
-    // --- Guards ---
-    void requireOpen() const {
-        if (!dbf) {
-            throw XbaseError(QStringLiteral("Таблица не открыта"));
-        }
-    }
-    void requireWritable() const {
-        requireOpen();
-        if (mode == OpenMode::ReadOnly) {
-            throw XbaseError(QStringLiteral("Таблица %1 открыта только для чтения").arg(path));
-        }
-    }
-    void requireExclusive() const {
-        requireWritable();
-        if (mode != OpenMode::Exclusive) {
-            throw XbaseError(
-                QStringLiteral("Для этой операции таблицу %1 нужно открыть монопольно").arg(path));
-        }
-    }
-    bool shared() const { return mode != OpenMode::Exclusive; }
-
-    // Holds the update byte around an operation (write for changes, read for moves); nested
-    // holds of one open keep the outermost.
-    class Hold {
-    public:
-        Hold(Impl& d, short type) : d_(d) {
-            if (d_.mode == OpenMode::ReadOnly) {
-                type = F_RDLCK;
-            }
-            if (d_.shared() && d_.lockDepth++ == 0) {
-                lock::waitLock(d_.dbf->fd(), type, lock::kUpdateByte, d_.path);
-            }
-        }
-        ~Hold() {
-            if (d_.shared() && --d_.lockDepth == 0) {
-                lock::unlock(d_.dbf->fd(), lock::kUpdateByte);
-            }
-        }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-
-    private:
-        Impl& d_;
-    };
-
-    void refresh() {
-        if (shared()) {
-            dbf->refreshCount();
-        }
-    }
-
-    // --- Rows ---
-    bool readRow(std::uint32_t r, QByteArray& into) const {
-        if (r == 0 || r > dbf->recordCount()) {
-            return false;
-        }
-        dbf->readRecord(r, into);
-        return true;
-    }
-
-    bool visible(const QByteArray& record, std::uint32_t r) const {
-        if (deletedHidden && record[0] == '*') {
-            return false;
-        }
-        if (filter) {
-            RecordView view(*dbf, record, r);
-            return filter->isTrue(view);
-        }
-        return true;
-    }
-
-    void setEof() {
-        eof = true;
-        recNo = dbf->recordCount() + 1;
-        buffer = dbf->blankRecord();
-        cursor = NtxIndex::Cursor();
-    }
-
-    void land(std::uint32_t r, QByteArray record) {
-        recNo = r;
-        buffer = std::move(record);
-        eof = false;
-        bof = false;
-    }
-
-    // --- Keys ---
-    QByteArray keyOf(const Order& o, const QByteArray& record, std::uint32_t r) const {
-        RecordView view(*dbf, record, r);
-        const NtxIndex::Header& h = o.index->header();
-        return keyBytes(o.key->evaluate(view), h.keyLength, h.decimals);
-    }
-    bool inOrder(const Order& o, const QByteArray& record, std::uint32_t r) const {
-        if (!o.condition) {
-            return true;
-        }
-        RecordView view(*dbf, record, r);
-        return o.condition->isTrue(view);
-    }
-
-    Order& current() { return orders[order - 1]; }
-
-    bool beforeTop(const QByteArray& key) const {
-        return hasScope && current().index->comparePrefix(key, scopeTop) < 0;
-    }
-    bool afterBottom(const QByteArray& key) const {
-        return hasScope && current().index->comparePrefix(key, scopeBottom) > 0;
-    }
-    const Order& current() const { return orders[order - 1]; }
-
-    // Reads the row of the index cursor; an entry past the table's end is a stale index.
-    bool readIndexed(QByteArray& record) {
-        const std::uint32_t r = cursor.recNo();
-        if (r == 0 || r > dbf->recordCount()) {
-            throw StaleIndex{order};
-        }
-        dbf->readRecord(r, record);
-        return true;
-    }
-
-    // From the index cursor forward (or back) to the first visible row within scope.
-    bool settleIndexed(bool more, bool forward) {
-        NtxIndex& index = *current().index;
-        QByteArray record;
-        while (more) {
-            if (forward ? afterBottom(cursor.key()) : beforeTop(cursor.key())) {
-                return false;
-            }
-            readIndexed(record);
-            if (visible(record, cursor.recNo())) {
-                land(cursor.recNo(), std::move(record));
-                return true;
-            }
-            more = forward ? index.next(cursor) : index.prev(cursor);
-        }
-        return false;
-    }
-
-    bool settleNatural(std::uint32_t r, bool forward) {
-        QByteArray record;
-        const std::uint32_t count = dbf->recordCount();
-        while (r >= 1 && r <= count) {
-            dbf->readRecord(r, record);
-            if (visible(record, r)) {
-                land(r, std::move(record));
-                return true;
-            }
-            r = forward ? r + 1 : r - 1;
-        }
-        return false;
-    }
-
-    bool goFirst() {
-        if (order == 0) {
-            return settleNatural(1, true);
-        }
-        NtxIndex& index = *current().index;
-        const bool more = hasScope ? index.seek(cursor, scopeTop) : index.first(cursor);
-        return settleIndexed(more, true);
-    }
-
-    bool goLast() {
-        if (order == 0) {
-            return settleNatural(dbf->recordCount(), false);
-        }
-        NtxIndex& index = *current().index;
-        bool more = false;
-        if (hasScope) {
-            more = index.seekAfter(cursor, scopeBottom) ? index.prev(cursor) : index.last(cursor);
-        } else {
-            more = index.last(cursor);
-        }
-        return settleIndexed(more, false);
-    }
-
-    // Puts the index cursor on the entry of the current row (or where its key would be).
-    void placeCursor() {
-        if (order == 0 || eof) {
-            return;
-        }
-        Order& o = current();
-        const QByteArray key = keyOf(o, buffer, recNo);
-        if (!o.index->find(cursor, key, recNo)) {
-            o.index->seek(cursor, key);
-        }
-    }
-
-    // One step; false when it ran off the end (the row stays where it was).
-    bool step(bool forward) {
-        if (order == 0) {
-            return settleNatural(forward ? recNo + 1 : recNo - 1, forward);
-        }
-        NtxIndex& index = *current().index;
-        if (cursor.atEnd() || cursor.recNo() != recNo) {
-            placeCursor();
-            if (forward && !cursor.atEnd() && cursor.recNo() != recNo) {
-                // The row is not in the index: the cursor is already past its place.
-                return settleIndexed(true, true);
-            }
-        }
-        bool more = false;
-        if (forward) {
-            more = index.next(cursor);
-        } else {
-            // Past every key: the row before is the last entry.
-            more = cursor.atEnd() ? index.last(cursor) : index.prev(cursor);
-        }
-        return settleIndexed(more, forward);
-    }
-
-    template <typename F>
-    auto guarded(F&& f) -> decltype(f()) {
-        for (int attempt = 0;; ++attempt) {
-            try {
-                return f();
-            } catch (const StaleIndex& stale) {
-                if (attempt > 0) {
-                    throw XbaseError(QStringLiteral("Индекс %1 не соответствует таблице %2")
-                                         .arg(orders[stale.order - 1].path, path));
-                }
-                rebuild(stale.order - 1);
-            }
-        }
-    }
-
-    // --- Indexes ---
-    Order openOrder(const QString& ntxPath) {
-        Order o;
-        o.path = ntxPath;
-        o.index = std::make_unique<NtxIndex>(
-            ntxPath, mode != OpenMode::ReadOnly || QFileInfo(ntxPath).isWritable());
-        o.index->setShared(shared());
-        o.key = Expression::parse(o.index->header().keyExpression, self);
-        if (!o.index->header().forExpression.isEmpty()) {
-            o.condition = Expression::parse(o.index->header().forExpression, self);
-        }
-        return o;
-    }
-
-    void buildFile(const QString& ntxPath, const QString& keyText, const IndexOptions& options) {
-        const Expression key = Expression::parse(keyText, self);
-        std::optional<Expression> condition;
-        if (!options.forCondition.trimmed().isEmpty()) {
-            condition = Expression::parse(options.forCondition, self);
-        }
-        const QByteArray blank = dbf->blankRecord();
-        const Value sample = key.evaluate(RecordView(*dbf, blank, 0));
-        NtxIndex::Header h;
-        h.keyExpression = keyText;
-        h.forExpression = options.forCondition.trimmed();
-        h.keyLength = naturalKeyLength(sample);
-        h.decimals = sample.type == Value::Type::Numeric ? sample.decimals : 0;
-        h.unique = options.unique;
-        h.descending = options.descending;
-        if (h.keyLength < 1 || h.keyLength > 250) {
-            throw XbaseError(QStringLiteral("Недопустимая длина ключа (%1) индекса %2: %3")
-                                 .arg(h.keyLength)
-                                 .arg(ntxPath, keyText));
-        }
-        if (keyText.toLatin1().size() > 255 || h.forExpression.toLatin1().size() > 255) {
-            throw XbaseError(QStringLiteral("Слишком длинное выражение индекса %1").arg(ntxPath));
-        }
-        std::vector<NtxIndex::Entry> entries;
-        const std::uint32_t count = dbf->recordCount();
-        entries.reserve(count);
-        constexpr std::uint32_t kChunk = 2048;
-        const int length = dbf->recordLength();
-        QByteArray chunk;
-        QByteArray record;
-        for (std::uint32_t from = 1; from <= count; from += kChunk) {
-            const std::uint32_t n = std::min(kChunk, count - from + 1);
-            dbf->readRecords(from, n, chunk);
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t r = from + i;
-                record = chunk.mid(static_cast<qsizetype>(i) * length, length);
-                RecordView view(*dbf, record, r);
-                if (condition && !condition->isTrue(view)) {
-                    continue;
-                }
-                entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
-            }
-        }
-        NtxIndex::build(ntxPath, h, std::move(entries));
-    }
-
-    void rebuild(int i) {
-        Order& o = orders[i];
-        const NtxIndex::Header h = o.index->header();
-        IndexOptions options{h.forExpression, h.unique, h.descending};
-        o.index.reset();
-        buildFile(o.path, h.keyExpression, options);
-        orders[i] = openOrder(o.path);
-        cursor = NtxIndex::Cursor();
-    }
-
-    // Whether an attached index can be trusted: no torn append, and for a small file every
-    // entry points into the table and there are as many entries as rows.
-    bool matches(Order& o) {
-        if (dbf->hasTornTail()) {
-            return false;
-        }
-        if (QFileInfo(o.path).size() > kCensusLimit) {
-            return true;
-        }
-        try {
-            const NtxIndex::Census census = o.index->census();
-            const NtxIndex::Header& h = o.index->header();
-            if (census.maxRecNo > dbf->recordCount()) {
-                return false;
-            }
-            const bool everyRow = h.forExpression.isEmpty() && !h.unique;
-            return !everyRow || census.keys == dbf->recordCount();
-        } catch (const XbaseError&) {
-            return false;
-        }
-    }
-
-    // --- Writing ---
-    // The crash order of a change:
-    //   1. the record is written (an append puts it past the count, with the end byte);
-    //   2. then its index entries;
-    //   3. then, for an append, the header count.
-    // A process killed before 3 leaves a tail past the count that no reader shows, and the
-    // next attach of an index sees the tail and rebuilds it.
-    // Keys are computed before anything is written, so a faulty key expression leaves the
-    // files as they were.
-    struct KeyChange {
-        bool wasIn = false;
-        bool isIn = false;
-        QByteArray oldKey;
-        QByteArray newKey;
-    };
-
-    std::uint32_t writeNew(const QByteArray& record) {
-        refresh();
-        const std::uint32_t r = dbf->recordCount() + 1;
-        std::vector<KeyChange> keys(orders.size());
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            keys[i].isIn = inOrder(orders[i], record, r);
-            if (keys[i].isIn) {
-                keys[i].newKey = keyOf(orders[i], record, r);
-            }
-        }
-        dbf->writeTail(r, record);
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            if (keys[i].isIn) {
-                orders[i].index->insert(keys[i].newKey, r);
-            }
-        }
-        dbf->writeCount(r);
-        return r;
-    }
-
-    void writeOver(std::uint32_t r, const QByteArray& record) {
-        QByteArray old;
-        dbf->readRecord(r, old);
-        std::vector<KeyChange> keys(orders.size());
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            KeyChange& k = keys[i];
-            k.wasIn = inOrder(orders[i], old, r);
-            k.isIn = inOrder(orders[i], record, r);
-            k.oldKey = k.wasIn ? keyOf(orders[i], old, r) : QByteArray();
-            k.newKey = k.isIn ? keyOf(orders[i], record, r) : QByteArray();
-        }
-        dbf->writeRecord(r, record);
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            const KeyChange& k = keys[i];
-            if (k.wasIn == k.isIn && k.oldKey == k.newKey) {
-                continue;
-            }
-            if (k.wasIn) {
-                orders[i].index->remove(k.oldKey, r);
-            }
-            if (k.isIn) {
-                orders[i].index->insert(k.newKey, r);
-            }
-        }
-    }
-
-    void requireEditing() const {
-        if (state != State::Edit && state != State::Insert) {
-            throw XbaseError(QStringLiteral("Таблица %1 не в режиме редактирования").arg(path));
-        }
-    }
-
-    int field(QStringView name) const {
-        requireOpen();
-        const std::optional<int> i = self.fieldIndex(name);
-        if (!i) {
-            throw XbaseError(QStringLiteral("Нет поля %1 в таблице %2").arg(name.toString(), path));
-        }
-        return *i;
-    }
-
-    void checkIndex(int i) const {
-        requireOpen();
-        if (i < 0 || i >= static_cast<int>(dbf->fields().size())) {
-            throw XbaseError(QStringLiteral("Нет поля номер %1 в таблице %2").arg(i).arg(path));
-        }
-    }
-
-    QByteArray seekValue(const Value& v) const {
-        const NtxIndex::Header& h = current().index->header();
-        return seekBytes(v, h.keyLength, h.decimals);
-    }
-
-    void requireOrder() const {
-        requireOpen();
-        if (order == 0) {
-            throw XbaseError(QStringLiteral("Для таблицы %1 не задан индекс").arg(path));
-        }
-    }
-};
 
 // ---------------------------------------------------------------------------------------
 
@@ -568,6 +122,11 @@ void Table::createFrom(const QString& path, const QString& structurePath) {
 
 bool Table::isLockedByOther(const QString& path) {
     return lock::heldByOther(path);
+}
+
+bool Table::isLockedByOther() const {
+    d_->requireOpen();
+    return lock::heldByOther(d_->dbf->fd());
 }
 
 void Table::open(const QString& path, OpenMode mode) {
@@ -827,6 +386,14 @@ void Table::skip(int count) {
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
+    if (count == 0 && !d_->eof) {
+        // Reads the current row again.
+        QByteArray record;
+        if (d_->readRow(d_->recNo, record)) {
+            d_->buffer = record;
+        }
+        return;
+    }
     const bool forward = count >= 0;
     int steps = forward ? count : -count;
     d_->bof = false;
@@ -894,12 +461,12 @@ bool Table::seek(const Value& key, bool soft) {
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     const QByteArray wanted = d_->seekValue(key);
-    NtxIndex& index = *d_->current().index;
     // Below the scope the search starts at its top.
     const QByteArray start = d_->beforeTop(wanted) ? d_->scopeTop : wanted;
-    const bool reached =
-        d_->guarded([&] { return d_->settleIndexed(index.seek(d_->cursor, start), true); });
-    d_->found = reached && index.comparePrefix(d_->cursor.key(), wanted) == 0 &&
+    // The index is looked up afresh on each try: a stale one is replaced in between.
+    const bool reached = d_->guarded(
+        [&] { return d_->settleIndexed(d_->current().index->seek(d_->cursor, start), true); });
+    d_->found = reached && d_->current().index->comparePrefix(d_->cursor.key(), wanted) == 0 &&
                 d_->cursor.recNo() == d_->recNo;
     if (!reached || (!d_->found && !soft)) {
         d_->setEof();
@@ -996,11 +563,11 @@ Value Table::value(QStringView name) const {
     return value(d_->field(name));
 }
 
-QString Table::asString(QStringView name) const {
-    const Value v = value(name);
+QString Table::asString(int index) const {
+    const Value v = value(index);
     switch (v.type) {
         case Value::Type::Numeric:
-            return QString::fromLatin1(d_->dbf->rawField(d_->buffer, d_->field(name))).trimmed();
+            return QString::fromLatin1(d_->dbf->rawField(d_->buffer, index)).trimmed();
         case Value::Type::Date:
             return v.date.isValid() ? v.date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
         case Value::Type::Logical:
@@ -1017,32 +584,56 @@ QString Table::asString(QStringView name) const {
     }
 }
 
-double Table::asDouble(QStringView name) const {
-    const Value v = value(name);
+double Table::asDouble(int index) const {
+    const Value v = value(index);
     return v.type == Value::Type::Numeric ? v.number : 0.0;
 }
 
-int Table::asInteger(QStringView name) const {
-    return static_cast<int>(std::llround(asDouble(name)));
+int Table::asInteger(int index) const {
+    return static_cast<int>(std::llround(asDouble(index)));
 }
 
-QDate Table::asDate(QStringView name) const {
-    const Value v = value(name);
+QDate Table::asDate(int index) const {
+    const Value v = value(index);
     return v.type == Value::Type::Date ? v.date : QDate();
 }
 
-bool Table::asBool(QStringView name) const {
-    const Value v = value(name);
+bool Table::asBool(int index) const {
+    const Value v = value(index);
     return v.type == Value::Type::Logical && v.logical;
 }
 
-Money Table::asMoney(QStringView name) const {
-    const int i = d_->field(name);
-    if (d_->dbf->fields()[i].info.type != 'N') {
+Money Table::asMoney(int index) const {
+    d_->checkIndex(index);
+    if (d_->dbf->fields()[index].info.type != 'N') {
         return Money();
     }
-    const QByteArray raw = d_->dbf->rawField(d_->buffer, i);
+    const QByteArray raw = d_->dbf->rawField(d_->buffer, index);
     return Money::parse(QString::fromLatin1(raw)).value_or(Money());
+}
+
+QString Table::asString(QStringView name) const {
+    return asString(d_->field(name));
+}
+
+double Table::asDouble(QStringView name) const {
+    return asDouble(d_->field(name));
+}
+
+int Table::asInteger(QStringView name) const {
+    return asInteger(d_->field(name));
+}
+
+QDate Table::asDate(QStringView name) const {
+    return asDate(d_->field(name));
+}
+
+bool Table::asBool(QStringView name) const {
+    return asBool(d_->field(name));
+}
+
+Money Table::asMoney(QStringView name) const {
+    return asMoney(d_->field(name));
 }
 
 void Table::setValue(int index, const Value& value) {
@@ -1051,22 +642,17 @@ void Table::setValue(int index, const Value& value) {
     d_->dbf->encode(d_->buffer, index, value);
 }
 
-void Table::setValue(QStringView name, const Value& value) {
-    setValue(d_->field(name), value);
-}
-
-void Table::setString(QStringView name, const QString& text) {
-    const int i = d_->field(name);
-    const FieldInfo& f = d_->dbf->fields()[i].info;
+void Table::setString(int index, const QString& text) {
+    d_->checkIndex(index);
+    const FieldInfo& f = d_->dbf->fields()[index].info;
     switch (f.type) {
         case 'N': {
-            const QString t = text.trimmed();
-            const std::optional<Money> m = Money::parse(t);
+            const std::optional<Money> m = Money::parse(text.trimmed());
             if (!m) {
                 throw XbaseError(QStringLiteral("\"%1\" не является числом (поле %2 таблицы %3)")
                                      .arg(text, f.name, d_->path));
             }
-            setMoney(name, *m);
+            setMoney(index, *m);
             return;
         }
         case 'D': {
@@ -1082,46 +668,73 @@ void Table::setString(QStringView name, const QString& text) {
                                          .arg(text, f.name, d_->path));
                 }
             }
-            setDate(name, date);
+            setDate(index, date);
             return;
         }
         case 'L': {
             const QString t = text.trimmed().toUpper();
-            setBool(name, t == u"T" || t == u"Y" || t == u".T." || t == u"1");
+            setBool(index, t == u"T" || t == u"Y" || t == u".T." || t == u"1");
             return;
         }
         default:
-            setValue(i, Value::character(text));
+            setValue(index, Value::character(text));
     }
 }
 
-void Table::setDouble(QStringView name, double number) {
-    const int i = d_->field(name);
-    setValue(i, Value::numeric(number));
+void Table::setDouble(int index, double number) {
+    setValue(index, Value::numeric(number));
 }
 
-void Table::setInteger(QStringView name, int number) {
-    setDouble(name, number);
+void Table::setInteger(int index, int number) {
+    setDouble(index, number);
 }
 
-void Table::setDate(QStringView name, const QDate& date) {
-    setValue(name, Value::ofDate(date));
+void Table::setDate(int index, const QDate& date) {
+    setValue(index, Value::ofDate(date));
 }
 
-void Table::setBool(QStringView name, bool flag) {
-    setValue(name, Value::ofLogical(flag));
+void Table::setBool(int index, bool flag) {
+    setValue(index, Value::ofLogical(flag));
 }
 
-void Table::setMoney(QStringView name, const Money& amount) {
-    const int i = d_->field(name);
-    const FieldInfo& f = d_->dbf->fields()[i].info;
+void Table::setMoney(int index, const Money& amount) {
+    d_->checkIndex(index);
     d_->requireEditing();
+    const FieldInfo& f = d_->dbf->fields()[index].info;
     if (f.type != 'N') {
         throw XbaseError(
             QStringLiteral("Значение неверного типа для поля %1 таблицы %2").arg(f.name, d_->path));
     }
     const int decimals = std::min(f.decimals, 4);
-    d_->dbf->encodeNumberText(d_->buffer, i, amount.toString(decimals).toLatin1());
+    d_->dbf->encodeNumberText(d_->buffer, index, amount.toString(decimals).toLatin1());
+}
+
+void Table::setValue(QStringView name, const Value& value) {
+    setValue(d_->field(name), value);
+}
+
+void Table::setString(QStringView name, const QString& text) {
+    setString(d_->field(name), text);
+}
+
+void Table::setDouble(QStringView name, double number) {
+    setDouble(d_->field(name), number);
+}
+
+void Table::setInteger(QStringView name, int number) {
+    setInteger(d_->field(name), number);
+}
+
+void Table::setDate(QStringView name, const QDate& date) {
+    setDate(d_->field(name), date);
+}
+
+void Table::setBool(QStringView name, bool flag) {
+    setBool(d_->field(name), flag);
+}
+
+void Table::setMoney(QStringView name, const Money& amount) {
+    setMoney(d_->field(name), amount);
 }
 
 // --- Editing ---
@@ -1237,10 +850,34 @@ void Table::recall() {
     d_->buffer = record;
 }
 
+// The packed rows go to a new file that takes the table's place in one step, so a crash
+// leaves either the old table or the packed one. The open then moves to the new file and
+// takes its exclusive lock again.
 void Table::pack() {
     d_->requireExclusive();
     d_->state = State::Browse;
-    d_->dbf->pack();
+    const QString temporary = d_->path + QStringLiteral(".pack");
+    d_->dbf->writePacked(temporary);
+    auto packed = std::make_unique<DbfFile>(temporary, true);
+    struct stat st {};
+    if (::fstat(d_->dbf->fd(), &st) == 0) {
+        ::fchmod(packed->fd(), st.st_mode & 07777);
+    }
+    if (!lock::tryLock(packed->fd(), F_WRLCK, lock::kModeByte)) {
+        packed.reset();
+        QFile::remove(temporary);
+        throw XbaseError(QStringLiteral("Не удается упаковать таблицу %1").arg(d_->path));
+    }
+    if (::rename(QFile::encodeName(temporary).constData(),
+                 QFile::encodeName(d_->path).constData()) != 0) {
+        const int error = errno;
+        packed.reset();
+        QFile::remove(temporary);
+        throw XbaseError(QStringLiteral("Не удается упаковать таблицу %1: %2")
+                             .arg(d_->path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    packed->setPath(d_->path);
+    d_->dbf = std::move(packed);
     reindex();
     first();
 }

@@ -53,8 +53,10 @@ public:
     // A new empty table whose fields are the rows of a "structure extended" table
     // (FIELD_NAME, FIELD_TYPE, FIELD_LEN, FIELD_DEC).
     static void createFrom(const QString& path, const QString& structurePath);
-    // True when some other open (in this process or another) holds the file.
+    // True when some open (in this process or another) holds the file.
     static bool isLockedByOther(const QString& path);
+    // For an open table: true when some open other than this one holds its file.
+    bool isLockedByOther() const;
 
     // --- Open and close ---
     void open(const QString& path, OpenMode mode = OpenMode::Shared);
@@ -133,21 +135,35 @@ public:
     Value value(int index) const;
     Value value(QStringView name) const;
     // Text without trailing blanks (C), the number as stored (N), dd.MM.yyyy (D), T/F (L).
+    QString asString(int index) const;
     QString asString(QStringView name) const;
+    double asDouble(int index) const;
     double asDouble(QStringView name) const;
+    int asInteger(int index) const;
     int asInteger(QStringView name) const;
-    QDate asDate(QStringView name) const;  // null for the empty date
+    QDate asDate(int index) const;  // null for the empty date
+    QDate asDate(QStringView name) const;
+    bool asBool(int index) const;
     bool asBool(QStringView name) const;
-    Money asMoney(QStringView name) const;  // exact, from the stored digits
+    Money asMoney(int index) const;  // exact, from the stored digits
+    Money asMoney(QStringView name) const;
 
-    // Setters need Edit or Insert state.
+    // Setters need Edit or Insert state. setString reads a number, a date (dd.MM.yyyy or
+    // YYYYMMDD, empty for none) or a logical (T/Y) for fields of those types; a value that does
+    // not fit its field is refused and the row keeps its value.
     void setValue(int index, const Value& value);
     void setValue(QStringView name, const Value& value);
+    void setString(int index, const QString& text);
     void setString(QStringView name, const QString& text);
+    void setDouble(int index, double number);
     void setDouble(QStringView name, double number);
+    void setInteger(int index, int number);
     void setInteger(QStringView name, int number);
+    void setDate(int index, const QDate& date);
     void setDate(QStringView name, const QDate& date);
+    void setBool(int index, bool flag);
     void setBool(QStringView name, bool flag);
+    void setMoney(int index, const Money& amount);
     void setMoney(QStringView name, const Money& amount);
 
     // --- Editing ---

@@ -112,5 +112,39 @@ TEST(KillTest, PostedRowsSurviveAKilledWriter) {
     EXPECT_GT(posted.size(), 10u);
 }
 
+// The locks hold between processes as between opens of one process.
+TEST(ProcessLocks, AnotherProcessIsRefusedWhileATableIsOpen) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("L.DBF"));
+    Table::create(table, {{QStringLiteral("NAME"), 'C', 12, 0}});
+    auto childOpens = [&](OpenMode mode) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                Table t;
+                t.open(table, mode);
+                ::_exit(0);
+            } catch (const XbaseError&) {
+                ::_exit(1);
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    {
+        Table shared;
+        shared.open(table, OpenMode::Shared);
+        EXPECT_FALSE(childOpens(OpenMode::Exclusive));
+        EXPECT_TRUE(childOpens(OpenMode::Shared));
+    }
+    {
+        Table exclusive;
+        exclusive.open(table, OpenMode::Exclusive);
+        EXPECT_FALSE(childOpens(OpenMode::ReadOnly));
+    }
+    EXPECT_TRUE(childOpens(OpenMode::Exclusive));
+}
+
 }  // namespace
 }  // namespace melta::xbase

@@ -1,5 +1,8 @@
 // The cursor: orders, scopes, seeks, filters, editing, several opens and their locks.
 
+#include "platform/xbase/Collation.h"
+#include "platform/xbase/DbfFile.h"
+#include "platform/xbase/NtxIndex.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
 
@@ -56,14 +59,49 @@ TEST_F(TableTest, LatinSortsBeforeCyrillicAndCyrillicAlphabetically) {
     EXPECT_EQ(names(t).first(), QStringLiteral("ЯБЛОКО"));
 }
 
+// The weights the system hands over order keys both when an index is built and when rows
+// are added to it later: here Ё (0xF0 in 866) between Е and Ж.
+TEST_F(TableTest, KeysFollowTheCollationWeights) {
+    CollationTable weights{};
+    for (int b = 0; b < 256; ++b) {
+        weights[b] = static_cast<std::uint8_t>(b < 0x86 ? b : std::min(b + 1, 255));
+    }
+    weights[0xF0] = 0x86;
+    setCollation(weights);
+    struct Restore {
+        ~Restore() {
+            CollationTable identity{};
+            for (int b = 0; b < 256; ++b) {
+                identity[b] = static_cast<std::uint8_t>(b);
+            }
+            setCollation(identity);
+        }
+    } restore;
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"Жук", 1}, {"Еда", 1}, {"Ёлка", 1}});
+    t.createIndex(ntx("c.ntx"), QStringLiteral("NAME"));
+    t.setOrder(1);
+    fill(t, {{"Ёж", 1}, {"Ель", 1}});
+    EXPECT_EQ(names(t), QStringList({"Еда", "Ель", "Ёж", "Ёлка", "Жук"}));
+}
+
 TEST_F(TableTest, ForIndexHoldsOnlyItsRowsAsTheyChange) {
     Table::create(path, fields());
     Table t;
     t.open(path);
     fill(t, {{"A", 3}, {"B", 9}, {"C", 7}});
-    t.createIndex(ntx("f.ntx"), QStringLiteral("NAME"), {QStringLiteral("MES > 6")});
+    t.createIndex(ntx("f.ntx"), QStringLiteral("NAME"),
+                  {QStringLiteral("MES > 6 .AND. KOD <> \"Ж\"")});
     t.setOrder(1);
     EXPECT_EQ(names(t), QStringList({"B", "C"}));
+    t.closeIndexes();  // the condition comes back from the file as written
+    t.attachIndex(ntx("f.ntx"));
+    EXPECT_EQ(t.indexKey(1), QStringLiteral("NAME"));
+    EXPECT_EQ(NtxIndex(ntx("f.ntx"), false).header().forExpression,
+              QStringLiteral("MES > 6 .AND. KOD <> \"Ж\""));
+    t.setOrder(1);
     fill(t, {{"D", 12}, {"E", 1}});
     EXPECT_EQ(names(t), QStringList({"B", "C", "D"}));
     ASSERT_TRUE(t.seek(QStringLiteral("C")));
@@ -159,6 +197,36 @@ TEST_F(TableTest, ScopesAndSeeksAtTheirBoundaries) {
     EXPECT_EQ(names(t).size(), 6);
 }
 
+// A descending order walks from the largest key; seeks and scopes follow its direction.
+TEST_F(TableTest, DescendingOrderSeeksAndScopes) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"B2", 1}, {"A1", 1}, {"C1", 1}, {"B1", 1}, {"A2", 1}, {"B3", 1}});
+    t.createIndex(ntx("d.ntx"), QStringLiteral("NAME"), {{}, false, true});
+    t.setOrder(1);
+    EXPECT_EQ(names(t), QStringList({"C1", "B3", "B2", "B1", "A2", "A1"}));
+    struct SeekCase {
+        const char* value;
+        bool soft;
+        bool found;
+        const char* reached;
+    };
+    const SeekCase seeks[] = {
+        {"B", false, true, "B3"}, {"B5", true, false, "B3"}, {"B0", true, false, "A2"},
+        {"0", true, false, ""},   {"Z", true, false, "C1"},
+    };
+    for (const SeekCase& s : seeks) {
+        EXPECT_EQ(t.seek(QString::fromLatin1(s.value), s.soft), s.found) << s.value;
+        EXPECT_EQ(t.eof() ? QString() : t.asString(u"NAME"), QString::fromLatin1(s.reached))
+            << s.value;
+    }
+    t.setScope(QStringLiteral("B"), QStringLiteral("B"));
+    EXPECT_EQ(names(t), QStringList({"B3", "B2", "B1"}));
+    t.last();
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("B1"));
+}
+
 // Numbers as keys: negatives first (the largest magnitude first), then zero and positives;
 // a numeric seek finds its row exactly.
 TEST_F(TableTest, NumericKeysOrderAndSeek) {
@@ -244,6 +312,18 @@ TEST_F(TableTest, EditingWithDefaultsCancelAndExactMoney) {
     EXPECT_THROW(t.setString(u"NOSUCH", QStringLiteral("x")), XbaseError);
     t.cancel();
     EXPECT_EQ(t.asInteger(u"MES"), 0);
+    // By field number, and text read into fields of every type.
+    t.edit();
+    t.setString(2, QStringLiteral(" 7 "));
+    t.setString(4, QStringLiteral("F"));
+    t.setString(3, QStringLiteral("-0.5"));
+    t.post();
+    EXPECT_EQ(t.asString(1), QStringLiteral("2000"));
+    EXPECT_EQ(t.asInteger(2), 7);
+    EXPECT_FALSE(t.asBool(4));
+    EXPECT_EQ(t.asString(3), QStringLiteral("-0.50"));
+    EXPECT_EQ(t.asMoney(3), Money::fromRaw(-5000));
+    EXPECT_THROW(t.asString(9), XbaseError);
 }
 
 TEST_F(TableTest, CursorsOverOneFileSeeEachOthersRows) {
@@ -299,7 +379,9 @@ TEST_F(TableTest, LocksBetweenOpensOfOneProcess) {
     Table a;
     Table b;
     a.open(path, OpenMode::Shared);
+    EXPECT_FALSE(a.isLockedByOther());  // its own lock does not count
     b.open(path, OpenMode::Shared);
+    EXPECT_TRUE(a.isLockedByOther());
     EXPECT_TRUE(Table::isLockedByOther(path));
     EXPECT_THROW(Table::create(path, fields()), XbaseError);
     Table c;
@@ -332,6 +414,9 @@ TEST_F(TableTest, PackAndZapNeedExclusiveAndRebuildIndexes) {
     t.attachIndex(ntx("n.ntx"));
     t.setOrder(1);
     t.pack();
+    Table other;  // the packed file is still held exclusively
+    EXPECT_THROW(other.open(path, OpenMode::Shared), XbaseError);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".pack")));
     EXPECT_EQ(t.recordCount(), 2u);
     EXPECT_EQ(names(t), QStringList({"B", "C"}));
     ASSERT_TRUE(t.seek(QStringLiteral("C")));
@@ -414,6 +499,41 @@ TEST_F(TableTest, IndexThatDoesNotMatchItsTableIsRebuilt) {
     t.attachIndex(ntx("n.ntx"));
     t.setOrder(1);
     EXPECT_EQ(names(t), QStringList({"A", "B", "C"}));
+    t.close();
+
+    // The table made again with a wider NAME: the old index's keys are too short.
+    const QString wider = dir.filePath(QStringLiteral("W.DBF"));
+    Table::create(wider, {{QStringLiteral("NAME"), 'C', 30, 0}});
+    Table w;
+    w.open(wider);
+    w.appendFrom(path);
+    w.attachIndex(ntx("n.ntx"));
+    EXPECT_EQ(NtxIndex(ntx("n.ntx"), false).header().keyLength, 30);
+}
+
+// An entry found past the table's end while moving (the table shrank under an attached
+// index) makes the index be rebuilt, and the move goes on over the rows there are.
+TEST_F(TableTest, EntryPastTheEndRebuildsTheIndexWhileMoving) {
+    Table::create(path, fields());
+    Table t;
+    t.open(path);
+    fill(t, {{"E", 1}, {"D", 1}, {"C", 1}, {"B", 1}, {"A", 1}});
+    t.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    t.setOrder(1);
+    DbfFile(path, true).writeCount(3);
+    EXPECT_FALSE(t.seek(QStringLiteral("A")));
+    EXPECT_EQ(names(t), QStringList({"C", "D", "E"}));
+    EXPECT_TRUE(t.seek(QStringLiteral("C")));
+    // Another open's change shows after skip(0).
+    Table other;
+    other.open(path);
+    other.goTo(3);
+    other.edit();
+    other.setString(u"NAME", QStringLiteral("CC"));
+    other.post();
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("C"));
+    t.skip(0);
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("CC"));
 }
 
 TEST_F(TableTest, FaultyExpressionsAndMissingFilesAreErrors) {

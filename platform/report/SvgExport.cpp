@@ -1,0 +1,41 @@
+#include "platform/report/SvgExport.h"
+
+#include "platform/report/PictureExport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace melta::report {
+
+bool SvgExport::exportReport(const PreparedReport& report, const QString& path, QString* error) {
+    int written = 0;
+    for (int p : pagesToExport(report)) {
+        const PreparedPage& page = report.pages[p];
+        const QString file = PictureExport::pageFileName(path, written, p + 1);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) {
+            *error = cannotWrite(file);
+            return false;
+        }
+        QSvgGenerator svg;
+        svg.setOutputDevice(&out);
+        svg.setResolution(96);
+        svg.setSize(page.size.toSize());
+        svg.setViewBox(QRectF(QPointF(0, 0), page.size));
+        svg.setTitle(QStringLiteral("Страница %1").arg(p + 1));
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            *error = cannotWrite(file);
+            return false;
+        }
+        painter.fillRect(QRectF(QPointF(0, 0), page.size), Qt::white);
+        PageRenderer::render(painter, page, 1.0, render);
+        painter.end();
+        ++written;
+    }
+    return true;
+}
+
+}  // namespace melta::report

@@ -1,0 +1,19 @@
+#pragma once
+// Pages as SVG drawings (where the original wrote metafiles): vector text and lines, one file
+// per page named as the picture exports name theirs.
+
+#include "platform/report/ExportFilter.h"
+#include "platform/report/PageRenderer.h"
+
+namespace melta::report {
+
+class SvgExport : public ExportFilter {
+public:
+    QString description() const override { return QStringLiteral("Рисунок SVG (*.svg)"); }
+    QString mask() const override { return QStringLiteral("*.svg"); }
+    bool exportReport(const PreparedReport& report, const QString& path, QString* error) override;
+
+    RenderOptions render;
+};
+
+}  // namespace melta::report

@@ -1,0 +1,13 @@
+#pragma once
+// Qt's own dialogs (file, print, font, colour) speak Russian like the rest of the system:
+// the Russian translations of Qt installed with the system are loaded at start. A missing
+// translation leaves Qt's English texts and is not an error.
+
+class QCoreApplication;
+
+namespace melta::ui {
+
+// Installs qtbase_ru (and qt_ru where present) into the application; true when one loaded.
+bool loadQtTranslations(QCoreApplication& app);
+
+}  // namespace melta::ui
