@@ -299,6 +299,7 @@ void NewSpis(const QString& yearFolder) {
     const QString spis = QStringLiteral("SPIS.DBF");
     if (exists(yearFolder + spis))
         return;
+    QDir().mkpath(sys::resolvePath(yearFolder));
     const QStringList others = {QStringLiteral("EXT_SPIS.DBF"), QStringLiteral("INVAL.DBF")};
     const int year = OtchGodYear();
     for (int back = 1; back <= year - 2004; ++back) {
