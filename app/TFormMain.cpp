@@ -134,8 +134,15 @@ void TFormMain::buildGrid() {
     DBGridSpis->model().setColumns(std::move(gridColumns));
     const int markColumn = int(std::size(columns)) - 1;
     for (int i = 0; i < markColumn; ++i)
-        DBGridSpis->setColumnWidth(i, columns[i].width * 3 / 2);
-    DBGridSpis->setColumnHidden(markColumn, true);
+        widths_ << std::max(
+            columns[i].width * 3 / 2,
+            DBGridSpis->fontMetrics().horizontalAdvance(QString::fromUtf8(columns[i].title)) + 16);
+    markColumn_ = markColumn;
+    DBGridSpis->horizontalHeader()->setStretchLastSection(false);
+    DBGridSpis->setWordWrap(false);
+    DBGridSpis->verticalHeader()->setDefaultSectionSize(DBGridSpis->fontMetrics().height() + 6);
+    DBGridSpis->verticalHeader()->setFixedWidth(14);
+    applyColumnWidths();
     DBGridSpis->setItemDelegate(new MarkDelegate(markColumn, DBGridSpis));
     DBGridSpis->installEventFilter(this);
     connect(DBGridSpis, &QAbstractItemView::doubleClicked, this, [this] { ItemSumMes(); });
@@ -408,7 +415,20 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 void TFormMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (DBGridSpis)
-        FitGridColumns(DBGridSpis);
+        applyColumnWidths();
+}
+
+void TFormMain::applyColumnWidths() {
+    for (int i = 0; i < widths_.size(); ++i)
+        DBGridSpis->setColumnWidth(i, widths_[i]);
+    DBGridSpis->setColumnHidden(markColumn_, true);
+    DBGridSpis->setColumnWidth(markColumn_, 0);
+    FitGridColumns(DBGridSpis);
+}
+
+void TFormMain::refreshGrid() {
+    DBGridSpis->refresh();
+    applyColumnWidths();
 }
 
 bool TFormMain::event(QEvent* e) {
@@ -431,7 +451,7 @@ void TFormMain::FormShow() {
     xbase::Table& spis = spisTable(modules_);
     if (spis.isOpen() && spis.indexCount() >= order_)
         spis.setOrder(order_);
-    DBGridSpis->refresh();
+    refreshGrid();
     DBGridSpis->setFocus();
 }
 
@@ -452,7 +472,7 @@ void TFormMain::FormActivate() {
     if (spis.isOpen() && spis.indexCount() >= order_ && spis.order() != order_)
         spis.setOrder(order_);
     if (spis.isOpen())
-        DBGridSpis->refresh();
+        refreshGrid();
 }
 
 void TFormMain::CommitAll() {
@@ -472,7 +492,7 @@ void TFormMain::setListOrder(int order) {
 }
 
 void TFormMain::afterCursorMove() {
-    DBGridSpis->refresh();
+    refreshGrid();
     binding_->rowChanged();
 }
 

@@ -76,6 +76,8 @@ private:
     void missing(const QString& module);
     void reception(int helpContext);
     void afterCursorMove();
+    void refreshGrid();
+    void applyColumnWidths();
     void walkMarks(const QString& question, int walk);
     void showModalTask(QDialog& dialog);
 
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<ui::TableBinding> binding_;
     std::unique_ptr<SpisConditionSources> sources_;
     QHash<QString, QAction*> items_;
+    QList<int> widths_;
+    int markColumn_ = 0;
     int order_ = 1;
     bool shown_ = false;
     QEventLoop* loop_ = nullptr;
