@@ -1,3 +1,4 @@
+#include "app/LaunchItems.h"
 #include "app/TAboutBox.h"
 #include "app/TFormMain.h"
 #include "app/TStartForm.h"
@@ -291,6 +292,22 @@ TEST(StartAndAbout, TextsCarryTheVersionYearAndTheGate) {
     }
     TAboutBox about;
     EXPECT_TRUE(about.LabelOpis->text().endsWith(QStringLiteral("\nза 2004 год.")));
+    ResetCommVar();
+    sys::setProgramFolder({});
+}
+
+TEST(LaunchKeys, PersonalCardKeyFollowsTheTaxationRegime) {
+    QTemporaryDir dir;
+    sys::setProgramFolder(dir.path());
+    ASSERT_TRUE(OpenProgramSettings(dir.path()));
+    EXPECT_EQ(KartESNKey(), QStringLiteral("KARTESN"));  // default 2
+    for (const auto& [regime, key] :
+         {std::pair{0, "KARTESNVM"}, std::pair{1, "KARTESNVM"}, std::pair{2, "KARTESN"}}) {
+        ProgIni->writeInteger("ESN", "iTipKartESN", regime);
+        EXPECT_EQ(KartESNKey(), QString::fromLatin1(key)) << regime;
+    }
+    for (const LaunchItem& item : LaunchItems())
+        EXPECT_FALSE(item.key.contains(QLatin1Char(' '))) << item.name.toStdString();
     ResetCommVar();
     sys::setProgramFolder({});
 }
