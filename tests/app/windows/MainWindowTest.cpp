@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -310,4 +311,59 @@ TEST(LaunchKeys, PersonalCardKeyFollowsTheTaxationRegime) {
         EXPECT_FALSE(item.key.contains(QLatin1Char(' '))) << item.name.toStdString();
     ResetCommVar();
     sys::setProgramFolder({});
+}
+
+// The start dialog over the sample folder; message boxes are answered and recorded.
+class StartDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        melta::test::application();
+        CollateInit();
+        demo::buildDemoFolder(dir.path());
+        sys::setProgramFolder(dir.path());
+        ASSERT_TRUE(OpenProgramSettings(dir.path()));
+        previous = ui::setMessageHandler([this](const ui::Message& m) {
+            messages << m.text;
+            return ui::Ok;
+        });
+    }
+    void TearDown() override {
+        ui::setMessageHandler(previous);
+        ResetCommVar();
+        sys::setProgramFolder({});
+    }
+    QTemporaryDir dir;
+    ui::MessageHandler previous;
+    QStringList messages;
+};
+
+TEST_F(StartDialog, InitialisationEnablesBeginWhenIndexesWereMissing) {
+    ASSERT_TRUE(QFile::remove(dir.filePath("kladr/k_street.ntx")));
+    TStartForm start;
+    EXPECT_FALSE(start.ButtonBegin->isEnabled());
+    start.Inic->click();
+    EXPECT_TRUE(start.ButtonBegin->isEnabled());
+    EXPECT_TRUE(QFile::exists(dir.filePath("kladr/k_street.ntx")));
+    EXPECT_FALSE(start.ProgressBar1->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(StartDialog, BeginWithoutTheCardsAsksForPreparation) {
+    ASSERT_TRUE(QFile::remove(dir.filePath("work/YEAR2004/SPIS.DBF")));
+    TStartForm start;
+    start.show();
+    start.ButtonBegin->click();
+    EXPECT_EQ(messages.value(0),
+              QStringLiteral("Для работы программы требуется предварительная подготовка. "
+                             "Воспользуйтесь пунктом <Cогласование данных>."));
+    EXPECT_FALSE(start.isVisible());  // the dialog closes, which ends the program
+    EXPECT_FALSE(SpisDModule);
+
+    // "Согласование данных" makes the missing cards from the template; work can begin.
+    messages.clear();
+    TStartForm again;
+    again.ButtonSmVr->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(sys::resolvePath("work\\YEAR2004\\SPIS.DBF")));
+    EXPECT_TRUE(again.LabelPath->text().startsWith(QStringLiteral("Расположение ")));
 }
