@@ -199,7 +199,7 @@ void TFormMain::buildMenu() {
         const QString name = QString::fromLatin1(item);
         return Entry{name, FindLaunchItem(name)->caption, {}, [this, name] { launch(name); }, {}};
     };
-    const auto help = [this](int context) {
+    const auto help = [](int context) {
         return [context] {
             QDir::setCurrent(sys::programFolder());
             ui::HelpService::show(context);
