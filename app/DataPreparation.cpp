@@ -3,6 +3,7 @@
 #include "app/Reconcile.h"
 #include "core/CommVar.h"
 #include "core/KDokMod.h"
+#include "core/LibZE.h"
 #include "core/M_LibRows.h"
 #include "core/M_LibTables.h"
 #include "core/RefDataError.h"
@@ -15,6 +16,7 @@
 #include "platform/xbase/XbaseError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -427,6 +429,17 @@ bool ReconcileData(PreparationView& view, QStringList& protocol) {
                   ui::Ok | ui::Help, 60);
     view.setStatus(QStringLiteral("Расположение ") + sys::programFolder());
     return chain;
+}
+
+QString WriteProtocol(const QStringList& lines) {
+    const QString path = QDir(sys::programFolder()).filePath(QStringLiteral("LastOtch.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    for (const QString& line : lines)
+        if (!WriteLnOem(file, line))
+            return {};
+    return path;
 }
 
 void OpenWorkTables(TSpisDModule& s, TDModSprav& r) {

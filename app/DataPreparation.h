@@ -53,6 +53,10 @@ bool Inicialization(PreparationView& view);
 // told to the user. Rows not carried over are appended to protocol.
 bool ReconcileData(PreparationView& view, QStringList& protocol);
 
+// Writes the lines to the protocol file LastOtch.txt of the program folder (code page 866,
+// CR LF); returns its path, empty when it could not be written.
+QString WriteProtocol(const QStringList& lines);
+
 // The opening steps of "Начать работу" on modules the caller keeps for the work; throws
 // XbaseError (or RefDataError) when a table cannot be opened.
 void OpenWorkTables(TSpisDModule& spis, TDModSprav& sprav);

@@ -54,19 +54,15 @@ QPushButton* button(const QString& text, QWidget* parent) {
     return b;
 }
 
-// The protocol file of the rows reconciliation did not carry over, shown to the user.
+// The rows reconciliation did not carry over, in the protocol shown to the user.
 void showProtocol(const QStringList& lines, QWidget* parent) {
     if (lines.isEmpty())
         return;
-    const QString path = QDir(sys::programFolder()).filePath(QStringLiteral("LastOtch.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ui::error(QStringLiteral("Не удалось записать протокол ") + path);
+    const QString path = WriteProtocol(lines);
+    if (path.isEmpty()) {
+        ui::error(QStringLiteral("Не удалось записать протокол LastOtch.txt"));
         return;
     }
-    for (const QString& line : lines)
-        WriteLnOem(file, line);
-    file.close();
     ViewTxtFile(path, parent);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Collate.h"
 #include "core/CommVar.h"
 #include "core/KDokMod.h"
+#include "core/LibZE.h"
 #include "core/SpisDModule.h"
 #include "demo/DemoFolder.h"
 #include "platform/sys/Paths.h"
@@ -224,4 +225,44 @@ TEST_F(Preparation, KilledReconciliationLeavesEveryTableWhole) {
             EXPECT_EQ(rows(tables[i]), before[i]);
         }
     }
+}
+
+TEST_F(Preparation, UnreadableCardsReachTheProtocolFile) {
+    {
+        xbase::Table spis;
+        spis.open(path("work\\YEAR2004\\SPIS.DBF"), xbase::OpenMode::Exclusive);
+        spis.goTo(1);
+        spis.edit();
+        spis.setString(u"SURNAME", QStringLiteral("ЯЩИКОВ"));
+        spis.post();
+    }
+    // A date field of the first card that holds no date.
+    QByteArray b = read("work\\YEAR2004\\SPIS.DBF");
+    const int header = quint8(b[8]) | quint8(b[9]) << 8;
+    xbase::Table probe;
+    probe.open(path("work\\YEAR2004\\SPIS.DBF"), xbase::OpenMode::ReadOnly);
+    int offset = 1, dateOffset = -1;
+    for (const auto& f : probe.fields()) {
+        if (f.type == 'D' && dateOffset < 0)
+            dateOffset = offset;
+        offset += f.length;
+    }
+    probe.close();
+    ASSERT_GT(dateOffset, 0);
+    b.replace(header + dateOffset, 8, "2004XX31");
+    write("work\\YEAR2004\\SPIS.DBF", b);
+    const int cards = rows("work\\YEAR2004\\SPIS.DBF");
+
+    NoView view;
+    QStringList protocol;
+    ASSERT_TRUE(ReconcileData(view, protocol));
+    ASSERT_EQ(protocol.size(), 1);
+    EXPECT_EQ(rows("work\\YEAR2004\\SPIS.DBF"), cards - 1);
+    const QString file = WriteProtocol(protocol);
+    ASSERT_FALSE(file.isEmpty());
+    const QString text = OemToAnsiStr(read("LastOtch.txt"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral(">>> work\\YEAR2004\\SPIS.DBF, запись 1")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ЯЩИКОВ")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
 }
