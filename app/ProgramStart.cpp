@@ -1,0 +1,82 @@
+#include "app/ProgramStart.h"
+
+#include "app/TFormMain.h"
+#include "app/TStartForm.h"
+#include "core/Collate.h"
+#include "core/CommVar.h"
+#include "core/LibZE.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/HelpService.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Translations.h"
+
+#include "platform/ui/DbGrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+
+#include <ctime>
+#include <random>
+
+namespace melta {
+namespace {
+
+// With MELTA_44_SELFTEST=begin in the environment (the end-to-end test), the start dialog
+// presses "Начать работу" by itself and the main window, once shown, prints its caption and
+// year and closes; nothing else changes.
+class SelfTest : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* start = qobject_cast<TStartForm*>(watched); start && !pressed_) {
+            pressed_ = true;
+            QTimer::singleShot(0, start, [start] {
+                QTextStream(stdout)
+                    << "start: " << (start->ButtonBegin->isEnabled() ? "enabled" : "disabled")
+                    << "\n";
+                if (start->ButtonBegin->isEnabled())
+                    start->ButtonBegin->click();
+                else
+                    start->Button2->click();
+            });
+        }
+        if (auto* main = qobject_cast<TFormMain*>(watched)) {
+            QTimer::singleShot(200, main, [main] {
+                QTextStream(stdout) << "main: " << main->windowTitle().trimmed() << "\n"
+                                    << "year: " << main->LabelOtchGod->text() << "\n"
+                                    << "rows: " << main->DBGridSpis->model().rowCount() << "\n";
+                main->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+int RunProgram(QApplication& app) {
+    ui::loadQtTranslations(app);
+    ui::HelpService::setHelpFile(QStringLiteral("melta.hlp"));
+    QApplication::setApplicationName(QStringLiteral("Мелта"));
+    ui::setApplicationTitle(QStringLiteral("Мелта"));
+    SetErrorBox([](const QString& text) { ui::error(text); });
+    OpenProgramSettings(sys::programFolder());
+    CollateInit();
+    std::srand(unsigned(std::time(nullptr)));
+
+    SelfTest selfTest;
+    if (qEnvironmentVariable("MELTA_44_SELFTEST") == QLatin1String("begin"))
+        app.installEventFilter(&selfTest);
+    TStartForm start;
+    start.exec();
+    return 0;
+}
+
+}  // namespace melta

@@ -1,0 +1,622 @@
+#include "app/TFormMain.h"
+
+#include "app/LaunchItems.h"
+#include "app/Marks.h"
+#include "app/TAboutBox.h"
+#include "core/CommVar.h"
+#include "core/SpisDModule.h"
+#include "core/allvar.h"
+#include "core/forms/M_LibRun.h"
+#include "core/forms/SpisConditionSources.h"
+#include "core/forms/TFormTwoTxtStr.h"
+#include "core/forms/TFormYsl_kESN.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/GridHelpers.h"
+#include "platform/ui/HelpService.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TableBinding.h"
+#include "platform/xbase/XbaseError.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace melta {
+
+struct TFormMain::Entry {
+    QString name;
+    QString caption;
+    QKeySequence shortcut;
+    std::function<void()> action;
+    QList<Entry> submenu;  // a submenu titled caption when not empty
+};
+
+namespace {
+
+constexpr int kHelpMissing = 64;
+
+// Marked cards (INSERT = 1, the hidden last column) are drawn in bold.
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    MarkDelegate(int markColumn, QObject* parent)
+        : QStyledItemDelegate(parent), markColumn_(markColumn) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.sibling(index.row(), markColumn_).data().toString().trimmed() ==
+            QLatin1String("1"))
+            option->font.setBold(true);
+    }
+
+private:
+    int markColumn_;
+};
+
+xbase::Table& spisTable(const DataModules& m) {
+    return m.spis->ApTableSpis.table();
+}
+
+}  // namespace
+
+TFormMain::TFormMain(DataModules modules, PersonSearch::Clock clock, QWidget* parent)
+    : QMainWindow(parent),
+      modules_(modules),
+      tables_(modules),
+      search_(clock ? std::move(clock) : PersonSearch::Clock(&QDateTime::currentDateTime)) {
+    setObjectName(QStringLiteral("TFormMain"));
+    setWindowTitle(QStringLiteral("Учет доходов физических лиц"));
+    SetWorkingTables(&tables_);
+    sources_ = std::make_unique<SpisConditionSources>(*modules_.spis);
+    buildGrid();
+    buildMenu();
+    resize(760, 520);
+}
+
+TFormMain::~TFormMain() {
+    sources_.reset();
+    SetWorkingTables(nullptr);
+}
+
+void TFormMain::buildGrid() {
+    auto* central = new QWidget(this);
+    auto* top = new QWidget(central);
+    top->setObjectName(QStringLiteral("PanelTop"));
+    LabelOtchGod = new QLabel(top);
+    LabelOtchGod->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    ProgressBar1 = new QProgressBar(top);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->hide();
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(6, 4, 6, 4);
+    topLayout->addWidget(LabelOtchGod);
+    topLayout->addStretch(1);
+    topLayout->addWidget(ProgressBar1);
+
+    binding_ = std::make_unique<ui::TableBinding>(spisTable(modules_));
+    binding_->setAutoEdit(false);
+    DBGridSpis = new ui::DbGrid(*binding_, central);
+    DBGridSpis->setObjectName(QStringLiteral("DBGridSpis"));
+    DBGridSpis->setConfirmDelete(false);
+    DBGridSpis->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridSpis->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridSpis->setSelectionMode(QAbstractItemView::SingleSelection);
+    const struct {
+        const char* field;
+        const char* title;
+        int width;
+    } columns[] = {{"SHOP", "Отдел", 49},
+                   {"TAB_N", "Таб. N", 53},
+                   {"SURNAME", "Фамилия", 131},
+                   {"NAME", "Имя", 98},
+                   {"PATRON", "Отчество", 101},
+                   {"NOM_PF", "Страховой номер", 93},
+                   {"NO_ESN", "Искл. ЕСН и ПФР", 55},
+                   {"INSERT", "", 1}};
+    std::vector<ui::GridColumn> gridColumns;
+    for (const auto& c : columns)
+        gridColumns.push_back(
+            {QString::fromUtf8(c.title), QString::fromLatin1(c.field), {}, 0, true});
+    DBGridSpis->model().setColumns(std::move(gridColumns));
+    const int markColumn = int(std::size(columns)) - 1;
+    for (int i = 0; i < markColumn; ++i)
+        widths_ << std::max(
+            columns[i].width * 3 / 2,
+            DBGridSpis->fontMetrics().horizontalAdvance(QString::fromUtf8(columns[i].title)) + 16);
+    markColumn_ = markColumn;
+    DBGridSpis->horizontalHeader()->setStretchLastSection(false);
+    DBGridSpis->setWordWrap(false);
+    DBGridSpis->verticalHeader()->setDefaultSectionSize(DBGridSpis->fontMetrics().height() + 6);
+    DBGridSpis->verticalHeader()->setFixedWidth(14);
+    applyColumnWidths();
+    DBGridSpis->setItemDelegate(new MarkDelegate(markColumn, DBGridSpis));
+    DBGridSpis->installEventFilter(this);
+    connect(DBGridSpis, &QAbstractItemView::doubleClicked, this, [this] { ItemSumMes(); });
+
+    auto* bottom = new QWidget(central);
+    bottom->setObjectName(QStringLiteral("PanelBottom"));
+    LabelVers = new QLabel(bottom);
+    LabelVers->setStyleSheet(QStringLiteral("color: #0000c0;"));
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(6, 2, 6, 2);
+    bottomLayout->addWidget(LabelVers);
+    bottomLayout->addStretch(1);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(DBGridSpis, 1);
+    layout->addWidget(bottom);
+    setCentralWidget(central);
+}
+
+QAction* TFormMain::addEntry(QMenu* menu, const Entry& entry) {
+    if (!entry.submenu.isEmpty()) {
+        addMenu(menu, entry.caption, entry.submenu);
+        return nullptr;
+    }
+    QAction* action = menu->addAction(entry.caption);
+    action->setObjectName(entry.name);
+    if (!entry.shortcut.isEmpty())
+        action->setShortcut(entry.shortcut);
+    const auto run = entry.action;
+    connect(action, &QAction::triggered, this, [run] {
+        if (run)
+            run();
+    });
+    items_.insert(entry.name, action);
+    return action;
+}
+
+QMenu* TFormMain::addMenu(QMenu* parent, const QString& title, const QList<Entry>& entries) {
+    QMenu* menu = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
+    for (const Entry& entry : entries)
+        addEntry(menu, entry);
+    return menu;
+}
+
+void TFormMain::buildMenu() {
+    const auto missingOf = [this](const char* module) {
+        const QString name = QString::fromLatin1(module);
+        return [this, name] { missing(name); };
+    };
+    const auto run = [this](const char* item) {
+        const QString name = QString::fromLatin1(item);
+        return Entry{name, FindLaunchItem(name)->caption, {}, [this, name] { launch(name); }, {}};
+    };
+    const auto help = [](int context) {
+        return [context] {
+            QDir::setCurrent(sys::programFolder());
+            ui::HelpService::show(context);
+        };
+    };
+    const auto text = [this](const char* file) {
+        const QString name = QString::fromLatin1(file);
+        return [this, name] {
+            QDir::setCurrent(sys::programFolder());
+            ViewTxtFile(sPathProg + name, this);
+        };
+    };
+
+    addMenu(nullptr, QStringLiteral("Личные карточки"),
+            {{"OneSpis", "Редактировать карточку", Qt::Key_F4, missingOf("TFormSpis"), {}},
+             {"ItemAddKart", "Добавить карточку", Qt::Key_F7, missingOf("TFormSpis"), {}},
+             {"ItemDelKart", "Удалить карточку", Qt::Key_F8, [this] { ItemDelKartClick(); }, {}},
+             {"ItemVeri1Spis", "Проверить карточку", Qt::Key_F9, missingOf("VeriSpis"), {}},
+             {"ItemVeriSpi", "Проверить все карточки", {}, missingOf("VeriSpis"), {}},
+             {{},
+              "Порядок расположения в списке",
+              {},
+              {},
+              {{"ItemOrderABC", "по алфавиту", {}, [this] { setListOrder(1); }, {}},
+               {"ItemOrderShop", "по отделам", {}, [this] { setListOrder(2); }, {}}}},
+             {"ItemIns", "Отметить карточку", Qt::Key_Insert, [this] { Ins(); }, {}},
+             {"ItemInsPlus", "Отметить все карточки", {}, [this] { InsPlus(); }, {}},
+             {"ItemInsMinus", "Снять отметки у всех карточек", {}, [this] { InsMinus(); }, {}},
+             {"ItemRevers", "Отметить всё противоположно", {}, [this] { InsInvers(); }, {}}});
+    auto* orders = new QActionGroup(this);
+    for (const char* name : {"ItemOrderABC", "ItemOrderShop"}) {
+        item(QString::fromLatin1(name))->setCheckable(true);
+        orders->addAction(item(QString::fromLatin1(name)));
+    }
+
+    QMenu* sums = addMenu(
+        nullptr, QStringLiteral("Суммы"),
+        {{"ItemSumMes", "Сведения о выплатах и налогах", Qt::Key_F3, [this] { ItemSumMes(); }, {}},
+         {"VeriSummsOne", "Проверка сумм НДФЛ для одного", Qt::Key_F2, missingOf("VeriSumm"), {}},
+         {"ItemVeriSumAll", "Проверка сумм НДФЛ для всех", {}, missingOf("VeriSumm"), {}},
+         {"ItemVeriCommon",
+          "Проверка сумм НДФЛ и карточек для всех",
+          {},
+          missingOf("VeriSumm"),
+          {}},
+         {"N1", "Проверка реквизитов организации", {}, missingOf("TOrgForm"), {}},
+         {"ItemVeriSumESN", "Проверка сумм ЕСН для одного", {}, missingOf("VeriSumm"), {}},
+         {"ItemVeriESNAll", "Проверка сумм ЕСН для всех", {}, missingOf("VeriSumm"), {}}});
+    connect(sums, &QMenu::aboutToShow, this, &TFormMain::CommitAll);
+
+    addMenu(nullptr, QStringLiteral("ПФР и ЕСН"),
+            {{"ItemMasESN", "Массовый расчет ЕСН", {}, missingOf("MassESNBild"), {}},
+             {"ItemHelpPF", "Замечания к подготовке сведений в ПФ", {}, help(30), {}},
+             {"ItemSumPF", "Стаж работников для ПФР", {}, missingOf("TFormSumPF"), {}},
+             run("ItemSumADV11"),
+             run("ItemAnkEditDLL"),
+             {"ItemInstrPFR",
+              "Выписка из инструкции об отчетности в ПФР",
+              {},
+              missingOf("InstrPFR"),
+              {}}});
+
+    QMenu* reports = addMenu(
+        nullptr, QStringLiteral("Отчёты"),
+        {{"AllToFile", "Реестр и Запись сведений для ГНИ", Qt::Key_F6, missingOf("AllToFile"), {}},
+         {"Item2NDFL", "Справка о доходах (2-НДФЛ)", {}, missingOf("Spr2NDFL"), {}},
+         {"Item1NDFL", "Налоговая карточка (1-НДФЛ) ", {}, missingOf("Kart1NDFL"), {}},
+         {"ItemProtBook", "Протокол для бумажных справок", {}, missingOf("OtchTxt"), {}},
+         {{},
+          "Вспомогательные отчеты по НДФЛ",
+          {},
+          {},
+          {{"VspNDFL", "Доходы и НДФЛ", {}, missingOf("VspNDFL"), {}},
+           {"ItemVspNalogi", "Задолженности по НДФЛ", {}, missingOf("VspNDFL"), {}}}},
+         {"ItemOtchDok", "Справка по выплатам, налогам и сборам", {}, missingOf("OtchTxt"), {}},
+         {"ItemSvodDox", "Свод по видам дохода", {}, missingOf("OtchTxt"), {}},
+         {{},
+          "Ведомости",
+          {},
+          {},
+          {run("ItemRPVed"), run("ItemRachVed"), run("ItemPlVed"), run("ItemKvit"),
+           run("ItemSrZarpl"), run("ItemKassOrd")}},
+         {"ItemKartESN",
+          FindLaunchItem("ItemKartESN")->caption,
+          {},
+          [this] { ItemKartESNClick(); },
+          {}},
+         {{}, "Авансовые отчеты по ЕСН и ПФР", {}, {}, {run("ItemAvEsn"), run("ItemAvPFR")}},
+         run("ItemVspESN"),
+         {{}, "Декларации по ЕСН и ПФР", {}, {}, {run("ItemDeklESN"), run("ItemDeklPFR")}},
+         run("ItemFSS"),
+         run("ItemSvodPF"),
+         {{},
+          "Списки для ПФР",
+          {},
+          {},
+          {run("ItemWritePF"), run("ItemSpisPF"), run("ItemSpisNoNomer")}},
+         run("ItemAnkRepDLL"),
+         run("ItemKartPFR")});
+    connect(reports, &QMenu::aboutToShow, this, &TFormMain::CommitAll);
+
+    Entry importNdfl = run("ItemImportNDFL02");
+    importNdfl.action = [this] {
+        if (RunOtchForm(this, QStringLiteral("IMPORTNDFL02")))
+            reception(7);
+    };
+    Entry importAnk = run("ItemImportAnk");
+    importAnk.action = [this] {
+        if (RunOtchForm(this, QStringLiteral("ANK2DBF")))
+            reception(7);
+    };
+    addMenu(
+        nullptr, QStringLiteral("Сервис"),
+        {{"Nst", "Настройки", {}, missingOf("TFormNstAll"), {}},
+         {"ItemFirma", "Собственная организация", {}, missingOf("TOrgForm"), {}},
+         {{},
+          "Справочники",
+          {},
+          {},
+          {{"SprMPunkt", "Дополн. список насел. пунктов", {}, missingOf("EditMPunkt"), {}},
+           {"SprMStreet", "Дополнительный список улиц", {}, missingOf("EditMStreet"), {}}}},
+         {"ItemSprLgESN", "Справочник льгот по ЕСН", {}, missingOf("TFormSprLg"), {}},
+         {"ItemSprYder", "Справочник удержаний для ведомостей", {}, missingOf("TFormSprYder"), {}},
+         {"ItemShopSpr", "Отделы", {}, missingOf("TFormShopSpr"), {}},
+         {"ItemArx", "Резервное сохранение данных", {}, missingOf("TFormArx"), {}},
+         {{},
+          "Подключение справочников адреса KLADR",
+          {},
+          {},
+          {{"ItemKLADRAdd", "Прием справочников KLADR", {}, missingOf("KladrAdd"), {}},
+           {"VklKladr", "Путь к расположению справочников KLADR ", {}, missingOf("VklKladr"), {}},
+           {"ItemVklKladrAll",
+            "Использовать КЛАДР во всех карточках",
+            {},
+            missingOf("VklKladr"),
+            {}}}},
+         {"ItemSetCheckPSN", "Обновление проверочной программы ПФР", {}, missingOf("CheckPSN"), {}},
+         {"ItemDelAllSum", "Удалить у всех все суммы за год", {}, missingOf("DelAllSum"), {}},
+         {"ItemImport1C", "Прием данных от \"1С:Предприятия\"", {}, missingOf("TFormImport1C"), {}},
+         {"ItemInZpl",
+          "Прием данных от зарплатных программ",
+          {},
+          [this] {
+              sPrefPost = QStringLiteral("Z");
+              reception(7);
+          },
+          {}},
+         importNdfl,
+         importAnk,
+         {"ItemExpProv", "Экспорт проводок в \"1C:Бухгалтерию\"", {}, missingOf("ExpProv"), {}},
+         {{},
+          "Заказные функции",
+          {},
+          {},
+          {{"ItemCopyOldKart",
+            "Прием личных карточек из другого года",
+            {},
+            missingOf("CopyOldKart"),
+            {}},
+           {"ItemCopyJan", "Копирование сумм января в др. месяца", {}, missingOf("CopyJan"), {}},
+           {"ItemPack", "Оптимизация расположения данных", {}, missingOf("PackAll"), {}},
+           {"ItemInFin",
+            "Дополнительный прием данных",
+            {},
+            [this] {
+                sPrefPost = QStringLiteral("F");
+                reception(7);
+            },
+            {}}}}});
+
+    addMenu(nullptr, QStringLiteral("Помощь"),
+            {{"ItemHelpSpis", "Помощь", Qt::Key_F1, help(1), {}},
+             {"ItemNoteCommon", "Общие замечания", {}, help(23), {}},
+             {"News", "Новое в программе", {}, text("Meltanew.txt"), {}},
+             {"ItemPro", "Для программистов", {}, text("Meltapro.txt"), {}},
+             {"ItemWelcom", "Приглашение", {}, help(24), {}},
+             {"About",
+              "О программе",
+              {},
+              [this] {
+                  TAboutBox box(this);
+                  box.LabelVers->setText(QStringLiteral("Версия ") +
+                                         VersionLabel().section(QLatin1Char(' '), 1));
+                  box.exec();
+              },
+              {}}});
+    QAction* exit = menuBar()->addAction(QStringLiteral("Выход"));
+    exit->setObjectName(QStringLiteral("ItemExit"));
+    exit->setShortcut(Qt::Key_F10);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    items_.insert(exit->objectName(), exit);
+}
+
+QAction* TFormMain::item(const QString& name) const {
+    return items_.value(name);
+}
+
+void TFormMain::execModal() {
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    loop_ = &loop;
+    show();
+    loop.exec();
+    loop_ = nullptr;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && loop_)
+        loop_->quit();
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (DBGridSpis)
+        applyColumnWidths();
+}
+
+void TFormMain::applyColumnWidths() {
+    for (int i = 0; i < widths_.size(); ++i)
+        DBGridSpis->setColumnWidth(i, widths_[i]);
+    DBGridSpis->setColumnHidden(markColumn_, true);
+    DBGridSpis->setColumnWidth(markColumn_, 0);
+    FitGridColumns(DBGridSpis);
+}
+
+void TFormMain::refreshGrid() {
+    DBGridSpis->refresh();
+    applyColumnWidths();
+}
+
+bool TFormMain::event(QEvent* e) {
+    if (e->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TFormMain::FormShow() {
+    CommitAll();
+    const int stored =
+        ProgIni ? ProgIni->readInteger(QStringLiteral("Main"), QStringLiteral("iOrderSpis"), 1) : 1;
+    order_ = stored == 1 ? 1 : 2;
+    item(QStringLiteral("ItemOrderABC"))->setChecked(order_ == 1);
+    item(QStringLiteral("ItemOrderShop"))->setChecked(order_ == 2);
+    xbase::Table& spis = spisTable(modules_);
+    if (spis.isOpen() && spis.indexCount() >= order_)
+        spis.setOrder(order_);
+    refreshGrid();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::FormActivate() {
+    LabelVers->setText(QStringLiteral("  Версия ") + VersionLabel().section(QLatin1Char(' '), 1));
+    xbase::Table& firma = modules_.spis->ApTFirma.table();
+    QString name;
+    if (firma.isOpen()) {
+        firma.first();
+        if (!firma.eof())
+            name = firma.asString(u"NAME").trimmed();
+    }
+    setWindowTitle(QStringLiteral("   ") + name);
+    for (const LaunchItem& launchItem : LaunchItems())
+        if (QAction* action = item(launchItem.name))
+            action->setEnabled(LaunchItemEnabled(launchItem));
+    xbase::Table& spis = spisTable(modules_);
+    if (spis.isOpen() && spis.indexCount() >= order_ && spis.order() != order_)
+        spis.setOrder(order_);
+    if (spis.isOpen())
+        refreshGrid();
+}
+
+void TFormMain::CommitAll() {
+    // Every post reaches the file at once; nothing is held back to commit.
+}
+
+void TFormMain::setListOrder(int order) {
+    order_ = order == 1 ? 1 : 2;
+    if (ProgIni)
+        ProgIni->writeInteger(QStringLiteral("Main"), QStringLiteral("iOrderSpis"), order_);
+    item(QStringLiteral("ItemOrderABC"))->setChecked(order_ == 1);
+    item(QStringLiteral("ItemOrderShop"))->setChecked(order_ == 2);
+    xbase::Table& spis = spisTable(modules_);
+    if (spis.isOpen() && spis.indexCount() >= order_)
+        spis.setOrder(order_);
+    afterCursorMove();
+}
+
+void TFormMain::afterCursorMove() {
+    refreshGrid();
+    binding_->rowChanged();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != DBGridSpis || event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & Qt::KeypadModifier) {
+        switch (key->key()) {
+            case Qt::Key_Asterisk:
+                InsInvers();
+                return true;
+            case Qt::Key_Plus:
+                InsPlus();
+                return true;
+            case Qt::Key_Minus:
+                InsMinus();
+                return true;
+            default:
+                break;
+        }
+    }
+    const QString typed = key->text();
+    if (typed.size() == 1 && order_ == 1 && !PersonSearch::searchLetter(typed[0]).isNull()) {
+        xbase::Table& spis = spisTable(modules_);
+        if (spis.isOpen() && search_.type(typed[0], spis)) {
+            DBGridSpis->showCursorRow();
+            binding_->rowChanged();
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::Ins() {
+    xbase::Table& spis = spisTable(modules_);
+    try {
+        melta::Ins(spis);
+    } catch (const xbase::XbaseError& e) {
+        ui::error(e.message());
+    }
+    afterCursorMove();
+}
+
+void TFormMain::walkMarks(const QString& question, int walk) {
+    if (ui::confirm(question) != ui::Yes)
+        return;
+    try {
+        MarkAllCards(spisTable(modules_), static_cast<MarkWalk>(walk));
+    } catch (const xbase::XbaseError& e) {
+        ui::error(e.message());
+    }
+    afterCursorMove();
+}
+
+void TFormMain::InsPlus() {
+    walkMarks(QStringLiteral("Отметить все карточки?"), int(MarkWalk::SetAll));
+}
+
+void TFormMain::InsMinus() {
+    walkMarks(QStringLiteral("Снять отметки со всех карточек?"), int(MarkWalk::ClearAll));
+}
+
+void TFormMain::InsInvers() {
+    walkMarks(QStringLiteral("Поменять отметки на противоположное состояние?"),
+              int(MarkWalk::InvertAll));
+}
+
+void TFormMain::ItemSumMes() {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen() || spis.eof())
+        return;
+    missing(QStringLiteral("TFormMes"));
+}
+
+void TFormMain::ItemDelKartClick() {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen() || spis.eof())
+        return;
+    if (ui::confirm(QStringLiteral("Удалить карточку?")) != ui::Yes)
+        return;
+    try {
+        spis.deleteRecord();
+    } catch (const xbase::XbaseError& e) {
+        ui::error(e.message());
+    }
+    afterCursorMove();
+}
+
+void TFormMain::ItemKartESNClick() {
+    sources_->reload();
+    if (!YslKESNBild())
+        return;
+    RunOtchMain(this, KartESNKey());
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::launch(const QString& name) {
+    const LaunchItem* launchItem = FindLaunchItem(name);
+    if (!launchItem)
+        return;
+    switch (launchItem->launcher) {
+        case Launcher::OtchMain:
+            RunOtchMain(this, launchItem->key);
+            break;
+        case Launcher::OtchForm:
+            RunOtchForm(this, launchItem->key);
+            break;
+        case Launcher::ProgForm:
+            RunProgForm(this, {launchItem->key, QString::number(tables_.currentCard())},
+                        LaunchProgramFile(launchItem->program));
+            break;
+    }
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::reception(int helpContext) {
+    Q_UNUSED(helpContext);
+    missing(QStringLiteral("TFormPostFin"));
+}
+
+void TFormMain::missing(const QString& module) {
+    ui::warning(QStringLiteral("Отсутствует модуль ") + module + QLatin1Char('.'),
+                ui::Ok | ui::Help, kHelpMissing);
+}
+
+}  // namespace melta

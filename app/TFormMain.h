@@ -1,0 +1,97 @@
+#pragma once
+// The main window "Учет доходов физических лиц": the read-only grid of the person cards of
+// SPIS.DBF (marked cards in bold), its incremental search, marks and two orders, and the
+// main menu that starts every task of the program and the report programs. The data modules
+// are the caller's and must have their tables open (OpenWorkTables); the window registers
+// them with the launcher while it lives. Items whose windows this build lacks say that the
+// module is missing. execModal() shows it until it is closed.
+
+#include "app/PersonSearch.h"
+#include "core/M_LibTables.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QEventLoop;
+class QLabel;
+class QMenu;
+class QProgressBar;
+
+namespace melta {
+
+namespace ui {
+class DbGrid;
+class TableBinding;
+}  // namespace ui
+
+class SpisConditionSources;
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(DataModules modules, PersonSearch::Clock clock = {},
+                       QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // Shows the window application-modal and returns when it is closed.
+    void execModal();
+
+    // The menu item of that name ("ItemOrderABC"), or null.
+    QAction* item(const QString& name) const;
+    // List order: 1 alphabetical, 2 by department.
+    int listOrder() const { return order_; }
+    void setListOrder(int order);
+
+    void FormShow();
+    void FormActivate();
+    void CommitAll();
+    void Ins();
+    void InsPlus();
+    void InsMinus();
+    void InsInvers();
+    void ItemSumMes();
+    void ItemDelKartClick();
+    void ItemKartESNClick();
+
+    QLabel* LabelOtchGod = nullptr;
+    QLabel* LabelVers = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    ui::DbGrid* DBGridSpis = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Entry;
+    void buildGrid();
+    void buildMenu();
+    QMenu* addMenu(QMenu* parent, const QString& title, const QList<Entry>& entries);
+    QAction* addEntry(QMenu* menu, const Entry& entry);
+    void launch(const QString& name);
+    void missing(const QString& module);
+    void reception(int helpContext);
+    void afterCursorMove();
+    void refreshGrid();
+    void applyColumnWidths();
+    void walkMarks(const QString& question, int walk);
+    void showModalTask(QDialog& dialog);
+
+    DataModules modules_;
+    DataModuleTables tables_;
+    PersonSearch search_;
+    std::unique_ptr<ui::TableBinding> binding_;
+    std::unique_ptr<SpisConditionSources> sources_;
+    QHash<QString, QAction*> items_;
+    QList<int> widths_;
+    int markColumn_ = 0;
+    int order_ = 1;
+    bool shown_ = false;
+    QEventLoop* loop_ = nullptr;
+};
+
+}  // namespace melta

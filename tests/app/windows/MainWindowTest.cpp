@@ -1,0 +1,369 @@
+#include "app/LaunchItems.h"
+#include "app/TAboutBox.h"
+#include "app/TFormMain.h"
+#include "app/TStartForm.h"
+
+#include "core/Collate.h"
+#include "core/CommVar.h"
+#include "core/KDokMod.h"
+#include "core/SpisDModule.h"
+#include "demo/DemoFolder.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/MessageBox.h"
+
+#include "support/Application.h"
+
+#include <QAction>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace melta;
+
+namespace {
+
+// The sample folder opened for work, the main window over it with a clock the test moves.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        melta::test::application();
+        CollateInit();
+        demo::buildDemoFolder(dir.path());
+        sys::setProgramFolder(dir.path());
+        ASSERT_TRUE(OpenProgramSettings(dir.path()));
+        previous = ui::setMessageHandler([this](const ui::Message& m) {
+            messages << m.text;
+            return answer;
+        });
+        open();
+    }
+    void TearDown() override {
+        window.reset();
+        CloseAllApTable(*spis);
+        CloseAllApTable(*sprav);
+        sprav.reset();
+        spis.reset();
+        ui::setMessageHandler(previous);
+        ResetCommVar();
+        sys::setProgramFolder({});
+    }
+    void open() {
+        window.reset();
+        if (spis) {
+            CloseAllApTable(*spis);
+            CloseAllApTable(*sprav);
+        }
+        spis = std::make_unique<TSpisDModule>();
+        sprav = std::make_unique<TDModSprav>(dir.path(), *ProgIni);
+        OpenWorkTables(*spis, *sprav);
+        window = std::make_unique<TFormMain>(DataModules{spis.get(), sprav.get()},
+                                             [this] { return now; });
+        window->show();
+        window->FormActivate();
+    }
+    xbase::Table& cards() { return spis->ApTableSpis.table(); }
+    QString surname() { return cards().asString(u"SURNAME").trimmed(); }
+    void type(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int key = 0) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(window->DBGridSpis, &event);
+    }
+    void pass(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+    QList<int> marks() {
+        QList<int> m;
+        const std::uint32_t at = cards().recNo();
+        for (cards().first(); !cards().eof(); cards().skip())
+            m << cards().asInteger(u"INSERT");
+        cards().goTo(at);
+        return m;
+    }
+    void standIn(const QString& name) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > args.txt\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    QStringList argsSeen() {
+        QFile f(dir.filePath("args.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    ui::MessageHandler previous;
+    QStringList messages;
+    ui::Button answer = ui::Yes;
+    QDateTime now = QDateTime(QDate(2004, 5, 1), QTime(10, 0));
+    std::unique_ptr<TSpisDModule> spis;
+    std::unique_ptr<TDModSprav> sprav;
+    std::unique_ptr<TFormMain> window;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, ShowsTheCardsYearAndOrganisation) {
+    EXPECT_EQ(window->DBGridSpis->model().rowCount(), 30);
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("   ")));
+    EXPECT_GT(window->windowTitle().trimmed().size(), 0);
+    EXPECT_EQ(window->LabelVers->text(), QStringLiteral("  Версия 4.09"));
+    EXPECT_EQ(window->listOrder(), 1);
+    EXPECT_TRUE(window->item("ItemOrderABC")->isChecked());
+}
+
+TEST_F(MainWindow, IncrementalSearchExtendsWithinThePauseAndStartsAnewAfter) {
+    type(QStringLiteral("и"));
+    pass(1.0);
+    type(QStringLiteral("в"));
+    EXPECT_EQ(sSeekBuf, QStringLiteral("ИВ"));
+    EXPECT_EQ(surname(), QStringLiteral("ИВАНОВ"));
+
+    pass(2.7);  // longer than 0.00003 of a day
+    type(QStringLiteral("П"));
+    EXPECT_EQ(sSeekBuf, QStringLiteral("П"));
+    EXPECT_TRUE(surname().startsWith(QStringLiteral("П")));
+    pass(2.5);  // just within
+    type(QStringLiteral("о"));
+    EXPECT_EQ(sSeekBuf, QStringLiteral("ПО"));
+    EXPECT_EQ(surname(), QStringLiteral("ПОПОВА"));
+
+    // No card begins with the text: the cursor stays.
+    const std::uint32_t at = cards().recNo();
+    type(QStringLiteral("Ъ"));
+    EXPECT_EQ(sSeekBuf, QStringLiteral("ПОЪ"));
+    EXPECT_EQ(cards().recNo(), at);
+
+    // Latin letters, digits and Ё never search.
+    for (const QString& c :
+         {QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("Ё"), QStringLiteral("ё")}) {
+        pass(10);
+        type(c);
+        EXPECT_EQ(sSeekBuf, QStringLiteral("ПОЪ")) << c.toStdString();
+        EXPECT_EQ(cards().recNo(), at);
+    }
+}
+
+TEST_F(MainWindow, SearchOnlyInAlphabeticalOrder) {
+    window->setListOrder(2);
+    cards().first();
+    const std::uint32_t at = cards().recNo();
+    sSeekBuf.clear();
+    type(QStringLiteral("И"));
+    EXPECT_EQ(cards().recNo(), at);
+    EXPECT_TRUE(sSeekBuf.isEmpty());
+}
+
+TEST_F(MainWindow, MarksAndTheirWalks) {
+    const int count = int(cards().liveCount());
+    cards().first();
+    window->Ins();
+    EXPECT_EQ(marks().first(), 1);
+    window->Ins();
+    EXPECT_EQ(marks().first(), 0);
+
+    window->Ins();  // first card marked
+    answer = ui::No;
+    window->InsPlus();
+    EXPECT_EQ(marks().count(1), 1);  // declined: nothing changes
+
+    answer = ui::Yes;
+    type(QStringLiteral("*"), Qt::KeypadModifier, Qt::Key_Asterisk);
+    QList<int> inverted = marks();
+    EXPECT_EQ(inverted.first(), 0);
+    EXPECT_EQ(inverted.count(1), count - 1);
+    EXPECT_TRUE(
+        messages.contains(QStringLiteral("Поменять отметки на противоположное состояние?")));
+    EXPECT_TRUE(cards().eof());  // the walk ends at the end of the list
+
+    type(QStringLiteral("+"), Qt::KeypadModifier, Qt::Key_Plus);
+    EXPECT_EQ(marks().count(1), count);
+    type(QStringLiteral("-"), Qt::KeypadModifier, Qt::Key_Minus);
+    EXPECT_EQ(marks().count(0), count);
+}
+
+TEST_F(MainWindow, OrderIsKeptInTheSettings) {
+    window->item("ItemOrderShop")->trigger();
+    EXPECT_EQ(window->listOrder(), 2);
+    EXPECT_EQ(cards().order(), 2);
+    EXPECT_EQ(ProgIni->readInteger("Main", "iOrderSpis", 0), 2);
+
+    open();
+    EXPECT_EQ(window->listOrder(), 2);
+    EXPECT_FALSE(window->item("ItemOrderABC")->isChecked());
+    EXPECT_TRUE(window->item("ItemOrderShop")->isChecked());
+
+    window->item("ItemOrderABC")->trigger();
+    EXPECT_EQ(cards().order(), 1);
+    EXPECT_EQ(ProgIni->readInteger("Main", "iOrderSpis", 0), 1);
+}
+
+TEST_F(MainWindow, LaunchItemsFollowTheProgramFiles) {
+    const QStringList reportItems = {
+        "ItemWritePF",   "ItemKartESN",  "ItemAvEsn",       "ItemAvPFR",   "ItemDeklESN",
+        "ItemDeklPFR",   "ItemSumADV11", "ItemSpisPF",      "ItemSvodPF",  "ItemAnkEditDLL",
+        "ItemAnkRepDLL", "ItemVspESN",   "ItemSpisNoNomer", "ItemKartPFR", "ItemFSS"};
+    const QStringList statementItems = {"ItemRPVed", "ItemRachVed", "ItemPlVed",
+                                        "ItemKvit",  "ItemSrZarpl", "ItemKassOrd"};
+    for (const QString& name : reportItems + statementItems)
+        EXPECT_FALSE(window->item(name)->isEnabled()) << name.toStdString();
+    EXPECT_TRUE(window->item("ItemImportNDFL02")->isEnabled());
+    EXPECT_TRUE(window->item("ItemImportAnk")->isEnabled());
+
+    standIn("Blank_04");
+    window->FormActivate();
+    for (const QString& name : reportItems)
+        EXPECT_TRUE(window->item(name)->isEnabled()) << name.toStdString();
+    for (const QString& name : statementItems)
+        EXPECT_FALSE(window->item(name)->isEnabled()) << name.toStdString();
+    standIn("Ml_Zor04");
+    window->FormActivate();
+    for (const QString& name : statementItems)
+        EXPECT_TRUE(window->item(name)->isEnabled()) << name.toStdString();
+}
+
+TEST_F(MainWindow, LaunchGivesKeyAndCardApartAndComesBackToTheCard) {
+    standIn("Blank_04");
+    standIn("Ml_Zor04");
+    window->FormActivate();
+    type(QStringLiteral("С"));  // some card other than the first
+    const std::uint32_t card = cards().recNo();
+    const QString name = surname();
+
+    struct Case {
+        const char* item;
+        const char* key;
+    };
+    for (const Case& c : {Case{"ItemAvEsn", "AVESN"}, Case{"ItemSvodPF", "ADV11R"},
+                          Case{"ItemRPVed", "RPV"}, Case{"ItemKvit", "KVITOK"}}) {
+        SCOPED_TRACE(c.item);
+        QFile::remove(dir.filePath("args.txt"));
+        window->item(c.item)->trigger();
+        EXPECT_EQ(argsSeen(), (QStringList{c.key, QString::number(card)}));
+        EXPECT_TRUE(cards().isOpen());
+        EXPECT_EQ(cards().recNo(), card);
+        EXPECT_EQ(surname(), name);
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(MainWindow, ItemsOfMissingModulesSaySoAndDeleteAsks) {
+    window->item("ItemSumMes")->trigger();
+    EXPECT_EQ(messages.value(0), QStringLiteral("Отсутствует модуль TFormMes."));
+    messages.clear();
+
+    const std::uint32_t before = cards().liveCount();
+    answer = ui::No;
+    window->item("ItemDelKart")->trigger();
+    EXPECT_EQ(messages.value(0), QStringLiteral("Удалить карточку?"));
+    EXPECT_EQ(cards().liveCount(), before);
+    answer = ui::Yes;
+    window->item("ItemDelKart")->trigger();
+    EXPECT_EQ(cards().liveCount(), before - 1);
+
+    // With no cards at all, a double click (the amounts of the card) does nothing.
+    for (cards().first(); !cards().eof();)
+        cards().deleteRecord();
+    window->FormActivate();
+    messages.clear();
+    window->ItemSumMes();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST(StartAndAbout, TextsCarryTheVersionYearAndTheGate) {
+    melta::test::application();
+    QTemporaryDir dir;
+    sys::setProgramFolder(dir.path());
+    ASSERT_TRUE(OpenProgramSettings(dir.path()));
+    {
+        TStartForm start;
+        EXPECT_TRUE(start.LabelAbout->text().endsWith(QStringLiteral("отчетности 2004)")));
+        EXPECT_EQ(start.LabelVers->text(), QStringLiteral("версия 4.09"));
+        EXPECT_FALSE(start.ButtonBegin->isEnabled());  // no index files at all
+        EXPECT_TRUE(start.Button2->isDefault());
+        start.show();
+        EXPECT_EQ(start.LabelPath->text(),
+                  QStringLiteral("Расположение ") + dir.path() + QLatin1Char('/'));
+    }
+    TAboutBox about;
+    EXPECT_TRUE(about.LabelOpis->text().endsWith(QStringLiteral("\nза 2004 год.")));
+    ResetCommVar();
+    sys::setProgramFolder({});
+}
+
+TEST(LaunchKeys, PersonalCardKeyFollowsTheTaxationRegime) {
+    QTemporaryDir dir;
+    sys::setProgramFolder(dir.path());
+    ASSERT_TRUE(OpenProgramSettings(dir.path()));
+    EXPECT_EQ(KartESNKey(), QStringLiteral("KARTESN"));  // default 2
+    for (const auto& [regime, key] :
+         {std::pair{0, "KARTESNVM"}, std::pair{1, "KARTESNVM"}, std::pair{2, "KARTESN"}}) {
+        ProgIni->writeInteger("ESN", "iTipKartESN", regime);
+        EXPECT_EQ(KartESNKey(), QString::fromLatin1(key)) << regime;
+    }
+    for (const LaunchItem& item : LaunchItems())
+        EXPECT_FALSE(item.key.contains(QLatin1Char(' '))) << item.name.toStdString();
+    ResetCommVar();
+    sys::setProgramFolder({});
+}
+
+// The start dialog over the sample folder; message boxes are answered and recorded.
+class StartDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        melta::test::application();
+        CollateInit();
+        demo::buildDemoFolder(dir.path());
+        sys::setProgramFolder(dir.path());
+        ASSERT_TRUE(OpenProgramSettings(dir.path()));
+        previous = ui::setMessageHandler([this](const ui::Message& m) {
+            messages << m.text;
+            return ui::Ok;
+        });
+    }
+    void TearDown() override {
+        ui::setMessageHandler(previous);
+        ResetCommVar();
+        sys::setProgramFolder({});
+    }
+    QTemporaryDir dir;
+    ui::MessageHandler previous;
+    QStringList messages;
+};
+
+TEST_F(StartDialog, InitialisationEnablesBeginWhenIndexesWereMissing) {
+    ASSERT_TRUE(QFile::remove(dir.filePath("kladr/k_street.ntx")));
+    TStartForm start;
+    EXPECT_FALSE(start.ButtonBegin->isEnabled());
+    start.Inic->click();
+    EXPECT_TRUE(start.ButtonBegin->isEnabled());
+    EXPECT_TRUE(QFile::exists(dir.filePath("kladr/k_street.ntx")));
+    EXPECT_FALSE(start.ProgressBar1->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(StartDialog, BeginWithoutTheCardsAsksForPreparation) {
+    ASSERT_TRUE(QFile::remove(dir.filePath("work/YEAR2004/SPIS.DBF")));
+    TStartForm start;
+    start.show();
+    start.ButtonBegin->click();
+    EXPECT_EQ(messages.value(0),
+              QStringLiteral("Для работы программы требуется предварительная подготовка. "
+                             "Воспользуйтесь пунктом <Cогласование данных>."));
+    EXPECT_FALSE(start.isVisible());  // the dialog closes, which ends the program
+    EXPECT_FALSE(SpisDModule);
+
+    // "Согласование данных" makes the missing cards from the template; work can begin.
+    messages.clear();
+    TStartForm again;
+    again.ButtonSmVr->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(sys::resolvePath("work\\YEAR2004\\SPIS.DBF")));
+    EXPECT_TRUE(again.LabelPath->text().startsWith(QStringLiteral("Расположение ")));
+}
