@@ -122,7 +122,7 @@ void writeSection22(TaxFileWriter& w, bool declaration) {
         }
         for (int s = 0; s <= 1; ++s) {
             for (int c = first; c <= last; ++c) {
-                const QString name = QStringLiteral("sv") + two(r) + num(s) + two(c);
+                const QString name = QStringLiteral("sv") + two(r) + num(s) + num(c);
                 w.indicator(IndicatorCode(22, r * 10 + s, c), IntegerValue(w.object(name), sink));
             }
         }

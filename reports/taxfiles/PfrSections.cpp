@@ -109,7 +109,7 @@ void writeSection23(TaxFileWriter& w) {
     for (int r = 1; r <= 4; ++r) {
         for (int s = 0; s <= 1; ++s) {
             for (int c = 3; c <= 4; ++c) {
-                const QString name = QStringLiteral("svod") + num(r) + num(s) + two(c);
+                const QString name = QStringLiteral("svod") + num(r) + num(s) + num(c);
                 w.indicator(IndicatorCode(23, r * 10 + s, c), IntegerValue(w.object(name), sink));
             }
         }

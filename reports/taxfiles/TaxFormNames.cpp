@@ -113,7 +113,7 @@ TaxFormNames esnNames(bool declaration) {
         }
         for (int s = 0; s <= 1; ++s) {
             for (int c : columns) {
-                o << QStringLiteral("sv") + two(r) + num(s) + two(c);
+                o << QStringLiteral("sv") + two(r) + num(s) + num(c);
             }
         }
     }
@@ -181,7 +181,7 @@ TaxFormNames pfrNames(bool declaration) {
     for (int r = 1; r <= 4; ++r) {
         for (int s = 0; s <= 1; ++s) {
             for (int c = 3; c <= 4; ++c) {
-                o << QStringLiteral("svod") + num(r) + num(s) + two(c);
+                o << QStringLiteral("svod") + num(r) + num(s) + num(c);
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Indicator codes of each form in writing order, per section; a section whose codes repeat
 // (a block of section 1, a disabled person, a listed organisation) lists one repetition.
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -367,4 +368,21 @@ inline std::vector<CodeSection> codesOfDeclPf() {
                         "П000240006005", "П000240006006", "П000240007004", "П000240007005",
                         "П000240007006", "П000240008004", "П000240008005", "П000240008006"}},
     };
+}
+
+// Expands the code lists of a form by the repetitions of one run.
+inline QStringList expectedCodes(const std::vector<CodeSection>& sections, int blocks1, int blocks3,
+                                 int organisations) {
+    QStringList codes;
+    for (const CodeSection& s : sections) {
+        int times = 1;
+        if (s.repeats) {
+            const QString name = s.section;
+            times = name == "1 block" ? blocks1 : name == "3" ? blocks3 : organisations;
+        }
+        for (int i = 0; i < times; ++i) {
+            codes << s.codes;
+        }
+    }
+    return codes;
 }

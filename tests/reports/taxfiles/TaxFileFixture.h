@@ -15,6 +15,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[' << list.join("|").toStdString() << ']';
+}
+QT_END_NAMESPACE
+
 class FakeTaxFileUi : public melta::TaxFileUi {
 public:
     bool confirm(const QString& question) override {
@@ -28,7 +37,7 @@ public:
 };
 
 class TaxFileFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         programFolder = dir_.path();
@@ -105,6 +114,29 @@ protected:
                 return;
             }
         }
+    }
+
+    // The head's cells of the form: document, issuer, date and address.
+    void fillHeadCells() {
+        const QStringList date{"0", "1", "0", "2", "2", "0", "0", "3"};
+        for (int i = 0; i < 8; ++i) {
+            setObject(QString("DateDokRuk%1").arg(i + 1), date[i]);
+        }
+        for (int i = 1; i <= 6; ++i) {
+            setObject(QString("InRuk%1").arg(i), QString::number(i));
+        }
+        setObject("TelDomRuk", "111-22-33");
+        setObject("KodDokRuk1", "2");
+        setObject("KodDokRuk2", "1");
+        setObject("NomDokRuk", "4501 123456");
+        setObject("KtoDalRuk", "ОВД");
+        setObject("KodOblRuk1", "7");
+        setObject("KodOblRuk2", "7");
+        setObject("TownRuk", "МОСКВА");
+        setObject("StreetRuk", "ЛЕНИНА");
+        setObject("DomRuk", "1");
+        setObject("KorRuk", "2");
+        setObject("FlatRuk", "3");
     }
 
     QString folder() const { return programFolder + "/out/"; }
