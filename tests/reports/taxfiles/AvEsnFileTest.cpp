@@ -115,7 +115,8 @@ TEST_F(AvEsnFileTest, EmptyListWritesOneEmptyBlockAndCodesInOrder) {
         EXPECT_EQ(valueOf(lines, "П0003100" + QString::number(line) + "03"), "0");
     }
     // No organisation listed: "@@@" follows the "###" that closes section 3.2.
-    EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList{"П000320019005:0.00", "###", "@@@", "==="}));
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{"П000320019005:0.00", "###", "@@@", "==="}));
 }
 
 TEST_F(AvEsnFileTest, DisabledPersonsAndOrganisations) {
