@@ -14,8 +14,8 @@ namespace {
 
 // Codes whose values are identifiers whatever their digits.
 bool isIdentifierCode(const QString& code) {
-    return code == QLatin1String("П000010001000")      // OKATO
-           || code == QLatin1String("П000330001004");  // КПП of a listed organisation
+    return code == QStringLiteral("П000010001000")      // OKATO
+           || code == QStringLiteral("П000330001004");  // КПП of a listed organisation
 }
 
 QString descriptionFolder(TaxFileContext& context) {
