@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace melta {
@@ -93,6 +94,9 @@ bool WriteOgniItf(TaxFileContext& context, const QString& exchangePath, const QS
         tell(context, QStringLiteral("Файл %1 не существует.").arg(exchangePath));
         return false;
     }
+    // One key per code, in the order the codes first appear, with the value of its last line.
+    QStringList keys;
+    QHash<QString, QString> values;
     while (!exchange.atEnd()) {
         QByteArray bytes = exchange.readLine();
         while (bytes.endsWith('\n') || bytes.endsWith('\r')) {
@@ -103,7 +107,13 @@ bool WriteOgniItf(TaxFileContext& context, const QString& exchangePath, const QS
             continue;
         }
         const QString key = line.left(13);
-        const QString value = line.mid(14);
+        if (!values.contains(key)) {
+            keys << key;
+        }
+        values.insert(key, line.mid(14));
+    }
+    for (const QString& key : keys) {
+        const QString& value = values[key];
         const QString number = OgniNumber(key, value);
         const bool isNumber = !number.isEmpty();
         if (!itf.writeString(QStringLiteral("Values"), key, isNumber ? number : value) ||
