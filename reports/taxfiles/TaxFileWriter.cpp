@@ -94,12 +94,11 @@ bool askOverwrite(TaxFileContext& context, const QString& folder, const QString&
 
 }  // namespace
 
-TaxFileWriter::TaxFileWriter(TaxFileContext& context) : context_(context) {
-    context_.firma = trimmedFirma(context_.firma);
-}
+TaxFileWriter::TaxFileWriter(TaxFileContext& context)
+    : context_(context), firma_(trimmedFirma(context.firma)) {}
 
 bool TaxFileWriter::isOrganisation() const {
-    return context_.firma.inn.size() == 10;
+    return firma_.inn.size() == 10;
 }
 
 TaxMessageSink TaxFileWriter::sink() const {
@@ -186,7 +185,7 @@ void TaxFileWriter::indicator(const QString& code, const QString& value) {
 }
 
 void TaxFileWriter::writeHeader() {
-    const FirmaRow& f = context_.firma;
+    const FirmaRow& f = firma_;
     const bool org = isOrganisation();
     line(QStringLiteral("ИдФайл"),
          stars(org, f) + context_.fileStampTime.toString(QStringLiteral("yyyyMMddHHmmss")));
@@ -204,7 +203,7 @@ void TaxFileWriter::writeDocument() {
     const int number = iniInteger(QStringLiteral("Main"), QStringLiteral("iNomerFileGNI"), 1);
     const QString docNumber = QString::number(number).rightJustified(8, QLatin1Char('0'));
     line(QStringLiteral("ИдДок"),
-         stars(isOrganisation(), context_.firma) + context_.reportYear + docNumber);
+         stars(isOrganisation(), firma_) + context_.reportYear + docNumber);
     const int dateSost = iniInteger(QStringLiteral("Main"), QStringLiteral("iDateSost"), 1);
     line(QStringLiteral("ДатаДок"),
          QDate(1899, 12, 30).addDays(dateSost).toString(QStringLiteral("dd.MM.yyyy")));
@@ -212,7 +211,7 @@ void TaxFileWriter::writeDocument() {
 }
 
 void TaxFileWriter::writeOrganisationTaxpayer(bool pfr, bool separateDivision) {
-    const FirmaRow& f = context_.firma;
+    const FirmaRow& f = firma_;
     line(QStringLiteral("НаимЮЛПол"), f.name);
     if (separateDivision) {
         line(QStringLiteral("НаимОППол"), f.name);
@@ -266,7 +265,7 @@ void TaxFileWriter::writeFullHeadBlock(bool skipNamelessAccountant) {
         }
         line(QStringLiteral("АдрМЖРукРФ"), address);
     }
-    const FirmaRow& f = context_.firma;
+    const FirmaRow& f = firma_;
     const QString fioBuh = f.surname + comma + f.name2 + comma + f.patron;
     line(QStringLiteral("ФИОБух"), fioBuh);
     const QString innBuh = innOf("sINNBuh");
@@ -305,7 +304,7 @@ void TaxFileWriter::writeShortHeadBlock() {
          iniString(firmaSection, QStringLiteral("sSurnameRuk"), QString()) + comma +
              iniString(firmaSection, QStringLiteral("sNameRuk"), QString()) + comma +
              iniString(firmaSection, QStringLiteral("sPatronRuk"), QString()));
-    const FirmaRow& f = context_.firma;
+    const FirmaRow& f = firma_;
     line(QStringLiteral("ФИОБух"), f.surname + comma + f.name2 + comma + f.patron);
     separator(QStringLiteral("###"));
 }

@@ -48,7 +48,8 @@ public:
     explicit TaxFileWriter(TaxFileContext& context);
 
     bool isOrganisation() const;
-    const FirmaRow& firma() const { return context_.firma; }
+    // The FIRMA row without the trailing blanks of its fields.
+    const FirmaRow& firma() const { return firma_; }
     const TaxFileContext& context() const { return context_; }
     TaxMessageSink sink() const;
     QString iniString(const QString& section, const QString& key, const QString& def) const;
@@ -84,6 +85,7 @@ private:
     QString joinObjects(const QString& prefix, int from, int to) const;
 
     TaxFileContext& context_;
+    FirmaRow firma_;
     QStringList lines_;
     int indicators_ = 0;
 };

@@ -315,3 +315,13 @@ TEST_F(AvEsnFileTest, ProgramFolderAsTargetKeepsTheFile) {
     EXPECT_EQ(codesOf(readLines(programFolder + "/O5678905.007")).size(), 350);
     EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
 }
+
+TEST_F(AvEsnFileTest, FirmaFieldsPaddedWithBlanksAsTheTableGivesThem) {
+    context.firma.inn = "1234567890  ";
+    context.firma.kodPrich = "123401001 ";
+    context.firma.name = "ООО Ромашка" + QString(20, ' ');
+    const QStringList lines = write();
+    EXPECT_EQ(lines[0], "ИдФайл:1234567890**12340100120050415102030");
+    EXPECT_EQ(lines[6], "НаимОтпрЮл:ООО Ромашка");
+    EXPECT_EQ(context.firma.inn, "1234567890  ");  // the caller's row is left as it was
+}
