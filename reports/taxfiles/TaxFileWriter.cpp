@@ -385,6 +385,8 @@ bool RunTaxFile(TaxFileContext& context, const QString& folder, bool earlyQuesti
         context.sVersOtch =
             VersionText(writer.iniInteger(QStringLiteral("Main"), QStringLiteral("NomVers"), 400));
         QDir().mkpath(sys::resolvePath(context.programFolder, folder));
+        // The composed text of an earlier declined run is not this run's.
+        QFile::remove(sys::resolvePath(context.programFolder, QStringLiteral("text.txt")));
         const QString name = TaxFileName(
             writer.firma().inn, context.reportYear,
             writer.iniInteger(QStringLiteral("Main"), QStringLiteral("iNomerFileGNI"), 1));

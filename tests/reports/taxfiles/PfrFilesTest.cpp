@@ -107,6 +107,10 @@ TEST_F(PfrFilesTest, LateQuestionDeclinedKeepsTheComposedText) {
     const QString composed = text::fromAnsi(text.readAll());
     EXPECT_TRUE(composed.endsWith("@@@\r\n===\r\n"));
     EXPECT_TRUE(composed.contains("\r\nКолПокФОтч:\r\n"));
+
+    ui.answer = true;
+    EXPECT_TRUE(WriteFileDeclPf(context, folder()));
+    EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
 }
 
 TEST_F(PfrFilesTest, DeclarationOrganisationAndEntrepreneur) {
