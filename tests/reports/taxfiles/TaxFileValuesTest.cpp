@@ -1,4 +1,5 @@
 #include "reports/taxfiles/TaxFileValues.h"
+#include "reports/taxfiles/TaxFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +78,21 @@ TEST(TaxFileValuesTest, EmptyTextIsNoNumberForTheNumberConversion) {
 TEST(TaxFileValuesTest, Dates) {
     EXPECT_EQ(DateValue(QDate(2005, 3, 1)), "01.03.2005");
     EXPECT_EQ(DateValue(QDate()), "00.00.0000");
+}
+
+TEST(TaxFileValuesTest, FileNameAndVersionText) {
+    EXPECT_EQ(TaxFileName("1234567890", "2005", 1), "O5678905.001");
+    EXPECT_EQ(TaxFileName("771234567890", "2004", 7), "O4567804.007");
+    EXPECT_EQ(TaxFileName("1234567890", "2005", 99), "O5678905.099");
+    const std::pair<int, const char*> versions[] = {
+        {409, "4.09"}, {400, "4"}, {410, "4.1"}, {333, "3.33"}, {5, "0.05"}};
+    for (const auto& [nomVers, text] : versions) {
+        EXPECT_EQ(VersionText(nomVers), QString::fromLatin1(text)) << nomVers;
+    }
+}
+
+TEST(TaxFileValuesTest, IndicatorCodeDigits) {
+    EXPECT_EQ(IndicatorCode(2, 100, 3), "000020010003");
+    EXPECT_EQ(IndicatorCode(21, 21, 3), "000210002103");
+    EXPECT_EQ(IndicatorCode(22, 103, 10), "000220010310");
 }
