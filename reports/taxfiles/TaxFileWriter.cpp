@@ -390,6 +390,14 @@ bool RunTaxFile(TaxFileContext& context, const QString& folder, bool earlyQuesti
         const QString name = TaxFileName(
             writer.firma().inn, context.reportYear,
             writer.iniInteger(QStringLiteral("Main"), QStringLiteral("iNomerFileGNI"), 1));
+        // The name comes from the INN: a separator in it would lead the file elsewhere.
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+            name.contains(QLatin1Char(':'))) {
+            throw TaxFileAbort{
+                QStringLiteral("ИНН организации \"%1\" содержит недопустимые символы. Файл не "
+                               "сформирован.")
+                    .arg(writer.firma().inn)};
+        }
         if (earlyQuestion && !askOverwrite(context, folder, name)) {
             return false;
         }

@@ -325,3 +325,12 @@ TEST_F(AvEsnFileTest, FirmaFieldsPaddedWithBlanksAsTheTableGivesThem) {
     EXPECT_EQ(lines[6], "НаимОтпрЮл:ООО Ромашка");
     EXPECT_EQ(context.firma.inn, "1234567890  ");  // the caller's row is left as it was
 }
+
+TEST_F(AvEsnFileTest, InnThatWouldLeadTheFileElsewhereIsRefused) {
+    context.firma.inn = "1234/../90";
+    EXPECT_FALSE(WriteFileAvEsn(context, folder()));
+    EXPECT_EQ(ui.messages,
+              QStringList{"ИНН организации \"1234/../90\" содержит недопустимые символы. Файл не "
+                          "сформирован."});
+    EXPECT_TRUE(QDir(programFolder).entryList(QStringList{"O*"}, QDir::Files).isEmpty());
+}
