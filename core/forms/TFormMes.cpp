@@ -19,6 +19,7 @@
 #include "core/forms/TFormSumHand.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DbEdits.h"
+#include "platform/ui/EnterNavigation.h"
 #include "platform/ui/GridHelpers.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
@@ -67,6 +68,7 @@ QLabel* panel(QWidget* parent) {
     l->setFrameShape(QFrame::StyledPanel);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(90);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return l;
 }
 
@@ -75,6 +77,7 @@ ui::DbMoneyEdit* moneyEdit(ui::TableBinding* binding, const char* field, QWidget
     e->setDataSource(binding);
     e->setDataField(QString::fromLatin1(field));
     e->setMinimumWidth(90);
+    e->setMaximumWidth(140);
     return e;
 }
 
@@ -112,6 +115,7 @@ TFormMes::TFormMes(TSpisDModule& module, QWidget* parent) : QDialog(parent), mod
     buildMenus();
     readCardFlags();
     fillPersons();
+    ui::installEnterNavigation(this);
     TabCMes->setCurrentIndex(1);
     PageControlNalog->setCurrentIndex(1);
     connect(TabCMes, &QTabBar::currentChanged, this, [this] { TabCMesChange(); });
@@ -215,8 +219,10 @@ QWidget* TFormMes::buildNdflPage() {
     auto* row = new QHBoxLayout(page);
     auto* left = new QVBoxLayout;
     auto* totals = new QGridLayout;
-    totals->addWidget(new QLabel(QStringLiteral("За месяц")), 0, 0);
-    totals->addWidget(new QLabel(QStringLiteral("С начала года")), 0, 1);
+    monthHeadings_[0] = new QLabel(QStringLiteral("За месяц"), page);
+    monthHeadings_[1] = new QLabel(QStringLiteral("С начала года"), page);
+    totals->addWidget(monthHeadings_[0], 0, 0);
+    totals->addWidget(monthHeadings_[1], 0, 1);
     LabelVichMes = panel(page);
     LabelVichYear = panel(page);
     totals->addWidget(LabelVichMes, 1, 0);
@@ -255,14 +261,17 @@ QWidget* TFormMes::buildNdflPage() {
     auto* year = new QGridLayout(PanelYear);
     const char* const rows[3] = {"Доходы", "Дивиден.", "Выгода"};
     for (int r = 0; r < 3; ++r) {
-        year->addWidget(new QLabel(QString::fromUtf8(rows[r])), r, 0);
+        rowLabels_[r] = new QLabel(QString::fromUtf8(rows[r]), PanelYear);
+        year->addWidget(rowLabels_[r], r, 0);
         for (int c = 0; c < 4; ++c) {
             yearCells[r][c] = panel(PanelYear);
             year->addWidget(yearCells[r][c], r, c + 1);
         }
     }
     yearCells[1][1]->setText(QStringLiteral("—"));
-    year->addWidget(new QLabel(QStringLiteral("Имущ. и\nпредприн.")), 3, 0);
+    labelImushRow_ = new QLabel(QStringLiteral("Имущ. и\nпредприн."), PanelYear);
+    year->addWidget(labelImushRow_, 3, 0);
+    year->setRowStretch(4, 1);
     LabelImush = panel(PanelYear);
     year->addWidget(LabelImush, 3, 1);
     LabelCarried = new QLabel(
@@ -274,8 +283,10 @@ QWidget* TFormMes::buildNdflPage() {
     right->addWidget(yearHolder);
 
     auto* month = new QGridLayout;
-    month->addWidget(new QLabel(QStringLiteral("Исчисленный")), 0, 0);
-    month->addWidget(new QLabel(QStringLiteral("Удержанный")), 0, 2);
+    monthHeadings_[2] = new QLabel(QStringLiteral("Исчисленный"), page);
+    monthHeadings_[3] = new QLabel(QStringLiteral("Удержанный"), page);
+    month->addWidget(monthHeadings_[2], 0, 0);
+    month->addWidget(monthHeadings_[3], 0, 2);
     bindMes_ = new ui::TableBinding(module_.ApTMes.table(), this);
     for (int k = 0; k < 6; ++k) {
         taxEdits[k] = moneyEdit(bindMes_, kTaxFields[k], page);
@@ -289,7 +300,8 @@ QWidget* TFormMes::buildNdflPage() {
     BitBtnDublYd->setToolTip(QStringLiteral("Совпадение исчисл. и удерж. налога "));
     connect(BitBtnDublYd, &QPushButton::clicked, this, [this] { ItemDublNalogClick(); });
     month->addWidget(BitBtnDublYd, 2, 1);
-    month->addWidget(new QLabel(QStringLiteral("Облагаемые\r\nдивиденды")), 4, 0);
+    labelDivMes_ = new QLabel(QStringLiteral("Облагаемые\r\nдивиденды"), page);
+    month->addWidget(labelDivMes_, 4, 0);
     DBEditDivMesObl = moneyEdit(bindMes_, "DIV_M_ZCH", page);
     connect(DBEditDivMesObl, &QLineEdit::editingFinished, this, [this] {
         guarded([this] {
@@ -529,6 +541,13 @@ void TFormMes::applyVisibility() {
         yearCells[2][c]->setVisible(yearShown && vigod[c]);
     }
     LabelImush->setVisible(yearShown && r.Imush != Money());
+    rowLabels_[1]->setVisible(divid[0] || divid[1] || divid[2]);
+    rowLabels_[2]->setVisible(vigod[0] || vigod[1] || vigod[2] || vigod[3]);
+    labelImushRow_->setVisible(r.Imush != Money());
+    labelDivMes_->setVisible(r.Divid != Money());
+    for (QLabel* l : monthHeadings_) {
+        l->setVisible(v.monthHeadings);
+    }
     DBEditDivMesObl->setVisible(r.Divid != Money() || r.DivMesObl != Money());
 }
 
@@ -573,6 +592,7 @@ void TFormMes::RestScopeMes() {
     showFigures();
     showDoubleNalog();
     refreshGrids();
+    applyVisibility();
 }
 
 void TFormMes::fillStringGridVich(SpisNdflSource&) {

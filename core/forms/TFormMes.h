@@ -174,6 +174,10 @@ private:
     Money accruals_, withholdings_;
     bool redrawing_ = false;
 
+    std::array<QLabel*, 3> rowLabels_{};  // Доходы, Дивиден., Выгода
+    QLabel* labelImushRow_ = nullptr;
+    QLabel* labelDivMes_ = nullptr;
+    std::array<QLabel*, 4> monthHeadings_{};  // За месяц, С начала года, Исчисленный, Удержанный
     ui::TableModel* modelDox_ = nullptr;
     ui::TableModel* modelVich_ = nullptr;
     ui::TableModel* modelYder_ = nullptr;
