@@ -389,12 +389,14 @@ QWidget* TFormMes::buildPayPage() {
 void TFormMes::buildMenus() {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
-    auto add = [this](QMenu* menu, const char* text, void (TFormMes::*handler)(),
-                      QKeySequence key = {}) {
+    // The keys work in the grid of the menu's rows, which also shows the menu on a right click.
+    QWidget* owner = DBGridDox;
+    auto add = [this, &owner](QMenu* menu, const char* text, void (TFormMes::*handler)(),
+                              QKeySequence key = {}) {
         QAction* a = menu->addAction(QString::fromUtf8(text));
         a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        owner->addAction(a);
         connect(a, &QAction::triggered, this,
                 [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
         return a;
@@ -411,12 +413,14 @@ void TFormMes::buildMenus() {
     add(MenuDox, "Районный коэффициент", &TFormMes::ItemAddUralClick);
     add(MenuDox, "Расчет от суммы на руки", &TFormMes::ItemInHandClick);
     MenuVich = bar->addMenu(QStringLiteral("Станд. вычеты"));
-    add(MenuVich, "Редактировать запись о вычете", &TFormMes::EditVichClick);
-    add(MenuVich, "Добавить запись о вычете", &TFormMes::AppVichClick);
-    add(MenuVich, "Удалить запись о вычете", &TFormMes::DelVichClick);
+    owner = DBGridVich;
+    add(MenuVich, "Редактировать запись о вычете", &TFormMes::EditVichClick, Qt::Key_F4);
+    add(MenuVich, "Добавить запись о вычете", &TFormMes::AppVichClick, Qt::Key_F7);
+    add(MenuVich, "Удалить запись о вычете", &TFormMes::DelVichClick, Qt::Key_F8);
     add(MenuVich, "Добавить стандартный вычет налогоплательщика", &TFormMes::ItemVichLgotClick);
     add(MenuVich, "Добавить вычет по детям и иждивенцам", &TFormMes::ItemVichChildClick);
     add(MenuVich, "Повтор вычетов с предыдущего месяца", &TFormMes::ItemMesVichPredClick);
+    owner = this;
     MenuNalog = bar->addMenu(QStringLiteral("Налог НДФЛ"));
     add(MenuNalog, "Расчет налога НДФЛ", &TFormMes::ItemMesNalogClick);
     for (int k = 0; k < 3; ++k) {
@@ -430,10 +434,22 @@ void TFormMes::buildMenus() {
     MenuEsn = bar->addMenu(QStringLiteral("Налог ЕСН"));
     add(MenuEsn, "Расчет Ед. Соц. Налога", &TFormMes::ItemRachESNClick);
     MenuYder = bar->addMenu(QStringLiteral("Удержания"));
-    add(MenuYder, "Редактировать удержание", &TFormMes::ItemEditYderClick);
-    add(MenuYder, "Добавить удержание", &TFormMes::ItemAddYderClick);
-    add(MenuYder, "Удалить удержание", &TFormMes::ItemDelYderClick);
+    owner = DBGridYder;
+    add(MenuYder, "Редактировать удержание", &TFormMes::ItemEditYderClick, Qt::Key_F4);
+    add(MenuYder, "Добавить удержание", &TFormMes::ItemAddYderClick, Qt::Key_F7);
+    add(MenuYder, "Удалить удержание", &TFormMes::ItemDelYderClick, Qt::Key_F8);
     add(MenuYder, "Повтор удержаний с прыдущего месяца", &TFormMes::ItemDublYderClick);
+    for (const auto& [grid, menu] : {std::pair<QTableView*, QMenu*>{DBGridDox, MenuDox},
+                                     {DBGridVich, MenuVich},
+                                     {DBGridYder, MenuYder}}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [grid = grid, menu = menu](const QPoint& at) {
+                    if (menu->menuAction()->isVisible()) {
+                        menu->exec(grid->viewport()->mapToGlobal(at));
+                    }
+                });
+    }
     QMenu* help = bar->addMenu(QStringLiteral("Помощь"));
     connect(help->addAction(QStringLiteral("Помощь")), &QAction::triggered, this,
             [] { ui::HelpService::show(kHelpContext); });
@@ -1081,6 +1097,9 @@ void TFormMes::ItemAddYderClick() {
 void TFormMes::ItemDelYderClick() {
     const QModelIndex at = DBGridYder->currentIndex();
     if (modelYder_->rowCount() == 0) {
+        return;
+    }
+    if (ui::confirm(QStringLiteral("Удалить удержание?")) != ui::Yes) {
         return;
     }
     if (modelYder_->deleteRow(at.isValid() ? at.row() : 0, false)) {

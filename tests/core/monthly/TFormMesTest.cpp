@@ -352,3 +352,37 @@ TEST(TFormMes, NoDeductionAfterDismissal) {
     EXPECT_EQ(answers.texts, QStringList{"Вычеты не предоставляются. Сотрудник уволен."});
     EXPECT_TRUE(f.rows(5).isEmpty());
 }
+
+TEST(TFormMes, WithholdingsCopiedAndDeletedAfterTheQuestion) {
+    MonthlyFolder f;
+    f.addCard({});
+    f.addRow(1, 10000);
+    f.addRow(2, 10000);
+    xbase::Table& yder = f.module().ApTYder.table();
+    f.module().ApTYder.open();
+    for (const auto& [kod, sum] : {std::pair{"1", 3000.0}, std::pair{"3", 150.0}}) {
+        yder.append();
+        yder.setInteger(u"MES", 1);
+        yder.setString(u"KOD_YDER", QString::fromLatin1(kod));
+        yder.setMoney(u"SUMMA", rub(sum));
+        yder.post();
+    }
+    TFormMes form(f.module());
+    form.setMonth(2);
+    EXPECT_EQ(form.withholdings(), Money());
+    form.ItemDublYderClick();
+    EXPECT_EQ(form.modelYder()->rowCount(), 2);
+    EXPECT_EQ(form.withholdings(), rub(3150));
+    // In hand: accruals less withholdings less the withheld tax the MES row holds (none yet).
+    EXPECT_EQ(form.payCells[3]->text(), "6850.00");
+    Answers answers(ui::No);
+    form.ItemDelYderClick();
+    EXPECT_EQ(answers.texts, QStringList{"Удалить удержание?"});
+    EXPECT_EQ(form.modelYder()->rowCount(), 2);
+    answers.answer(ui::Yes);
+    form.ItemDelYderClick();
+    EXPECT_EQ(form.modelYder()->rowCount(), 1);
+    // January keeps its own rows.
+    form.setMonth(1);
+    EXPECT_EQ(form.modelYder()->rowCount(), 2);
+}
