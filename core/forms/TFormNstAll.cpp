@@ -86,7 +86,8 @@ void TFormNstAll::setFileChooser(FileChooser c) {
 TFormNstAll::TFormNstAll(TSpisDModule& module, QWidget* parent) : QDialog(parent), module_(module) {
     setWindowTitle(QStringLiteral("Настройки программы"));
     const NstAllSettings s = ProgIni ? ReadNstAll(*ProgIni, sPathProg) : NstAllSettings{};
-    years_ = std::max(LastScaleYear(sPathProg), 1998 + s.OtchGod) - 1998 + 1;
+    // A stored year beyond the scales is offered as well (up to 2099).
+    years_ = std::max(LastScaleYear(sPathProg), std::min(1998 + s.OtchGod, 2099)) - 1998 + 1;
 
     auto* h = new QHBoxLayout(this);
     auto* pages = new QTabWidget(this);
@@ -326,6 +327,8 @@ void TFormNstAll::load(const NstAllSettings& s) {
     CBoxPathFileKladr->setEditText(s.sPathKLADR);
     CBoxPathCheckPSN->setEditText(s.sPathCheckPSN);
     sortPath_ = s.sPathSORT;
+    storedYear_ = s.OtchGod;
+    storedAdr_ = s.iAdrPFasFile;
 }
 
 int TFormNstAll::yearCount() const {
@@ -338,7 +341,7 @@ NstAllSettings TFormNstAll::values() const {
     s.sPathPostBox = DirEditPathPostBox->text();
     s.bAutoNDFL = CheckAutoNDFL->isChecked();
     s.bAutoESN = CheckAutoESN->isChecked();
-    s.OtchGod = std::max(0, RadioGroupYear->checkedId());
+    s.OtchGod = RadioGroupYear->checkedId() >= 0 ? RadioGroupYear->checkedId() : storedYear_;
     s.Otst = SpinOtst->value();
     s.Nalog13 = SpinNalog13->value();
     s.DividNalog = SpinDividNalog->value();
@@ -348,7 +351,7 @@ NstAllSettings TFormNstAll::values() const {
     s.DoxLgotChild = SpinDoxLgotChild->value();
     s.bVeriHouse = CheckVeriHouse->isChecked();
     s.bAutoStaj = CheckAutoStaj->isChecked();
-    s.iAdrPFasFile = std::max(0, RadioGroupAdr->checkedId());
+    s.iAdrPFasFile = RadioGroupAdr->checkedId() >= 0 ? RadioGroupAdr->checkedId() : storedAdr_;
     s.sKodLgotESN = LookupLgotESN->key();
     s.sPathKLADR = CBoxPathFileKladr->currentText();
     s.sPathCheckPSN = CBoxPathCheckPSN->currentText();

@@ -85,6 +85,9 @@ private:
     bool openedVidVpl_ = false;
     int years_ = 0;
     QString sortPath_;  // sPathSORT: kept and written back
+    // The stored choices, kept when no button of their group is checked.
+    int storedYear_ = 6;
+    int storedAdr_ = 0;
 };
 
 }  // namespace melta
