@@ -3,6 +3,8 @@
 #include "core/forms/TFormDiv.h"
 #include "core/forms/TFormMes.h"
 #include "core/forms/TFormRecDox.h"
+#include "core/forms/TFormRecVich.h"
+#include "core/forms/TFormRecYder.h"
 #include "core/forms/TFormRschESN.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DbEdits.h"
@@ -385,4 +387,63 @@ TEST(TFormMes, WithholdingsCopiedAndDeletedAfterTheQuestion) {
     // January keeps its own rows.
     form.setMonth(1);
     EXPECT_EQ(form.modelYder()->rowCount(), 2);
+}
+
+TEST(TFormMes, StandardDeductionOfTheMonth) {
+    const struct {
+        int lgot;
+        double income;
+        const char* row;      // the deduction row written, or empty
+        const char* message;  // the start of the message shown, or empty
+    } cases[] = {
+        {0, 10000, "-103 400.00", ""},
+        {0, 25000, "", "Вычеты по коду 103 ("},
+        {1, 10000, "", "Предоставление вычетов отключено в личной карточке"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lgot);
+        MonthlyFolder f;
+        MonthlyCard card;
+        card.lgot = c.lgot;
+        f.addCard(card);
+        f.addRow(1, c.income);
+        TFormMes form(f.module());
+        form.setFlags({false, true, false, false});
+        form.setMonth(1);
+        Answers answers;
+        if (*c.row) {
+            whenModal<TFormRecVich>([](TFormRecVich& d) { d.BitBtnSaveClick(); });
+        }
+        form.ItemVichLgotClick();
+        QStringList expected{QString::number(c.income, 'f', 2).prepend("2000 ")};
+        if (*c.row) {
+            expected << QString::fromUtf8(c.row);
+            EXPECT_EQ(form.ndfl().VichMes, rub(400));
+        }
+        EXPECT_EQ(f.rows(1), expected);
+        if (*c.message) {
+            ASSERT_EQ(answers.texts.size(), 1);
+            EXPECT_TRUE(answers.texts[0].startsWith(QString::fromUtf8(c.message)))
+                << answers.texts[0].toStdString();
+        } else {
+            EXPECT_TRUE(answers.texts.isEmpty());
+        }
+    }
+}
+
+TEST(TFormMes, AddingAWithholdingOfTheMonth) {
+    MonthlyFolder f;
+    f.addCard({});
+    f.addRow(7, 10000);
+    TFormMes form(f.module());
+    form.setMonth(7);
+    whenModal<TFormRecYder>([](TFormRecYder& d) {
+        d.summaEdit()->setValue(rub(700));
+        d.BitBtnExitClick();
+    });
+    form.ItemAddYderClick();
+    ASSERT_EQ(form.modelYder()->rowCount(), 1);
+    EXPECT_EQ(f.module().ApTYdGr.table().asInteger(u"MES"), 7);
+    EXPECT_EQ(form.withholdings(), rub(700));
+    EXPECT_EQ(form.payCells[1]->text(), "700.00");
 }
