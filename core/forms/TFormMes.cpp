@@ -499,7 +499,10 @@ QString TFormMes::personUnic() {
 
 void TFormMes::TabCMesChange() {
     view_ = MesVisibilityFor(flags_, month());
-    guarded([this] { RestScopeMes(); });
+    guarded([this] {
+        postMonthRows();  // what was typed into the month shown before
+        RestScopeMes();
+    });
     applyVisibility();
 }
 

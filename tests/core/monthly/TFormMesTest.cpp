@@ -447,3 +447,23 @@ TEST(TFormMes, AddingAWithholdingOfTheMonth) {
     EXPECT_EQ(form.withholdings(), rub(700));
     EXPECT_EQ(form.payCells[1]->text(), "700.00");
 }
+
+// On "Пред." the withheld edits keep the tax carried from the previous year in month 0.
+TEST(TFormMes, CarriedTaxGoesIntoMonthZero) {
+    MonthlyFolder f;
+    f.addCard({});
+    TFormMes form(f.module());
+    form.setFlags({false, false, false, false});
+    form.setMonth(0);
+    ASSERT_FALSE(form.taxEdits[3]->isHidden());
+    form.taxEdits[3]->setText("-150.00");
+    form.taxEdits[3]->setModified(true);
+    emit form.taxEdits[3]->editingFinished();
+    form.setMonth(1);
+    form.setMonth(0);
+    xbase::Table& mes = f.module().ApTMes.table();
+    ASSERT_FALSE(mes.eof());
+    EXPECT_EQ(mes.asInteger(u"MES"), 0);
+    EXPECT_EQ(mes.asMoney(u"DOX_MES_YD"), rub(-150));
+    EXPECT_EQ(form.taxEdits[3]->value(), rub(-150));
+}
