@@ -1,0 +1,1165 @@
+#include "core/forms/TFormMes.h"
+
+#include "core/CommVar.h"
+#include "core/DoxList.h"
+#include "core/MesESNTables.h"
+#include "core/Ml_Tool.h"
+#include "core/NdflCalc.h"
+#include "core/SpisDModule.h"
+#include "core/SpisNdflSource.h"
+#include "core/SumNY.h"
+#include "core/forms/AmountRules.h"
+#include "core/forms/MonthCopy.h"
+#include "core/forms/TFormDiv.h"
+#include "core/forms/TFormNalog.h"
+#include "core/forms/TFormRecDox.h"
+#include "core/forms/TFormRecVich.h"
+#include "core/forms/TFormRecYder.h"
+#include "core/forms/TFormRschESN.h"
+#include "core/forms/TFormSumHand.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/DbEdits.h"
+#include "platform/ui/EnterNavigation.h"
+#include "platform/ui/GridHelpers.h"
+#include "platform/ui/HelpService.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/TableBinding.h"
+#include "platform/ui/TableModel.h"
+#include "platform/xbase/XbaseError.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace melta {
+
+namespace {
+
+constexpr int kHelpContext = 5;
+
+const char* const kTaxFields[6] = {"DOX_MES_IS", "NAD_MES_IS", "PRI_MES_IS",
+                                   "DOX_MES_YD", "NAD_MES_YD", "PRI_MES_YD"};
+const char* const kEsnFields[6] = {"N_PF_MES", "N_FM_MES", "N_TM_MES",
+                                   "N_FS_MES", "STR_PF_M", "NAK_PF_M"};
+
+QString monthKey(int month) {
+    return QString::asprintf("%2d", month);
+}
+
+QString amountText(Money m) {
+    return m.toString(2);
+}
+
+QLabel* panel(QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(90);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return l;
+}
+
+ui::DbMoneyEdit* moneyEdit(ui::TableBinding* binding, const char* field, QWidget* parent) {
+    auto* e = new ui::DbMoneyEdit(parent);
+    e->setDataSource(binding);
+    e->setDataField(QString::fromLatin1(field));
+    e->setMinimumWidth(90);
+    e->setMaximumWidth(140);
+    return e;
+}
+
+QTableView* gridView(QWidget* parent) {
+    auto* v = new QTableView(parent);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->verticalHeader()->hide();
+    return v;
+}
+
+// The month row of MES.DBF as the calculation reads it, from the window's cursor.
+MesRow mesRowOf(const xbase::Table& t) {
+    MesRow r;
+    if (t.eof()) {
+        return r;
+    }
+    r.doxMesIs = t.asMoney(u"DOX_MES_IS");
+    r.nadMesIs = t.asMoney(u"NAD_MES_IS");
+    r.priMesIs = t.asMoney(u"PRI_MES_IS");
+    r.doxMesYd = t.asMoney(u"DOX_MES_YD");
+    r.nadMesYd = t.asMoney(u"NAD_MES_YD");
+    r.priMesYd = t.asMoney(u"PRI_MES_YD");
+    r.divMZch = t.asMoney(u"DIV_M_ZCH");
+    return r;
+}
+
+}  // namespace
+
+TFormMes::TFormMes(TSpisDModule& module, QWidget* parent) : QDialog(parent), module_(module) {
+    setWindowTitle(QStringLiteral("Сведения о суммах"));
+    openTables();
+    buildWidgets();
+    buildMenus();
+    readCardFlags();
+    fillPersons();
+    ui::installEnterNavigation(this);
+    TabCMes->setCurrentIndex(1);
+    PageControlNalog->setCurrentIndex(1);
+    connect(TabCMes, &QTabBar::currentChanged, this, [this] { TabCMesChange(); });
+    connect(RxDBLComSurname, &QComboBox::currentIndexChanged, this,
+            [this](int i) { RxDBLComSurnameChange(i); });
+    TabCMesChange();
+}
+
+TFormMes::~TFormMes() = default;
+
+void TFormMes::openTables() {
+    for (TableComponent* c :
+         {&module_.ApTableSpis, &module_.ApTDoxod, &module_.ApTDoxGr, &module_.ApTVich,
+          &module_.ApTMes, &module_.ApTYder, &module_.ApTYdGr, &module_.ApTSprYder,
+          &module_.ApTVidDox, &module_.ApTVidSkid, &module_.ApTVidVich, &module_.ApTExtSpis}) {
+        if (!c->active() && c->fileExists()) {
+            c->open();
+        }
+    }
+    module_.OpenBaseForESN();
+}
+
+void TFormMes::setFlags(const MesFlags& flags) {
+    flags_ = flags;
+    TabCMesChange();
+}
+
+void TFormMes::readCardFlags() {
+    const xbase::Table& card = module_.ApTableSpis.table();
+    flags_.sovpNdfl = card.asBool(u"SOVP_NDFL");
+    flags_.autoVich = card.asBool(u"AUTOVICH");
+    if (ProgIni) {
+        flags_.autoNdfl =
+            ProgIni->readBool(QStringLiteral("Main"), QStringLiteral("bAutoNDFL"), true);
+        flags_.autoEsn =
+            ProgIni->readBool(QStringLiteral("Main"), QStringLiteral("bAutoESN"), false);
+    }
+}
+
+int TFormMes::month() const {
+    return TabCMes->currentIndex();
+}
+
+void TFormMes::setMonth(int month) {
+    TabCMes->setCurrentIndex(month);
+}
+
+// --- Layout ---
+
+void TFormMes::buildWidgets() {
+    auto* top = new QVBoxLayout(this);
+    auto* line = new QHBoxLayout;
+    RxDBLComSurname = new QComboBox(this);
+    RxDBLComSurname->setMinimumWidth(320);
+    line->addWidget(RxDBLComSurname);
+    LabelLMain = new QLabel(this);
+    line->addStretch();
+    line->addWidget(LabelLMain);
+    top->addLayout(line);
+
+    TabCMes = new QTabBar(this);
+    for (const char* name : {"Пред.", "Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль",
+                             "Август", "Сентяб.", "Октябрь", "Ноябрь", "Декабрь"}) {
+        TabCMes->addTab(QString::fromUtf8(name));
+    }
+    top->addWidget(TabCMes);
+
+    DBGridDox = gridView(this);
+    modelDox_ = new ui::TableModel(module_.ApTDoxGr.table(), this);
+    TableComponent& gr = module_.ApTDoxGr;
+    auto shown = [&gr](const char* name) {
+        return [&gr, field = QString::fromLatin1(name)](const xbase::Table&) {
+            return gr.displayText(field);
+        };
+    };
+    modelDox_->setColumns({{QStringLiteral("Код"), QStringLiteral("KOD"), {}, 4, true},
+                           {QStringLiteral("Наименование"), {}, shown("NameDox"), 30, true},
+                           {QStringLiteral("Сумма "), QStringLiteral("SUMMA"), {}, 12, true},
+                           {QStringLiteral("Код"), QStringLiteral("KOD_SKID"), {}, 4, true},
+                           {QStringLiteral("Наим. вычета"), {}, shown("NameSkid"), 20, true},
+                           {QStringLiteral("Сумма вычета"), {}, shown("SumSkidNDFL"), 12, true},
+                           {QStringLiteral("Уменьш. ЕСН"), {}, shown("Name2SkESN"), 12, true}});
+    DBGridDox->setModel(modelDox_);
+    connect(DBGridDox, &QTableView::doubleClicked, this, [this] {
+        if (modelDox_->rowCount() > 0) {
+            EditDoxClick();
+        }
+    });
+    top->addWidget(DBGridDox, 1);
+
+    PageControlNalog = new QTabWidget(this);
+    PageControlNalog->addTab(buildEsnPage(), QStringLiteral("     для ЕCН     "));
+    PageControlNalog->addTab(buildNdflPage(), QStringLiteral("     для НДФЛ     "));
+    PageControlNalog->addTab(buildPayPage(), QStringLiteral("             для Ведомости"));
+    top->addWidget(PageControlNalog, 1);
+    resize(900, 680);
+}
+
+QWidget* TFormMes::buildNdflPage() {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    auto* totals = new QGridLayout;
+    monthHeadings_[0] = new QLabel(QStringLiteral("За месяц"), page);
+    monthHeadings_[1] = new QLabel(QStringLiteral("С начала года"), page);
+    totals->addWidget(monthHeadings_[0], 0, 0);
+    totals->addWidget(monthHeadings_[1], 0, 1);
+    LabelVichMes = panel(page);
+    LabelVichYear = panel(page);
+    totals->addWidget(LabelVichMes, 1, 0);
+    totals->addWidget(LabelVichYear, 1, 1);
+    left->addLayout(totals);
+    DBGridVich = gridView(page);
+    modelVich_ = new ui::TableModel(module_.ApTVich.table(), this);
+    TableComponent& vich = module_.ApTVich;
+    modelVich_->setColumns(
+        {{QStringLiteral("Код"), QStringLiteral("KOD"), {}, 4, true},
+         {QStringLiteral("Вычет"),
+          {},
+          [&vich](const xbase::Table&) { return vich.displayText(QStringLiteral("NameSprav")); },
+          20,
+          true},
+         {QStringLiteral("Сумма вычета"), QStringLiteral("SUMMA"), {}, 12, true}});
+    DBGridVich->setModel(modelVich_);
+    connect(DBGridVich, &QTableView::doubleClicked, this, [this] {
+        if (modelVich_->rowCount() > 0) {
+            EditVichClick();
+        }
+    });
+    left->addWidget(DBGridVich);
+    StringGridVich = new QTableWidget(0, 3, page);
+    StringGridVich->setHorizontalHeaderLabels(
+        {QStringLiteral("Код"), QStringLiteral("Вычет"), QStringLiteral("Сумма вычета")});
+    StringGridVich->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridVich->verticalHeader()->hide();
+    left->addWidget(StringGridVich);
+    row->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* yearHolder = new QWidget(page);
+    auto* yearStack = new QGridLayout(yearHolder);
+    PanelYear = new QWidget(yearHolder);
+    auto* year = new QGridLayout(PanelYear);
+    const char* const rows[3] = {"Доходы", "Дивиден.", "Выгода"};
+    for (int r = 0; r < 3; ++r) {
+        rowLabels_[r] = new QLabel(QString::fromUtf8(rows[r]), PanelYear);
+        year->addWidget(rowLabels_[r], r, 0);
+        for (int c = 0; c < 4; ++c) {
+            yearCells[r][c] = panel(PanelYear);
+            year->addWidget(yearCells[r][c], r, c + 1);
+        }
+    }
+    yearCells[1][1]->setText(QStringLiteral("—"));
+    labelImushRow_ = new QLabel(QStringLiteral("Имущ. и\nпредприн."), PanelYear);
+    year->addWidget(labelImushRow_, 3, 0);
+    year->setRowStretch(4, 1);
+    LabelImush = panel(PanelYear);
+    year->addWidget(LabelImush, 3, 1);
+    LabelCarried = new QLabel(
+        QStringLiteral("Перенесено НДФЛ с предшествующего\r\nотчетного года.\r\nПлюс - удержано "
+                       "больше чем начислено, \r\nМинус - удержано меньше чем начислено."),
+        yearHolder);
+    yearStack->addWidget(LabelCarried, 0, 0);
+    yearStack->addWidget(PanelYear, 0, 0);
+    right->addWidget(yearHolder);
+
+    auto* month = new QGridLayout;
+    monthHeadings_[2] = new QLabel(QStringLiteral("Исчисленный"), page);
+    monthHeadings_[3] = new QLabel(QStringLiteral("Удержанный"), page);
+    month->addWidget(monthHeadings_[2], 0, 0);
+    month->addWidget(monthHeadings_[3], 0, 2);
+    bindMes_ = new ui::TableBinding(module_.ApTMes.table(), this);
+    for (int k = 0; k < 6; ++k) {
+        taxEdits[k] = moneyEdit(bindMes_, kTaxFields[k], page);
+        taxPanels[k] = panel(page);
+        const int col = k < 3 ? 0 : 2;
+        month->addWidget(taxEdits[k], 1 + k % 3, col);
+        month->addWidget(taxPanels[k], 1 + k % 3, col);
+        connect(taxEdits[k], &QLineEdit::editingFinished, this, [this] { DBDoubleNalog(); });
+    }
+    BitBtnDublYd = new QPushButton(QStringLiteral(">>"), page);
+    BitBtnDublYd->setToolTip(QStringLiteral("Совпадение исчисл. и удерж. налога "));
+    connect(BitBtnDublYd, &QPushButton::clicked, this, [this] { ItemDublNalogClick(); });
+    month->addWidget(BitBtnDublYd, 2, 1);
+    labelDivMes_ = new QLabel(QStringLiteral("Облагаемые\r\nдивиденды"), page);
+    month->addWidget(labelDivMes_, 4, 0);
+    DBEditDivMesObl = moneyEdit(bindMes_, "DIV_M_ZCH", page);
+    connect(DBEditDivMesObl, &QLineEdit::editingFinished, this, [this] {
+        guarded([this] {
+            bindMes_->postIfEditing();
+            RestScopeMes();
+        });
+    });
+    month->addWidget(DBEditDivMesObl, 4, 2);
+    right->addLayout(month);
+    row->addLayout(right, 2);
+    return page;
+}
+
+QWidget* TFormMes::buildEsnPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    PanelEsn = new QWidget(page);
+    auto* g = new QGridLayout(PanelEsn);
+    const char* const bases[5] = {"Все\r\nвыплаты", "база в Бюджет", "база в ПФР", "база в ОМС",
+                                  "база в ФСС"};
+    const char* const taxes[6] = {"Бюджет", "ФОМС", "ТОМС", "ФСС", "ПФР страх.", "ПФР накоп."};
+    g->addWidget(new QLabel(QStringLiteral("С начала года")), 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("За месяц")), 2, 0);
+    for (int i = 0; i < 5; ++i) {
+        g->addWidget(new QLabel(QString::fromUtf8(bases[i])), 0, 1 + i);
+        esnCells[11 + i] = panel(PanelEsn);
+        esnCells[i] = panel(PanelEsn);
+        g->addWidget(esnCells[11 + i], 1, 1 + i);
+        g->addWidget(esnCells[i], 2, 1 + i);
+    }
+    bindMesEsn_ = new ui::TableBinding(module_.ApTMesESN.table(), this);
+    for (int i = 0; i < 6; ++i) {
+        g->addWidget(new QLabel(QString::fromUtf8(taxes[i])), 3, 1 + i);
+        esnCells[16 + i] = panel(PanelEsn);
+        esnCells[5 + i] = panel(PanelEsn);
+        g->addWidget(esnCells[16 + i], 4, 1 + i);
+        esnEdits[i] = moneyEdit(bindMesEsn_, kEsnFields[i], PanelEsn);
+        esnPanels[i] = esnCells[5 + i];
+        g->addWidget(esnCells[5 + i], 5, 1 + i);
+        g->addWidget(esnEdits[i], 5, 1 + i);
+        connect(esnEdits[i], &QLineEdit::editingFinished, this,
+                [this] { guarded([this] { bindMesEsn_->postIfEditing(); }); });
+    }
+    g->addWidget(new QLabel(QStringLiteral("С начала года")), 4, 0);
+    g->addWidget(new QLabel(QStringLiteral("За месяц")), 5, 0);
+    v->addWidget(PanelEsn);
+    LabelLgotESN = new QLabel(QStringLiteral("Льгота: "), page);
+    v->addWidget(LabelLgotESN);
+    v->addStretch();
+    return page;
+}
+
+QWidget* TFormMes::buildPayPage() {
+    auto* page = new QWidget;
+    auto* h = new QHBoxLayout(page);
+    DBGridYder = gridView(page);
+    modelYder_ = new ui::TableModel(module_.ApTYdGr.table(), this);
+    TableComponent& yd = module_.ApTYdGr;
+    modelYder_->setColumns(
+        {{QStringLiteral("Наименование"),
+          {},
+          [&yd](const xbase::Table&) { return yd.displayText(QStringLiteral("Prim")); },
+          30,
+          true},
+         {QStringLiteral("Сумма"), QStringLiteral("SUMMA"), {}, 12, true}});
+    DBGridYder->setModel(modelYder_);
+    connect(DBGridYder, &QTableView::doubleClicked, this, [this] {
+        if (modelYder_->rowCount() > 0) {
+            ItemEditYderClick();
+        }
+    });
+    h->addWidget(DBGridYder, 1);
+    PanelPay = new QGroupBox(QStringLiteral("Ведомость за месяц"), page);
+    auto* g = new QGridLayout(PanelPay);
+    const char* const names[4] = {"Начисления", "Удержания", "НДФЛ удер.", "На руки"};
+    for (int i = 0; i < 4; ++i) {
+        g->addWidget(new QLabel(QString::fromUtf8(names[i])), i, 0);
+        payCells[i] = panel(PanelPay);
+        g->addWidget(payCells[i], i, 1);
+    }
+    h->addWidget(PanelPay);
+    return page;
+}
+
+void TFormMes::buildMenus() {
+    auto* bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+    // The keys work in the grid of the menu's rows, which also shows the menu on a right click.
+    QWidget* owner = DBGridDox;
+    auto add = [this, &owner](QMenu* menu, const char* text, void (TFormMes::*handler)(),
+                              QKeySequence key = {}) {
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        owner->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        return a;
+    };
+    MenuDox = bar->addMenu(QStringLiteral("Доходы"));
+    add(MenuDox, "Редактировать запись о доходе", &TFormMes::EditDoxClick, Qt::Key_F4);
+    add(MenuDox, "Добавить запись о доходе", &TFormMes::AppDoxClick, Qt::Key_F7);
+    add(MenuDox, "Удалить запись о доходе", &TFormMes::DelDoxClick, Qt::Key_F8);
+    add(MenuDox, "Повтор сумм дохода с предыдущего месяца", &TFormMes::ItemMesDoxPredClick);
+    add(MenuDox, "Разбивка одной записи на две", &TFormMes::ItemDevDoxClick, Qt::Key_F5);
+    add(MenuDox, "Оклад", &TFormMes::ItemOkladClick);
+    add(MenuDox, "Больничный по врем. нетрудоспособности", &TFormMes::ItemBolnClick);
+    add(MenuDox, "Пособие ФСС по беременности", &TFormMes::ItemPosbClick);
+    add(MenuDox, "Районный коэффициент", &TFormMes::ItemAddUralClick);
+    add(MenuDox, "Расчет от суммы на руки", &TFormMes::ItemInHandClick);
+    MenuVich = bar->addMenu(QStringLiteral("Станд. вычеты"));
+    owner = DBGridVich;
+    add(MenuVich, "Редактировать запись о вычете", &TFormMes::EditVichClick, Qt::Key_F4);
+    add(MenuVich, "Добавить запись о вычете", &TFormMes::AppVichClick, Qt::Key_F7);
+    add(MenuVich, "Удалить запись о вычете", &TFormMes::DelVichClick, Qt::Key_F8);
+    add(MenuVich, "Добавить стандартный вычет налогоплательщика", &TFormMes::ItemVichLgotClick);
+    add(MenuVich, "Добавить вычет по детям и иждивенцам", &TFormMes::ItemVichChildClick);
+    add(MenuVich, "Повтор вычетов с предыдущего месяца", &TFormMes::ItemMesVichPredClick);
+    owner = this;
+    MenuNalog = bar->addMenu(QStringLiteral("Налог НДФЛ"));
+    add(MenuNalog, "Расчет налога НДФЛ", &TFormMes::ItemMesNalogClick);
+    for (int k = 0; k < 3; ++k) {
+        const char* const texts[3] = {"Ручной ввод налога c дохода",
+                                      "Ручной ввод налога c дивидендов",
+                                      "Ручной ввод налога c доходов по 35%"};
+        QAction* a = MenuNalog->addAction(QString::fromUtf8(texts[k]));
+        connect(a, &QAction::triggered, this, [this, k] { taxEdits[k]->setFocus(); });
+    }
+    add(MenuNalog, "Совпадение исчисл. и удерж. налога ", &TFormMes::ItemDublNalogClick);
+    MenuEsn = bar->addMenu(QStringLiteral("Налог ЕСН"));
+    add(MenuEsn, "Расчет Ед. Соц. Налога", &TFormMes::ItemRachESNClick);
+    MenuYder = bar->addMenu(QStringLiteral("Удержания"));
+    owner = DBGridYder;
+    add(MenuYder, "Редактировать удержание", &TFormMes::ItemEditYderClick, Qt::Key_F4);
+    add(MenuYder, "Добавить удержание", &TFormMes::ItemAddYderClick, Qt::Key_F7);
+    add(MenuYder, "Удалить удержание", &TFormMes::ItemDelYderClick, Qt::Key_F8);
+    add(MenuYder, "Повтор удержаний с прыдущего месяца", &TFormMes::ItemDublYderClick);
+    for (const auto& [grid, menu] : {std::pair<QTableView*, QMenu*>{DBGridDox, MenuDox},
+                                     {DBGridVich, MenuVich},
+                                     {DBGridYder, MenuYder}}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [grid = grid, menu = menu](const QPoint& at) {
+                    if (menu->menuAction()->isVisible()) {
+                        menu->exec(grid->viewport()->mapToGlobal(at));
+                    }
+                });
+    }
+    QMenu* help = bar->addMenu(QStringLiteral("Помощь"));
+    connect(help->addAction(QStringLiteral("Помощь")), &QAction::triggered, this,
+            [] { ui::HelpService::show(kHelpContext); });
+    QMenu* exit = bar->addMenu(QStringLiteral("Выход"));
+    add(exit, "Выход", &TFormMes::ItemMesExitClick);
+}
+
+// --- Persons ---
+
+void TFormMes::fillPersons() {
+    xbase::Table& spis = module_.ApTableSpis.table();
+    const std::uint32_t current = spis.recNo();
+    QSignalBlocker block(RxDBLComSurname);
+    RxDBLComSurname->clear();
+    for (spis.first(); !spis.eof(); spis.skip()) {
+        RxDBLComSurname->addItem(QStringList{spis.asString(u"SURNAME"), spis.asString(u"NAME"),
+                                             spis.asString(u"PATRON"), spis.asString(u"TAB_N")}
+                                     .join(QLatin1Char(' ')),
+                                 spis.recNo());
+    }
+    spis.goTo(current);
+    RxDBLComSurname->setCurrentIndex(RxDBLComSurname->findData(current));
+}
+
+void TFormMes::RxDBLComSurnameChange(int index) {
+    if (index < 0) {
+        return;
+    }
+    guarded([this, index] {
+        postMonthRows();
+        module_.ApTableSpis.table().goTo(RxDBLComSurname->itemData(index).toUInt());
+        const xbase::Table& card = module_.ApTableSpis.table();
+        flags_.autoVich = card.asBool(u"AUTOVICH");
+        TabCMesChange();
+    });
+}
+
+QString TFormMes::personKey() {
+    return SpisNdflSource(module_).card().key;
+}
+
+QString TFormMes::personUnic() {
+    return SpisNdflSource(module_).card().unic;
+}
+
+// --- Showing a month ---
+
+void TFormMes::TabCMesChange() {
+    view_ = MesVisibilityFor(flags_, month());
+    guarded([this] {
+        postMonthRows();  // what was typed into the month shown before
+        RestScopeMes();
+    });
+    applyVisibility();
+}
+
+void TFormMes::applyVisibility() {
+    const MesVisibility& v = view_;
+    DBGridDox->setVisible(v.incomeGrid);
+    PanelYear->setVisible(v.yearPanel);
+    LabelCarried->setVisible(!v.yearPanel);
+    LabelVichMes->setVisible(v.vichTotals);
+    LabelVichYear->setVisible(v.vichTotals);
+    PanelEsn->setVisible(v.esnPanel);
+    DBGridYder->setVisible(v.yderGrid);
+    PanelPay->setVisible(v.payPanel);
+    DBGridVich->setVisible(v.vichGrid);
+    StringGridVich->setVisible(v.vichStringGrid);
+    BitBtnDublYd->setVisible(v.dublYdButton);
+    for (int k = 0; k < 3; ++k) {
+        taxEdits[k]->setVisible(v.computedEdits);
+        taxPanels[k]->setVisible(v.computedPanels);
+        taxEdits[3 + k]->setVisible(v.withheldEdits);
+        taxEdits[3 + k]->setEnabled(v.withheldEditsEnabled);
+        taxPanels[3 + k]->setVisible(v.withheldPanels);
+    }
+    for (int i = 0; i < 6; ++i) {
+        esnEdits[i]->setVisible(v.esnEdits);
+        esnPanels[i]->setVisible(v.esnPanels);
+    }
+    MenuDox->menuAction()->setVisible(v.menuDox);
+    MenuVich->menuAction()->setVisible(v.menuVich);
+    MenuNalog->menuAction()->setVisible(v.menuNalog);
+    MenuEsn->menuAction()->setVisible(v.menuEsn);
+    for (QAction* a : MenuDox->actions()) {
+        a->setEnabled(v.menuDox);
+    }
+    for (QAction* a : MenuVich->actions()) {
+        a->setEnabled(v.menuVich);
+    }
+    for (QAction* a : MenuNalog->actions()) {
+        a->setEnabled(v.menuNalog);
+    }
+    for (QAction* a : MenuEsn->actions()) {
+        a->setEnabled(v.menuEsn);
+    }
+    // Dividend, benefit and property rows: a figure shows when it is not zero.
+    const TRecOneMesNDFL& r = ndfl_;
+    const bool yearShown = v.yearPanel;
+    const std::array<bool, 3> divid{r.Divid != Money(), r.NadIs != Money(), r.NadYd != Money()};
+    const std::array<bool, 4> vigod{r.Vigod != Money(), r.VigObl != Money(), r.PriIs != Money(),
+                                    r.PriYd != Money()};
+    yearCells[1][0]->setVisible(yearShown && divid[0]);
+    yearCells[1][1]->setVisible(false);
+    yearCells[1][2]->setVisible(yearShown && divid[1]);
+    yearCells[1][3]->setVisible(yearShown && divid[2]);
+    for (int c = 0; c < 4; ++c) {
+        yearCells[2][c]->setVisible(yearShown && vigod[c]);
+    }
+    LabelImush->setVisible(yearShown && r.Imush != Money());
+    rowLabels_[1]->setVisible(divid[0] || divid[1] || divid[2]);
+    rowLabels_[2]->setVisible(vigod[0] || vigod[1] || vigod[2] || vigod[3]);
+    labelImushRow_->setVisible(r.Imush != Money());
+    labelDivMes_->setVisible(r.Divid != Money());
+    for (QLabel* l : monthHeadings_) {
+        l->setVisible(v.monthHeadings);
+    }
+    DBEditDivMesObl->setVisible(r.Divid != Money() || r.DivMesObl != Money());
+}
+
+void TFormMes::RestScopeMes() {
+    if (redrawing_) {
+        return;
+    }
+    redrawing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() {
+            flag = false;
+            QApplication::restoreOverrideCursor();
+        }
+    } reset{redrawing_};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int m = month();
+    SpisNdflSource source(module_);
+    const NdflCard card = source.card();
+    const int h = MesDataIn(card.dataIn);
+    StringGridVich->setRowCount(0);
+    if (m >= 1) {
+        const int first = m < h ? 1 : h;
+        OneMenAllMes(source, card.key, m, first, ndfl_);
+        fillStringGridVich(source);
+        SpisEsnInput input(module_);
+        OneMenAllMesESN(input, CurrentEsnSettings(), m, first, esn_, esnList_);
+        OneMenNY(source, m, m, accruals_, withholdings_);
+    } else {
+        InitRecOneMesNDFL(ndfl_);
+        AddMesRow(source, card.key, 0);
+        InitRecOneMesESN(esn_);
+        accruals_ = withholdings_ = Money();
+    }
+    restrictGrids();
+    xbase::Table& mes = module_.ApTMes.table();
+    mes.setScope(card.key + monthKey(m), card.key + monthKey(m));
+    mes.first();
+    bindMes_->rowChanged();
+    AddMesESNRow(module_, m);
+    bindMesEsn_->rowChanged();
+    showFigures();
+    showDoubleNalog();
+    refreshGrids();
+    applyVisibility();
+}
+
+void TFormMes::fillStringGridVich(SpisNdflSource&) {
+    const int m = month();
+    for (const TRecDoxKod& line : ListDoxMes) {
+        if (line.YesDox || line.Summa[m - 1] <= Money()) {
+            continue;
+        }
+        const int row = StringGridVich->rowCount();
+        StringGridVich->insertRow(row);
+        StringGridVich->setItem(row, 0, new QTableWidgetItem(line.Kod.text()));
+        StringGridVich->setItem(row, 1, new QTableWidgetItem(QString()));
+        StringGridVich->setItem(row, 2, new QTableWidgetItem(amountText(line.Summa[m - 1])));
+    }
+}
+
+void TFormMes::restrictGrids() {
+    const int m = month();
+    const QString key = personKey() + monthKey(m);
+    xbase::Table& gr = module_.ApTDoxGr.table();
+    gr.setOrder(1);
+    gr.setScope(key + QLatin1Char('T'), key + QLatin1Char('T'));
+    gr.first();
+    xbase::Table& vich = module_.ApTVich.table();
+    vich.setOrder(1);
+    vich.setScope(key + QLatin1Char('F'), key + QLatin1Char('F'));
+    vich.first();
+    xbase::Table& yd = module_.ApTYdGr.table();
+    yd.setOrder(1);
+    yd.setScope(personUnic() + monthKey(m), personUnic() + monthKey(m));
+    yd.first();
+}
+
+void TFormMes::refreshGrids() {
+    modelDox_->refresh();
+    modelVich_->refresh();
+    modelYder_->refresh();
+}
+
+void TFormMes::showFigures() {
+    const TRecOneMesNDFL& r = ndfl_;
+    LabelVichMes->setText(amountText(r.VichMes));
+    LabelVichYear->setText(amountText(r.Vich));
+    const Money year[3][4] = {{r.Doxod, r.DoxObl, r.DoxIs, r.DoxYd},
+                              {r.Divid, Money(), r.NadIs, r.NadYd},
+                              {r.Vigod, r.VigObl, r.PriIs, r.PriYd}};
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < 4; ++c) {
+            if (row != 1 || c != 1) {
+                yearCells[row][c]->setText(amountText(year[row][c]));
+            }
+        }
+    }
+    LabelImush->setText(amountText(r.Imush));
+    const Money mes[6] = {r.DoxMesIs, r.NadMesIs, r.PriMesIs, r.DoxMesYd, r.NadMesYd, r.PriMesYd};
+    for (int k = 0; k < 6; ++k) {
+        taxPanels[k]->setText(amountText(mes[k]));
+    }
+    // ESN: the disabled persons' relief is taken off the bases from 2005 on.
+    const bool late = !CurrentEsnSettings().earlyYear();
+    const Money dm = late ? esn_[296 / 8] : Money();
+    const Money dy = late ? esn_[384 / 8] : Money();
+    const int monthBase[5] = {0, 8, 16, 24, 32};
+    const bool minus[5] = {false, true, false, true, true};
+    for (int i = 0; i < 5; ++i) {
+        esnCells[i]->setText(amountText(esn_[monthBase[i] / 8] - (minus[i] ? dm : Money())));
+        esnCells[11 + i]->setText(
+            amountText(esn_[(monthBase[i] + 104) / 8] - (minus[i] ? dy : Money())));
+    }
+    for (int i = 0; i < 6; ++i) {
+        esnCells[5 + i]->setText(amountText(esn_[5 + i]));
+        esnCells[16 + i]->setText(amountText(esn_[18 + i]));
+    }
+    const xbase::Table& card = module_.ApTableSpis.table();
+    QString code = ProgIni ? ProgIni->readString(QStringLiteral("Main"),
+                                                 QStringLiteral("sKodLgotESN"), QString())
+                           : QString();
+    if (code.trimmed().isEmpty()) {
+        code = card.asString(u"SKID_ESN");
+    }
+    SpisEsnInput input(module_);
+    const auto reduction = input.reduction(code);
+    LabelLgotESN->setText(QStringLiteral("Льгота: ") + (reduction ? reduction->name : QString()));
+    const LabelLMainText label = LabelLMainFor(month(), MesDataIn(card.asDate(u"DATA_IN")),
+                                               MesDataOut(card.asDate(u"DATA_OUT")),
+                                               card.asDate(u"DATA_OUT"), card.asBool(u"L_MAIN"));
+    LabelLMain->setText(label.text);
+    LabelLMain->setStyleSheet(label.red ? QStringLiteral("color: red") : QString());
+}
+
+void TFormMes::showDoubleNalog() {
+    const TypedTaxes typed = TypedTaxesOf(mesRowOf(module_.ApTMes.table()));
+    panels_ = DoubleNalog(flags_, ndfl_, typed, accruals_, withholdings_);
+    if (month() >= 1) {
+        for (int k = 0; k < 3; ++k) {
+            yearCells[k][2]->setText(amountText(panels_.yearComputed[k]));
+            yearCells[k][3]->setText(amountText(panels_.yearWithheld[k]));
+            if (panels_.monthWithheld) {
+                taxPanels[3 + k]->setText(amountText((*panels_.monthWithheld)[k]));
+            }
+        }
+    }
+    payCells[0]->setText(amountText(accruals_));
+    payCells[1]->setText(amountText(withholdings_));
+    payCells[2]->setText(amountText(panels_.ndflWithheld));
+    payCells[3]->setText(amountText(panels_.inHand));
+}
+
+// --- Month taxes ---
+
+void TFormMes::writeWithheld(bool always) {
+    bindMes_->postIfEditing();
+    xbase::Table& mes = module_.ApTMes.table();
+    if ((always || flags_.sovpNdfl) && !mes.eof()) {
+        const TypedTaxes typed = TypedTaxesOf(mesRowOf(mes));
+        const TaxTriple want = WithheldFromComputed(flags_.autoNdfl, ndfl_, typed);
+        for (int k = 0; k < 3; ++k) {
+            if (typed.withheld[k] != want[k]) {
+                mes.edit();
+                mes.setMoney(QString::fromLatin1(kTaxFields[3 + k]), want[k]);
+                mes.post();
+            }
+        }
+        bindMes_->rowChanged();
+    }
+    showDoubleNalog();
+}
+
+void TFormMes::DBDoubleNalog() {
+    guarded([this] { writeWithheld(false); });
+}
+
+void TFormMes::ItemDublNalogClick() {
+    writeWithheld(true);
+}
+
+void TFormMes::ItemMesNalogClick() {
+    PageControlNalog->setCurrentIndex(1);
+    bindMes_->postIfEditing();
+    xbase::Table& mes = module_.ApTMes.table();
+    const std::uint32_t recNo = mes.recNo();
+    mes.clearScope();
+    mes.goTo(recNo);
+    SpisNdflSource source(module_);
+    const NdflCard card = source.card();
+    const TRecOneMesNDFL& r = ndfl_;
+    NalogTriple taxes;
+    const MesRow stored = mesRowOf(mes);
+    const bool same = NalogByRates(
+        source.rates(), card.rezident, {r.DoxObl, r.DivObl, r.VigObl},
+        {r.DoxIs - r.DoxMesIs, r.NadIs - r.NadMesIs, r.PriIs - r.PriMesIs}, taxes, stored);
+    if (same) {
+        ui::information(QStringLiteral("Указаные суммы налога совпадают с расчетными."));
+        RestScopeMes();
+        return;
+    }
+    TFormNalog dialog(month(), taxes.basic, taxes.dividend, taxes.benefit, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        mes.goTo(recNo);
+        mes.edit();
+        mes.setMoney(u"DOX_MES_IS", taxes.basic);
+        mes.setMoney(u"NAD_MES_IS", taxes.dividend);
+        mes.setMoney(u"PRI_MES_IS", taxes.benefit);
+        mes.post();
+    }
+    RestScopeMes();
+    writeWithheld(false);
+}
+
+// --- Income rows ---
+
+std::uint32_t TFormMes::appendDoxRow(const QString& kod, const QString& kodEsnSk, Money summa,
+                                     bool yesDox) {
+    xbase::Table& dox = module_.ApTDoxod.table();
+    dox.clearScope();
+    dox.append();
+    dox.setString(u"KOD", kod);
+    dox.setString(u"KOD_ESN_SK", kodEsnSk);
+    dox.setInteger(u"MES", month());
+    dox.setBool(u"YES_DOX", yesDox);
+    dox.setMoney(u"SUMMA", summa);
+    dox.post();
+    return dox.recNo();
+}
+
+void TFormMes::showDoxRow(std::uint32_t recNo) {
+    const int row = modelDox_->rowOfRecNo(recNo);
+    if (row >= 0) {
+        modelDox_->setCurrentRow(row);
+        DBGridDox->selectRow(row);
+    }
+}
+
+void TFormMes::showDoxDialog() {
+    xbase::Table& gr = module_.ApTDoxGr.table();
+    const std::uint32_t recNo = gr.recNo();
+    gr.edit();
+    SpisNdflSource lists(module_);
+    TFormRecDox dialog(module_, module_.DataSDoxGr, month(), lists, this);
+    dialog.exec();
+    if (gr.state() != xbase::Table::State::Browse) {
+        gr.cancel();
+    }
+    RestScopeMes();
+    showDoxRow(recNo);
+}
+
+void TFormMes::EditDoxClick() {
+    if (module_.ApTDoxGr.table().eof()) {
+        return;
+    }
+    const int row = DBGridDox->currentIndex().isValid() ? DBGridDox->currentIndex().row() : 0;
+    modelDox_->setCurrentRow(row);
+    showDoxDialog();
+}
+
+void TFormMes::AppDoxClick() {
+    const std::uint32_t recNo =
+        appendDoxRow(QStringLiteral("2000"), QStringLiteral("    "), Money(), true);
+    restrictGrids();
+    module_.ApTDoxGr.table().goTo(recNo);
+    showDoxDialog();
+}
+
+void TFormMes::DelDoxClick() {
+    const QModelIndex at = DBGridDox->currentIndex();
+    if (modelDox_->rowCount() == 0) {
+        return;
+    }
+    if (modelDox_->deleteRow(at.isValid() ? at.row() : 0, true)) {
+        RestScopeMes();
+    }
+}
+
+void TFormMes::DublPredMes(bool incomes) {
+    const int m = month();
+    if (m < 1) {
+        return;
+    }
+    SpisNdflSource source(module_);
+    ListDoxBild(source, 1, m);
+    if (!incomes) {
+        const int limit = ProgIni ? ProgIni->readInteger(QStringLiteral("Main"),
+                                                         QStringLiteral("DoxodLgot"), 20000)
+                                  : 20000;
+        if (VichCopyNeedsConfirmation(DoxNalogGod(m), limit) &&
+            ui::confirm(QStringLiteral(
+                "Сумма дохода превышает допустимую. Предоставить вычеты?")) != ui::Yes) {
+            RestScopeMes();
+            return;
+        }
+    }
+    const QString key =
+        personKey() + monthKey(m - 1) + (incomes ? QStringLiteral("T") : QStringLiteral("F"));
+    xbase::Table& gr = module_.ApTDoxGr.table();
+    gr.setScope(key, key);
+    const MonthCopyResult r = CopyMonthRows(gr, module_.ApTDoxod.table(), m);
+    RestScopeMes();
+    if (r.error) {
+        ui::error(*r.error);
+    }
+}
+
+void TFormMes::ItemMesDoxPredClick() {
+    DublPredMes(true);
+}
+
+void TFormMes::ItemMesVichPredClick() {
+    DublPredMes(false);
+}
+
+void TFormMes::ItemDevDoxClick() {
+    xbase::Table& gr = module_.ApTDoxGr.table();
+    if (gr.eof()) {
+        return;
+    }
+    const QModelIndex at = DBGridDox->currentIndex();
+    modelDox_->setCurrentRow(at.isValid() ? at.row() : 0);
+    const Money summa = gr.asMoney(u"SUMMA");
+    TFormDiv dialog(summa, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const DivSplit split = SplitAmount(summa, dialog.percent());
+    const QString kod = gr.asString(u"KOD");
+    gr.edit();
+    gr.setMoney(u"SUMMA", split.first);
+    gr.post();
+    const std::uint32_t recNo = appendDoxRow(kod, QStringLiteral("ВМЕН"), split.second, true);
+    RestScopeMes();
+    showDoxRow(recNo);
+}
+
+void TFormMes::ItemOkladClick() {
+    Money oklad;
+    TableComponent& ext = module_.ApTExtSpis;
+    if (ext.active()) {
+        xbase::Table& t = ext.table();
+        if (t.seek(personUnic())) {
+            oklad = t.asMoney(u"OKLAD");
+        }
+    }
+    const std::uint32_t recNo = appendDoxRow(QStringLiteral("2000"), QString(), oklad, true);
+    RestScopeMes();
+    showDoxRow(recNo);
+}
+
+void TFormMes::ItemBolnClick() {
+    appendDoxRow(QStringLiteral("2000"), QStringLiteral("БОЛН"), Money(), true);
+    restrictGrids();
+    module_.ApTDoxGr.table().goTo(module_.ApTDoxod.table().recNo());
+    showDoxDialog();
+}
+
+void TFormMes::ItemPosbClick() {
+    appendDoxRow(QStringLiteral("/ВПЛ"), QStringLiteral("БЕРМ"), Money(), true);
+    restrictGrids();
+    module_.ApTDoxGr.table().goTo(module_.ApTDoxod.table().recNo());
+    showDoxDialog();
+}
+
+void TFormMes::ItemAddUralClick() {
+    const Money amount =
+        RegionalAmount(ndfl_.DoxMes, module_.ApTableSpis.table().asMoney(u"R_KOEF"));
+    const std::uint32_t recNo = appendDoxRow(QStringLiteral("2000"), QString(), amount, true);
+    RestScopeMes();
+    showDoxRow(recNo);
+}
+
+void TFormMes::ItemInHandClick() {
+    SpisNdflSource source(module_);
+    TFormSumHand dialog(source, ndfl_, month(), accruals_, withholdings_, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.amountToWrite() != Money()) {
+        const std::uint32_t recNo =
+            appendDoxRow(QStringLiteral("2000"), QString(), dialog.amountToWrite(), true);
+        RestScopeMes();
+        showDoxRow(recNo);
+        return;
+    }
+    RestScopeMes();
+}
+
+// --- Deduction rows ---
+
+void TFormMes::showVichDialog() {
+    xbase::Table& vich = module_.ApTVich.table();
+    vich.edit();
+    TFormRecVich dialog(module_, module_.DataSVich, month(), this);
+    dialog.exec();
+    if (vich.state() != xbase::Table::State::Browse) {
+        vich.cancel();
+    }
+    RestScopeMes();
+}
+
+void TFormMes::EditVichClick() {
+    if (module_.ApTVich.table().eof()) {
+        return;
+    }
+    const QModelIndex at = DBGridVich->currentIndex();
+    modelVich_->setCurrentRow(at.isValid() ? at.row() : 0);
+    showVichDialog();
+}
+
+void TFormMes::AppVichClick() {
+    const std::uint32_t recNo = appendDoxRow(QStringLiteral(" "), QString(), Money(), false);
+    restrictGrids();
+    module_.ApTVich.table().goTo(recNo);
+    showVichDialog();
+    modelVich_->setCurrentRow(modelVich_->rowCount() - 1);
+}
+
+void TFormMes::DelVichClick() {
+    const QModelIndex at = DBGridVich->currentIndex();
+    if (modelVich_->rowCount() == 0) {
+        return;
+    }
+    if (modelVich_->deleteRow(at.isValid() ? at.row() : 0, true)) {
+        RestScopeMes();
+    }
+}
+
+void TFormMes::vichOfMonth(bool child) {
+    const int m = month();
+    const xbase::Table& card = module_.ApTableSpis.table();
+    if (MesDataOut(card.asDate(u"DATA_OUT")) < m) {
+        ui::information(QStringLiteral("Вычеты не предоставляются. Сотрудник уволен."));
+        return;
+    }
+    SpisNdflSource source(module_);
+    ListDoxBild(source, 1, m);
+    const MonthVich vich = child ? VichChildMes(source, m) : VichLgotMes(source, m);
+    ListDoxMes.clear();
+    if (vich.summa != Money()) {
+        const std::uint32_t recNo = appendDoxRow(vich.kod, QString(), vich.summa, false);
+        restrictGrids();
+        module_.ApTVich.table().goTo(recNo);
+        showVichDialog();
+    } else if (!vich.kod.trimmed().isEmpty()) {
+        const QString name =
+            module_.ApTVidVich.lookupText(QStringLiteral("KOD"), vich.kod, QStringLiteral("NAME"));
+        ui::information(QStringLiteral("Вычеты по коду ") + vich.kod + QStringLiteral(" (") + name +
+                        QStringLiteral(") уже сделаны в достаточном обьеме"));
+    } else {
+        ui::information(QStringLiteral("Предоставление вычетов отключено в личной карточке"));
+    }
+}
+
+void TFormMes::ItemVichLgotClick() {
+    vichOfMonth(false);
+}
+
+void TFormMes::ItemVichChildClick() {
+    vichOfMonth(true);
+}
+
+// --- ESN ---
+
+void TFormMes::ItemRachESNClick() {
+    PageControlNalog->setCurrentIndex(0);
+    const xbase::Table& card = module_.ApTableSpis.table();
+    if (card.asBool(u"NO_ESN")) {
+        ui::warning(QStringLiteral("Личная карточка исключена из отчетов по ЕСН"));
+    }
+    RestScopeMes();
+    TFormRschESN dialog({card.asString(u"SURNAME"), card.asDate(u"DAT_BORN"), card.asBool(u"MAN")},
+                        esn_, {}, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    AddMesESNRow(module_, month());
+    xbase::Table& t = module_.ApTMesESN.table();
+    t.edit();
+    for (int i = 0; i < 6; ++i) {
+        t.setMoney(QString::fromLatin1(kEsnFields[i]),
+                   dialog.amounts()[static_cast<std::size_t>(i)]);
+    }
+    t.post();
+    RestScopeMes();
+}
+
+// --- Withholdings ---
+
+void TFormMes::ItemEditYderClick() {
+    xbase::Table& yd = module_.ApTYdGr.table();
+    if (yd.eof()) {
+        return;
+    }
+    const QModelIndex at = DBGridYder->currentIndex();
+    modelYder_->setCurrentRow(at.isValid() ? at.row() : 0);
+    const std::uint32_t recNo = yd.recNo();
+    yd.edit();
+    TFormRecYder dialog(module_, module_.DataSYdGr, this);
+    dialog.exec();
+    if (yd.state() != xbase::Table::State::Browse) {
+        yd.post();
+    }
+    RestScopeMes();
+    const int row = modelYder_->rowOfRecNo(recNo);
+    if (row >= 0) {
+        modelYder_->setCurrentRow(row);
+    }
+}
+
+void TFormMes::ItemAddYderClick() {
+    if (month() < 1) {
+        return;
+    }
+    xbase::Table& yder = module_.ApTYder.table();
+    yder.clearScope();
+    const int order = yder.order();
+    yder.setOrder(0);
+    yder.append();
+    yder.setInteger(u"MES", month());
+    yder.post();
+    const std::uint32_t recNo = yder.recNo();
+    yder.setOrder(order);
+    restrictGrids();
+    modelYder_->refresh();
+    module_.ApTYdGr.table().goTo(recNo);
+    const int row = modelYder_->rowOfRecNo(recNo);
+    DBGridYder->setCurrentIndex(modelYder_->index(row < 0 ? 0 : row, 0));
+    ItemEditYderClick();
+}
+
+void TFormMes::ItemDelYderClick() {
+    const QModelIndex at = DBGridYder->currentIndex();
+    if (modelYder_->rowCount() == 0) {
+        return;
+    }
+    if (ui::confirm(QStringLiteral("Удалить удержание?")) != ui::Yes) {
+        return;
+    }
+    if (modelYder_->deleteRow(at.isValid() ? at.row() : 0, false)) {
+        RestScopeMes();
+    }
+}
+
+void TFormMes::ItemDublYderClick() {
+    const int m = month();
+    if (m < 1) {
+        return;
+    }
+    const QString key = personUnic() + monthKey(m - 1);
+    xbase::Table& yd = module_.ApTYdGr.table();
+    yd.setScope(key, key);
+    const MonthCopyResult r = CopyMonthRows(yd, module_.ApTYder.table(), m);
+    RestScopeMes();
+    module_.ApTYdGr.table().first();
+    if (r.error) {
+        ui::error(*r.error);
+    }
+}
+
+// --- Closing ---
+
+void TFormMes::postMonthRows() {
+    bindMes_->postIfEditing();
+    bindMesEsn_->postIfEditing();
+}
+
+void TFormMes::ItemMesExitClick() {
+    setFocus();
+    RestScopeMes();
+    close();
+}
+
+void TFormMes::closeEvent(QCloseEvent* event) {
+    guarded([this] { postMonthRows(); });
+    QDialog::closeEvent(event);
+}
+
+void TFormMes::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ui::FitGridColumns(DBGridDox);
+    ui::FitGridColumns(DBGridVich);
+}
+
+bool TFormMes::guarded(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const xbase::XbaseError& e) {
+        ui::error(e.message());
+    } catch (const std::exception& e) {
+        ui::error(QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+}  // namespace melta
