@@ -1,14 +1,13 @@
 #include "core/forms/TFormAskFile.h"
 
+#include "core/forms/TFormTwoTxtStr.h"
+
 #include "platform/sys/Paths.h"
-#include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,23 +18,6 @@ namespace {
 TFormAskFile::TextViewer& viewer() {
     static TFormAskFile::TextViewer v;
     return v;
-}
-
-void plainViewer(const QString& path, QWidget* parent) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ui::error(QStringLiteral("Отсутствует файл ") + path);
-        return;
-    }
-    QDialog d(parent);
-    d.setWindowTitle(path);
-    auto* v = new QVBoxLayout(&d);
-    auto* text = new QPlainTextEdit(&d);
-    text->setReadOnly(true);
-    text->setPlainText(melta::text::fromOem(f.readAll()));
-    v->addWidget(text);
-    d.resize(800, 600);
-    d.exec();
 }
 
 }  // namespace
@@ -71,7 +53,7 @@ void TFormAskFile::ButtonViewClick() {
     if (viewer()) {
         viewer()(path, this);
     } else {
-        plainViewer(path, this);
+        ViewTxtFile(path, this);
     }
 }
 

@@ -19,7 +19,7 @@ public:
     void ButtonViewClick();  // "Просмотр"
 
     using TextViewer = std::function<void(const QString& path, QWidget* parent)>;
-    // nullptr: a read-only page of the file's text (code page 866).
+    // Empty: the program's text viewer (ViewTxtFile).
     static void setTextViewer(TextViewer viewer);
 
     QLabel* LabelFile = nullptr;
