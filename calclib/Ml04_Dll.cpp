@@ -1,0 +1,89 @@
+// The library's life cycle: the start when the host loads it, and the pair that creates
+// and frees its data modules around each report.
+
+#include "calclib/Ml04_Dll.h"
+
+#include "calclib/LibState.h"
+#include "core/CommVar.h"
+#include "core/SpisDModule.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+
+using namespace melta;
+
+namespace {
+
+constexpr int kPreparationHelp = 3;
+
+// Runs when the host loads the library, before the host's main: the host executable's
+// folder (not the library's) is the program folder.
+struct LibraryLoad {
+    LibraryLoad() {
+        calclib::Guarded([] { calclib::StartLibrary(sys::programFolder()); });
+    }
+};
+const LibraryLoad libraryLoad;
+
+void openTables(TSpisDModule& m) {
+    QDir::setCurrent(sPathProg);
+    for (TableComponent* t : {&m.ApTFirma, &m.ApTableSpis, &m.ApTMes, &m.ApTDoxod, &m.ApTShop,
+                              &m.ApTYder, &m.ApTInval, &m.ApTSprYder}) {
+        t->open();
+    }
+    m.OpenBaseForPF();
+    m.OpenTableNtx(m.ApTVidDox, QStringLiteral("tabl\\vid_dox.ntx"));
+    m.OpenTableNtx(m.ApTVidSkid, QStringLiteral("tabl\\vid_skid.ntx"));
+    m.OpenTableNtx(m.ApTVidVich, QStringLiteral("tabl\\vid_vich.ntx"));
+    m.OpenTableNtx(m.ApTVid_Vpl, QStringLiteral("tabl\\vid_vpl.ntx"));
+    m.OpenTableNtx(m.ApTSprYder, QStringLiteral("tabl\\spr_yder.ntx"));
+    m.ApTDoxGr.close();
+    m.ApTVich.close();
+    m.OpenBaseForESN();
+}
+
+}  // namespace
+
+bool MeltaDataModCreat() {
+    bYslovOk = false;
+    CurFilSpis.clear();
+    iOtstup = 0;
+    sOtchGod = calclib::YearOfSettings(6);
+    const bool opened = calclib::Guarded(false, [] {
+        if (!SpisDModule) {
+            SpisDModule = std::make_unique<TSpisDModule>();
+        }
+        openTables(*SpisDModule);
+        return true;
+    });
+    if (!opened) {
+        ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
+                                   "Воспользуйтесь пунктом <Cогласование данных>."),
+                    ui::Ok, kPreparationHelp);
+    }
+    return opened;
+}
+
+void MeltaDataModDestroy() {
+    calclib::Guarded([] {
+        SpisDModule.reset();
+        calclib::FreeDModSprav();
+    });
+}
+
+void OpenBaseForESN() {
+    calclib::Guarded([] { calclib::Module().OpenBaseForESN(); });
+}
+
+void CloseBaseForESN() {
+    calclib::Guarded([] { calclib::Module().CloseBaseForESN(); });
+}
+
+void OpenBaseForPF() {
+    calclib::Guarded([] { calclib::Module().OpenBaseForPF(); });
+}
+
+void CloseBaseForPF() {
+    calclib::Guarded([] { calclib::Module().CloseBaseForPF(); });
+}

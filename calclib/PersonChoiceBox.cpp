@@ -1,0 +1,106 @@
+#include "calclib/PersonChoiceBox.h"
+
+#include "core/ClipStr.h"
+#include "core/PersonFilter.h"
+#include "platform/ui/LookupCombo.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace melta {
+
+namespace {
+constexpr int kShopWidth = 8;
+}
+
+PersonChoiceBox::PersonChoiceBox(ui::LookupSource* persons, ui::LookupSource* shops,
+                                 QWidget* parent)
+    : QGroupBox(QStringLiteral("Выбор лиц"), parent), persons_(persons) {
+    setObjectName(QStringLiteral("RadioGroupFilSpis"));
+    auto* grid = new QGridLayout(this);
+    RadioGroupFilSpis = new QButtonGroup(this);
+    const QStringList items{QStringLiteral("Только отмеченых"), QStringLiteral("-"),
+                            QStringLiteral("Отдел №"), QStringLiteral("Всех")};
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], this);
+        radio->setObjectName(QStringLiteral("RadioGroupFilSpis_%1").arg(i));
+        RadioGroupFilSpis->addButton(radio, i);
+        grid->addWidget(radio, i, 0);
+    }
+    RxDBLookComboSpis = new ui::LookupCombo(this);
+    RxDBLookComboSpis->setObjectName(QStringLiteral("RxDBLookComboSpis"));
+    RxDBLookComboSpis->setSource(persons);
+    RxDBLookComboSpis->setMinimumWidth(260);
+    RxDBLooComShop = new ui::LookupCombo(this);
+    RxDBLooComShop->setObjectName(QStringLiteral("RxDBLooComShop"));
+    RxDBLooComShop->setSource(shops);
+    grid->addWidget(RxDBLookComboSpis, 1, 1);
+    grid->addWidget(RxDBLooComShop, 2, 1);
+    watchLookup(RxDBLookComboSpis);
+    watchLookup(RxDBLooComShop);
+    connect(RadioGroupFilSpis, &QButtonGroup::idClicked, this,
+            [this](int) { RadioGroupFilSpisClick(); });
+    RadioGroupFilSpisClick();
+}
+
+int PersonChoiceBox::choice() const {
+    return RadioGroupFilSpis->checkedId();
+}
+
+void PersonChoiceBox::setChoice(int item) {
+    if (QAbstractButton* b = RadioGroupFilSpis->button(item)) {
+        b->setChecked(true);
+    } else if (QAbstractButton* checked = RadioGroupFilSpis->checkedButton()) {
+        RadioGroupFilSpis->setExclusive(false);
+        checked->setChecked(false);
+        RadioGroupFilSpis->setExclusive(true);
+    }
+    RadioGroupFilSpisClick();
+}
+
+void PersonChoiceBox::fill(int item, const QString& shop) {
+    setChoice(item);
+    RxDBLooComShop->setKey(shop);
+    RxDBLookComboSpis->setRow(persons_ ? persons_->currentRow() : -1);
+}
+
+QString PersonChoiceBox::shopCode() const {
+    return PadR(RxDBLooComShop->key(), kShopWidth);
+}
+
+QString PersonChoiceBox::filter() const {
+    const std::uint32_t recNo = persons_ ? persons_->currentRecNo() : 1;
+    return PersonFilter::byChoice(choice(), recNo, shopCode());
+}
+
+void PersonChoiceBox::watchLookup(ui::LookupCombo* combo) {
+    combo->installEventFilter(this);
+    enableLookup(combo, false);
+}
+
+void PersonChoiceBox::enableLookup(ui::LookupCombo* combo, bool enabled) {
+    combo->setEnabled(enabled);
+    combo->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
+}
+
+void PersonChoiceBox::RadioGroupFilSpisClick() {
+    enableLookup(RxDBLookComboSpis, choice() == 1);
+    enableLookup(RxDBLooComShop, choice() == 2);
+}
+
+bool PersonChoiceBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* combo = qobject_cast<ui::LookupCombo*>(watched)) {
+            // Leaving the combo for its own list is not leaving it.
+            if (!combo->view()->isVisible()) {
+                enableLookup(combo, false);
+            }
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+}  // namespace melta

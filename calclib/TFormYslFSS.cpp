@@ -1,0 +1,92 @@
+#include "calclib/TFormYslFSS.h"
+
+#include "calclib/FormParts.h"
+#include "calclib/PersonChoiceBox.h"
+#include "core/CommVar.h"
+#include "core/forms/ConditionSources.h"
+#include "core/forms/SettingsWriter.h"
+#include "platform/ui/DateEdit.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace melta {
+
+namespace {
+constexpr int kFirstLastMonth = 3;  // the calculation covers a quarter at least
+}
+
+TFormYslFSS::TFormYslFSS(ui::LookupSource* persons, ui::LookupSource* shops, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Условия подготовки отчета"));
+    auto* layout = new QVBoxLayout(this);
+    Persons = new PersonChoiceBox(persons, shops, this);
+    layout->addWidget(Persons);
+
+    auto* period = new QWidget(this);
+    auto* row = new QHBoxLayout(period);
+    row->setContentsMargins(0, 0, 0, 0);
+    SpinEditMes2 = MonthSpin(period, "SpinEditMes2", kFirstLastMonth);
+    row->addWidget(new QLabel(QStringLiteral("C   1  по"), period));
+    row->addWidget(SpinEditMes2);
+    row->addWidget(new QLabel(QStringLiteral("месяц"), period));
+    layout->addWidget(TitledGroup(this, QStringLiteral("Период отчета"), period));
+
+    DateEditSost = new ui::DateEdit(this);
+    DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
+    layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
+
+    auto* payer = new QGroupBox(QStringLiteral("Организация"), this);
+    payer->setObjectName(QStringLiteral("RadioGroupPlatESN"));
+    auto* payerLayout = new QVBoxLayout(payer);
+    RadioGroupPlatESN = new QButtonGroup(this);
+    const QStringList items{QStringLiteral("Только ЕНВД или УСН"), QStringLiteral("Другое")};
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], payer);
+        radio->setObjectName(QStringLiteral("RadioGroupPlatESN_%1").arg(i));
+        RadioGroupPlatESN->addButton(radio, i);
+        payerLayout->addWidget(radio);
+    }
+    layout->addWidget(payer);
+
+    QPushButton* ok = AddDialogButtons(this, layout, true);
+    connect(ok, &QPushButton::clicked, this, &TFormYslFSS::ButtonOKClick);
+}
+
+void TFormYslFSS::fillFromSettings() {
+    Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
+    SpinEditMes2->setValue(std::max(MainInteger("iLastMes", 12), kFirstLastMonth));
+    DateEditSost->setDate(dDateSost.date());
+    if (QAbstractButton* b = RadioGroupPlatESN->button(SectionInteger("FSS", "iOnlyBmYp", 0))) {
+        b->setChecked(true);
+    }
+}
+
+void TFormYslFSS::ButtonOKClick() {
+    if (!CheckDateSost(DateEditSost)) {
+        return;
+    }
+    const QString main = QStringLiteral("Main");
+    SettingsWriter ini;
+    ini.writeInteger(main, QStringLiteral("iFilSpis"), Persons->choice());
+    ini.writeInteger(main, QStringLiteral("iLastMes"), SpinEditMes2->value());
+    ini.writeInteger(main, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
+    ini.writeInteger(QStringLiteral("FSS"), QStringLiteral("iOnlyBmYp"),
+                     RadioGroupPlatESN->checkedId());
+    ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
+    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
+    CurFilSpis = Persons->filter();
+    ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
+    ini.reportFailure();
+    accept();
+}
+
+}  // namespace melta

@@ -1,0 +1,110 @@
+#include "calclib/TFormYslVed.h"
+
+#include "calclib/FormParts.h"
+#include "calclib/PersonChoiceBox.h"
+#include "core/ClipStr.h"
+#include "core/CommVar.h"
+#include "core/forms/ConditionSources.h"
+#include "core/forms/SettingsWriter.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/LookupCombo.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace melta {
+
+namespace {
+constexpr int kKindWidth = 8;
+constexpr int kByKind = 1;
+}  // namespace
+
+TFormYslVed::TFormYslVed(ui::LookupSource* persons, ui::LookupSource* shops,
+                         ui::LookupSource* kinds, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Условия подготовки отчета"));
+    auto* layout = new QVBoxLayout(this);
+    Persons = new PersonChoiceBox(persons, shops, this);
+    layout->addWidget(Persons);
+
+    auto* period = new QWidget(this);
+    auto* row = new QHBoxLayout(period);
+    row->setContentsMargins(0, 0, 0, 0);
+    SpinEditMes1 = MonthSpin(period, "SpinEditMes1", 1);
+    SpinEditMes2 = MonthSpin(period, "SpinEditMes2", 1);
+    row->addWidget(SpinEditMes1);
+    row->addWidget(SpinEditMes2);
+    layout->addWidget(TitledGroup(this, QStringLiteral("Период отчета"), period));
+
+    DateEditSost = new ui::DateEdit(this);
+    DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
+    layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
+
+    auto* sums = new QGroupBox(QStringLiteral("Выбор сумм"), this);
+    sums->setObjectName(QStringLiteral("RadioGroupVidNY"));
+    auto* sumsLayout = new QVBoxLayout(sums);
+    RadioGroupVidNY = new QButtonGroup(this);
+    const QStringList items{QStringLiteral("Все суммы"), QStringLiteral("По виду")};
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], sums);
+        radio->setObjectName(QStringLiteral("RadioGroupVidNY_%1").arg(i));
+        RadioGroupVidNY->addButton(radio, i);
+        sumsLayout->addWidget(radio);
+    }
+    RxDBLoComVidNY = new ui::LookupCombo(sums);
+    RxDBLoComVidNY->setObjectName(QStringLiteral("RxDBLoComVidNY"));
+    RxDBLoComVidNY->setSource(kinds);
+    sumsLayout->addWidget(RxDBLoComVidNY);
+    Persons->watchLookup(RxDBLoComVidNY);
+    connect(RadioGroupVidNY, &QButtonGroup::idClicked, this,
+            [this](int) { RadioGroupVidNYClick(); });
+    layout->addWidget(sums);
+
+    QPushButton* ok = AddDialogButtons(this, layout, true);
+    connect(ok, &QPushButton::clicked, this, &TFormYslVed::ButtonOKClick);
+}
+
+void TFormYslVed::RadioGroupVidNYClick() {
+    PersonChoiceBox::enableLookup(RxDBLoComVidNY, RadioGroupVidNY->checkedId() == kByKind);
+}
+
+void TFormYslVed::fillFromSettings() {
+    Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
+    SpinEditMes1->setValue(MainInteger("iStartMes", 1));
+    SpinEditMes2->setValue(MainInteger("iLastMes", 12));
+    if (QAbstractButton* b = RadioGroupVidNY->button(SectionInteger("Vedom", "iFilVidNY", 0))) {
+        b->setChecked(true);
+    }
+    DateEditSost->setDate(dDateSost.date());
+    RxDBLoComVidNY->setKey(SectionString("Vedom", "sVidNY"));
+    RadioGroupVidNYClick();
+}
+
+void TFormYslVed::ButtonOKClick() {
+    if (!CheckDateSost(DateEditSost)) {
+        return;
+    }
+    const QString main = QStringLiteral("Main");
+    const QString vedom = QStringLiteral("Vedom");
+    SettingsWriter ini;
+    ini.writeInteger(main, QStringLiteral("iFilSpis"), Persons->choice());
+    ini.writeInteger(main, QStringLiteral("iStartMes"), SpinEditMes1->value());
+    ini.writeInteger(main, QStringLiteral("iLastMes"), SpinEditMes2->value());
+    ini.writeInteger(main, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
+    ini.writeInteger(vedom, QStringLiteral("iFilVidNY"), RadioGroupVidNY->checkedId());
+    ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
+    ini.writeString(vedom, QStringLiteral("sVidNY"), PadR(RxDBLoComVidNY->key(), kKindWidth));
+    ini.writeString(vedom, QStringLiteral("sNameNY"), RxDBLoComVidNY->currentText());
+    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
+    CurFilSpis = Persons->filter();
+    ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
+    ini.reportFailure();
+    accept();
+}
+
+}  // namespace melta
