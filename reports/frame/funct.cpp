@@ -3,7 +3,6 @@
 #include "core/CommVar.h"
 #include "reports/frame/TDModOtch.h"
 
-#include <cmath>
 #include <exception>
 
 namespace melta {
@@ -98,12 +97,6 @@ QString AddSlash(const QString& path) {
         return path;
     }
     return path + QLatin1Char('\\');
-}
-
-std::int32_t CurrToRub(Money amount) {
-    // One hundredth of the raw unit added, then halves rounded towards plus infinity.
-    const long double value = (static_cast<long double>(amount.raw()) + 0.01L) / Money::kScale;
-    return static_cast<std::int32_t>(std::floor(value + 0.5L));
 }
 
 bool IsShortPath(const QString&) {

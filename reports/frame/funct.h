@@ -33,8 +33,7 @@ inline QByteArray StrToWin(const QByteArray& bytes) {
 // The path with a backslash appended when it is not empty and does not end with one.
 QString AddSlash(const QString& path);
 
-// Whole roubles: (raw + 100) / 10 000 rounded to the nearest, an exact half up.
-std::int32_t CurrToRub(Money amount);
+// Whole roubles of a form: CurrToRub of platform/text/Money.h.
 
 // No short names exist here: every path is its own short form.
 bool IsShortPath(const QString& path);
