@@ -10,6 +10,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "reports/frame/ListInval.h"
 #include "reports/frame/PersonChoice.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportPlan.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm2.h"
@@ -277,4 +278,59 @@ TEST(Plan, TablesTheLibraryCannotOpenEndTheRunWithItsMessage) {
     EXPECT_FALSE(r.conditionsAccepted);
     EXPECT_EQ(answers.messages().size(), 1);
     EXPECT_EQ(r.previews, 0);
+}
+
+// "Печать" of an editable form: the report is prepared once more for the printer, without
+// highlight colours, and the print dialog comes up over that preview.
+TEST(Plan, PrintPreparesAgainWithoutHighlightColours) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    FakeForm form(EditableForm::AvEsn);
+    int previews = 0;
+    QList<report::Bgr> fills;
+    bool printFlagWhilePrinting = false;
+    int otherDialogs = 0;
+    ModalAnswers answers([&](QWidget* w) {
+        if (!firstTime(w)) {
+            return;
+        }
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
+            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
+        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
+            const report::PreparedReport& prepared = form.report->prepared();
+            fills << prepared.object(prepared.find(QStringLiteral("a1")))->fill;
+            if (previews++ == 0) {
+                QTimer::singleShot(0, p, [p] { p->onPrint(); });
+            } else {
+                QTimer::singleShot(0, p, [p] { p->reject(); });
+            }
+        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
+            QTimer::singleShot(0, f, [f] { f->reject(); });
+        } else if (auto* other = qobject_cast<QDialog*>(w)) {
+            // The print dialog, over the second preview.
+            ++otherDialogs;
+            printFlagWhilePrinting = bOtchPrint;
+            QTimer::singleShot(0, other, [other] { other->reject(); });
+        }
+    });
+    const PlanResult r = RunReportPlan(form);
+    EXPECT_EQ(r.preparations, 2);
+    EXPECT_EQ(fills, (QList<report::Bgr>{report::kYellow, report::kNoColor}));
+    EXPECT_EQ(otherDialogs, 1);
+    EXPECT_TRUE(printFlagWhilePrinting);
+    EXPECT_FALSE(bOtchPrint);
+}
+
+// An exception inside the FSS-4 report still frees the data module and detaches the library.
+TEST(Plan, FssWrapperDetachesTheLibraryWhenTheReportFails) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    bool attached = false;
+    SetReportEntry(QStringLiteral("ReportFss4"), [&](int) {
+        attached = ::SpisGoTo(1);
+        throw std::runtime_error("report failed");
+    });
+    EXPECT_THROW(ReportFss4Wrap(), std::runtime_error);
+    EXPECT_TRUE(attached);
+    EXPECT_FALSE(::SpisGoTo(1));
 }
