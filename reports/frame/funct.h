@@ -7,6 +7,7 @@
 #include "platform/text/Money.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -47,5 +48,15 @@ QString KodDocByPens(const QString& name);
 // home region of the settings without a search; 0 when none matches, for an empty name and
 // on any error.
 int KodRegionByName(const QString& name);
+
+// The date in words: "\"5\" марта 2004 года" (day number in double quotes, the month in the
+// genitive, the year and " года"); empty for no date.
+QString DatePropis(const QDate& date);
+
+// The version text of the electronic files: the number divided by 100 as a decimal text with
+// "." and without trailing zeros (400 gives "4", 409 "4.09", 333 "3.33").
+QString VersOtchText(int nomVers);
+// sVersOtch := VersOtchText([Main] NomVers, defaultNomVers when missing).
+void SetVersOtch(int defaultNomVers);
 
 }  // namespace melta

@@ -67,3 +67,14 @@ TEST(Routines, GniFileName) {
                   QString::fromLatin1(c.want));
     }
 }
+
+TEST(Routines, DatePropisAndVersionText) {
+    EXPECT_EQ(DatePropis(QDate(2004, 3, 5)), QStringLiteral("\"5\" марта 2004 года"));
+    EXPECT_EQ(DatePropis(QDate(2005, 12, 31)), QStringLiteral("\"31\" декабря 2005 года"));
+    EXPECT_EQ(DatePropis(QDate()), QString());
+    const std::pair<int, const char*> versions[] = {
+        {400, "4"}, {409, "4.09"}, {333, "3.33"}, {305, "3.05"}, {410, "4.1"}};
+    for (const auto& [number, text] : versions) {
+        EXPECT_EQ(VersOtchText(number), QString::fromLatin1(text)) << number;
+    }
+}
