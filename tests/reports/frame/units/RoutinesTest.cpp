@@ -1,3 +1,5 @@
+#include "platform/report/Report.h"
+#include "reports/frame/ReportValues.h"
 #include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/funct.h"
 
@@ -77,4 +79,18 @@ TEST(Routines, DatePropisAndVersionText) {
     for (const auto& [number, text] : versions) {
         EXPECT_EQ(VersOtchText(number), QString::fromLatin1(text)) << number;
     }
+}
+
+TEST(ReportValues, ZeroSumsAreBlankOnTheForm) {
+    report::Variables vars;
+    report::Report report(&vars);
+    SetSumVariable(report, QStringLiteral("a1"), 0);
+    SetMoneyVariable(report, QStringLiteral("A2"), Money::fromRaw(25000));
+    SetMoneyVariable(report, QStringLiteral("a3"), Money::fromRaw(4999));
+    SetSumVariable(report, QStringLiteral("a4"), -7);
+    EXPECT_TRUE(vars.isSet(QStringLiteral("A1")));
+    EXPECT_EQ(vars.text(QStringLiteral("a1")), QString());
+    EXPECT_EQ(vars.text(QStringLiteral("a2")), QStringLiteral("3"));
+    EXPECT_EQ(vars.text(QStringLiteral("a3")), QString());
+    EXPECT_EQ(vars.text(QStringLiteral("a4")), QStringLiteral("-7"));
 }
