@@ -45,9 +45,15 @@ public:
     bool loadTemplate(report::Template& t, QString* error) override {
         return t.loadXml(xml_, error);
     }
-    void beforeLoop(TDModOtch&) override {
+    void beforeLoop(TDModOtch& module) override {
         if (cancelAtStart) {
             bOtchCancel = true;
+        }
+        if (unselectable > 0) {
+            // The library refuses this one card.
+            module.onSpisScroll = [real = module.onSpisScroll, no = unselectable](int recNo) {
+                return recNo != no && real(recNo);
+            };
         }
     }
     void person(TDModOtch& module) override {
@@ -64,6 +70,7 @@ public:
     }
 
     bool cancelAtStart = false;
+    int unselectable = 0;
     QList<int> persons;
     report::Report* report = nullptr;
 
@@ -333,4 +340,32 @@ TEST(Plan, FssWrapperDetachesTheLibraryWhenTheReportFails) {
     EXPECT_THROW(ReportFss4Wrap(), std::runtime_error);
     EXPECT_TRUE(attached);
     EXPECT_FALSE(::SpisGoTo(1));
+}
+
+TEST(Plan, APersonTheLibraryCannotSelectIsSkippedAndNamed) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    FakeForm form;
+    form.unselectable = 3;
+    ModalAnswers answers([](QWidget* w) {
+        if (!firstTime(w)) {
+            return;
+        }
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
+            d->RadioGroupFilSpis->setItemIndex(3);
+            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
+        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
+            QTimer::singleShot(0, p, [p] { p->reject(); });
+        }
+    });
+    const PlanResult r = RunReportPlan(form);
+    QList<int> expected;
+    spisRows(&expected);  // in the order of the index the run has built
+    expected.removeOne(3);
+    EXPECT_EQ(r.visited, expected);
+    ASSERT_EQ(r.skipped.size(), 1);
+    ASSERT_EQ(answers.messages().size(), 1);
+    EXPECT_TRUE(answers.messages()[0].contains(r.skipped[0]))
+        << answers.messages()[0].toStdString();
+    EXPECT_EQ(r.previews, 1) << "the others are still reported";
 }
