@@ -4,12 +4,16 @@
 #include "core/CommVar.h"
 #include "core/LibZE.h"
 #include "platform/sys/FileOps.h"
+#include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStorageInfo>
 
 namespace melta {
 namespace {
@@ -95,6 +99,52 @@ bool DelFilesMask(const QString& folder, const QString& mask, QString* error, in
 
 bool IsShortPath(const QString&) {
     return true;
+}
+
+bool AddFileToFile(const QString& target, const QString& source) {
+    QFile in(source);
+    QFile out(target);
+    if (!in.exists() || !out.exists() || !in.open(QIODevice::ReadOnly) ||
+        !out.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = in.readAll();
+    return out.write(bytes) == bytes.size();
+}
+
+bool IsDrive(const QString& root) {
+    static const QRegularExpression driveRoot(QStringLiteral(R"(^[A-Za-z]:[\\/]?$)"));
+    if (driveRoot.match(root).hasMatch())
+        return true;
+    return !root.isEmpty() && QFileInfo(sys::resolvePath(root)).isDir();
+}
+
+QStringList FindFileAllDrives(const QString& mask,
+                              const std::function<void(int done, int total)>& progress) {
+    static const QStringList kPseudo{"proc",    "sysfs",  "devtmpfs", "devpts",     "cgroup",
+                                     "cgroup2", "tmpfs",  "overlay",  "securityfs", "debugfs",
+                                     "tracefs", "mqueue", "pstore",   "bpf",        "autofs"};
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (v.isValid() && v.isReady() &&
+            !kPseudo.contains(QString::fromLatin1(v.fileSystemType())))
+            roots << v.rootPath();
+    }
+    roots.sort();
+    QStringList found;
+    QSet<QString> seen;  // a disk mounted inside another is also below that one
+    for (int i = 0; i < roots.size(); ++i) {
+        QStringList here;
+        sys::findFilesRec(roots[i], mask, here);
+        for (const QString& f : here) {
+            if (!seen.contains(f)) {
+                seen.insert(f);
+                found << f;
+            }
+        }
+        if (progress)
+            progress(i + 1, static_cast<int>(roots.size()));
+    }
+    return found;
 }
 
 }  // namespace melta

@@ -15,6 +15,7 @@
 // and any folder outside the program folder, so a wrong setting can never empty the disk.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,5 +47,17 @@ bool DelFilesMask(const QString& folder, const QString& mask, QString* error = n
 
 // True when the path, in upper case, equals its short form: there are no short names here.
 bool IsShortPath(const QString& path);
+
+// Appends the bytes of source to the end of target when both exist; false otherwise.
+bool AddFileToFile(const QString& target, const QString& source);
+
+// A drive root such as "A:\" names a folder of the program folder (created when first
+// written), so it is always known; any other root is known when its folder exists.
+bool IsDrive(const QString& root);
+
+// The files matching mask (any letter case) on every mounted disk of the machine; progress
+// gets the number of disks searched and their count after each one.
+QStringList FindFileAllDrives(const QString& mask,
+                              const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace melta

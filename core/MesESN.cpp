@@ -244,13 +244,20 @@ void OneMenAllMesESN(EsnInput& input, const EsnSettings& settings, int last, int
     }
     const EsnPerson p = input.person();
     const int dataIn = MesDataIn(p.dataIn, settings.year);
-    const int start = dataIn > 0 ? dataIn : 1;
-    ListBaseESNBild(input, settings, start, last, p.key, list);
+    ListBaseESNBild(input, settings, dataIn > 0 ? dataIn : 1, last, p.key, list);
+    MesESNFromList(input, settings, list, last, first, R);
+}
+
+void MesESNFromList(EsnInput& input, const EsnSettings& settings, const TListBaseESN& list,
+                    int last, int first, TRecOneMesESN& R) {
     SumBaseESN(list, settings, last, first, R);
+    if (last < first) {
+        return;
+    }
     if (settings.autoEsn) {
         AutoMesESN(input, settings, list, last, first, R);
     } else {
-        readStoredTaxes(input, p.unic, last, first, R);
+        readStoredTaxes(input, input.person().unic, last, first, R);
     }
 }
 

@@ -147,6 +147,12 @@ void AutoMesESN(EsnInput& input, const EsnSettings& settings, const TListBaseESN
 void OneMenAllMesESN(EsnInput& input, const EsnSettings& settings, int last, int first,
                      TRecOneMesESN& R, TListBaseESN& list);
 
+// Steps 5 and 6 of OneMenAllMesESN on a list already built: the list may hold months after
+// last (their amounts take no part), so one build from the first month of work to the
+// latest month serves every earlier last month.
+void MesESNFromList(EsnInput& input, const EsnSettings& settings, const TListBaseESN& list,
+                    int last, int first, TRecOneMesESN& R);
+
 // The check of one card: the stored (or automatic) period taxes 1..N against a recalculation
 // on the scales, where N = min(lastDox, lastMonth). Writes the protocol lines through
 // protLine and returns true when a difference was written. A card with NO_ESN is not

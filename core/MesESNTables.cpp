@@ -7,7 +7,12 @@
 #include "core/SpisDModule.h"
 #include "platform/xbase/XbaseError.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <functional>
 
 namespace melta {
 namespace {
@@ -30,17 +35,92 @@ TSpisDModule& module() {
     return *SpisDModule;
 }
 
-// Reads a scale table whole and keeps the rows of one key in ascending BAZ, the order of
-// its index; the table need not have the index attached.
-template <typename Match>
-EsnScale readScale(Table& t, Match match) {
+// The rows of a small table that the calculation reads again and again (the scales, the
+// twelve FIRMES rows, the reduction book), kept between calls while the file's bytes stay
+// the same, so a calculation does not open (and index) the table each time. The bytes, not
+// the time of change, decide: two writes in one tick of the file clock look alike.
+constexpr qint64 kCachedFileLimit = 1 << 20;
+
+struct FileStamp {
+    bool present = false;
+    QByteArray bytes;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kCachedFileLimit) {
+        return {};
+    }
+    return {true, file.readAll()};
+}
+
+struct ScaleLine {
+    QString org, key;  // ORG and FOND (TESN) or VOZR_GR (T_PFR)
+    bool funded = false;
+    EsnScaleRow row;
+};
+
+template <typename Rows>
+struct CachedFile {
+    QString name;  // folder and file as the system names them
+    QString path;
+    FileStamp stamp;
+    Rows rows;
+    bool valid = false;
+};
+
+CachedFile<std::vector<ScaleLine>> tesnCache;
+CachedFile<std::vector<ScaleLine>> tpfrCache;
+CachedFile<std::vector<bool>> firmesCache;
+CachedFile<QHash<QString, EsnReduction>> vidVplCache;
+
+// The rows come from a read-only cursor of their own over the file, so the component's open
+// step (which rebuilds the scale indexes) runs only when the file is missing and that step
+// may supply it.
+template <typename Rows, typename Read>
+const Rows& cachedRows(CachedFile<Rows>& cache, TableComponent& component,
+                       const std::function<void(TableComponent&)>& open, Read read) {
+    const QString name = component.folder() + component.fileName();
+    if (cache.valid && cache.name == name && cache.stamp == stampOf(cache.path)) {
+        return cache.rows;
+    }
+    cache.valid = false;
+    cache.name = name;
+    cache.path = component.realPath();
+    if (!QFileInfo::exists(cache.path)) {
+        open(component);
+        cache.rows = read(component.table());
+        return cache.rows;
+    }
+    cache.stamp = stampOf(cache.path);
+    Table t;
+    t.open(cache.path, xbase::OpenMode::ReadOnly);
+    cache.rows = read(t);
+    t.close();
+    cache.valid = cache.stamp.present && cache.stamp == stampOf(cache.path);
+    return cache.rows;
+}
+
+std::vector<ScaleLine> readScaleLines(Table& t, const char16_t* keyField, bool pfr) {
+    std::vector<ScaleLine> lines;
+    for (t.first(); !t.eof(); t.skip()) {
+        lines.push_back({t.asString(u"ORG"),
+                         t.asString(QStringView(keyField)),
+                         pfr && t.asBool(u"L_NAKOP"),
+                         {t.asMoney(u"BAZ"), t.asMoney(u"PROC"), t.asMoney(u"SUM")}});
+    }
+    return lines;
+}
+
+// The rows of one key in ascending BAZ, the order of the scale's index.
+EsnScale scaleOf(const std::vector<ScaleLine>& lines, const QString& org, const QString& key,
+                 bool funded) {
     EsnScale scale;
-    t.first();
-    while (!t.eof()) {
-        if (match(t)) {
-            scale.push_back({t.asMoney(u"BAZ"), t.asMoney(u"PROC"), t.asMoney(u"SUM")});
+    for (const ScaleLine& l : lines) {
+        if (l.org == org && l.key == key && l.funded == funded) {
+            scale.push_back(l.row);
         }
-        t.skip();
     }
     std::stable_sort(scale.begin(), scale.end(),
                      [](const EsnScaleRow& a, const EsnScaleRow& b) { return a.baz < b.baz; });
@@ -66,10 +146,14 @@ void SpisEsnInput::openForRead(TableComponent& table) {
 
 EsnPerson SpisEsnInput::person() {
     const Table& t = module_.ApTableSpis.table();
-    EsnPerson p;
     if (!t.isOpen() || t.eof()) {
         throw xbase::XbaseError(QStringLiteral("Не выбрана карточка сотрудника."));
     }
+    if (personRecNo_ == t.recNo()) {
+        return person_;
+    }
+    EsnPerson& p = person_;
+    personRecNo_ = 0;
     p.key =
         KeyFIOTab(cardField(t, QStringLiteral("SURNAME")), cardField(t, QStringLiteral("NAME")),
                   cardField(t, QStringLiteral("PATRON")), cardField(t, QStringLiteral("TAB_N")));
@@ -79,6 +163,7 @@ EsnPerson SpisEsnInput::person() {
     p.man = t.asBool(u"MAN");
     p.skidEsn = t.asString(u"SKID_ESN");
     p.noEsn = t.asBool(u"NO_ESN");
+    personRecNo_ = t.recNo();
     return p;
 }
 
@@ -100,22 +185,28 @@ std::vector<EsnIncomeRow> SpisEsnInput::incomeRows(const QString& personKey, int
 }
 
 std::optional<EsnReduction> SpisEsnInput::reduction(const QString& code) {
-    const auto cached = reductions_.constFind(code);
-    if (cached != reductions_.constEnd()) {
-        return *cached;
+    if (!book_) {
+        book_ = &cachedRows(
+            vidVplCache, module_.ApTVid_Vpl, [this](TableComponent& c) { openForRead(c); },
+            [](Table& t) {
+                QHash<QString, EsnReduction> rows;
+                const std::uint32_t recNo = t.recNo();
+                for (t.first(); !t.eof(); t.skip()) {
+                    const QString kod = t.asString(u"KOD");
+                    if (!rows.contains(kod)) {  // the first row of a code
+                        rows.insert(kod, {t.asMoney(u"MAX_SUM"), t.asBool(u"L_GOD"),
+                                          t.asBool(u"NO_ALL"), t.asString(u"NAME")});
+                    }
+                }
+                t.goTo(recNo);
+                return rows;
+            });
     }
-    std::optional<EsnReduction> found;
-    Table& t = module_.ApTVid_Vpl.table();
-    const QString key = RTrimBlank(code);
-    for (t.first(); !t.eof(); t.skip()) {
-        if (t.asString(u"KOD") == key) {
-            found = EsnReduction{t.asMoney(u"MAX_SUM"), t.asBool(u"L_GOD"), t.asBool(u"NO_ALL"),
-                                 t.asString(u"NAME")};
-            break;
-        }
+    const auto found = book_->constFind(RTrimBlank(code));
+    if (found == book_->constEnd()) {
+        return std::nullopt;
     }
-    reductions_.insert(code, found);
-    return found;
+    return *found;
 }
 
 std::optional<EsnMonthTaxes> SpisEsnInput::storedMonth(const QString& unic, int month) {
@@ -132,10 +223,21 @@ bool SpisEsnInput::firmesTarif(int month) {
     if (month < 1) {
         return false;
     }
-    openForRead(module_.ApTFirMes);
-    Table& t = module_.ApTFirMes.table();
-    t.goTo(static_cast<std::uint32_t>(month));
-    return !t.eof() && t.asBool(u"TARIF");
+    if (!tarif_) {
+        tarif_ = &cachedRows(
+            firmesCache, module_.ApTFirMes, [this](TableComponent& c) { openForRead(c); },
+            [](Table& t) {
+                std::vector<bool> tarif;
+                const std::uint32_t recNo = t.recNo();
+                for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
+                    t.goTo(r);
+                    tarif.push_back(!t.eof() && t.asBool(u"TARIF"));
+                }
+                t.goTo(recNo);
+                return tarif;
+            });
+    }
+    return static_cast<std::size_t>(month) <= tarif_->size() && (*tarif_)[month - 1];
 }
 
 EsnScaleSet SpisEsnInput::scales(int category, int ageGroup) {
@@ -148,23 +250,16 @@ EsnScaleSet SpisEsnInput::scales(int category, int ageGroup) {
     set.ageGroup = ageGroup;
     const QString org = QString::number(category);
     const QString group = QString::number(ageGroup);
-
-    openForRead(module_.ApTTESN);
-    Table& esn = module_.ApTTESN.table();
+    const auto open = [this](TableComponent& c) { openForRead(c); };
+    const auto& esn = cachedRows(tesnCache, module_.ApTTESN, open,
+                                 [](Table& t) { return readScaleLines(t, u"FOND", false); });
     for (int f = 0; f < 4; ++f) {
-        const QString fund = QString::number(f);
-        set.esn[f] = readScale(esn, [&](const Table& t) {
-            return t.asString(u"ORG") == org && t.asString(u"FOND") == fund;
-        });
+        set.esn[f] = scaleOf(esn, org, QString::number(f), false);
     }
-    openForRead(module_.ApTT_PFR);
-    Table& pfr = module_.ApTT_PFR.table();
-    for (const bool funded : {false, true}) {
-        (funded ? set.pfrFunded : set.pfrInsurance) = readScale(pfr, [&](const Table& t) {
-            return t.asString(u"ORG") == org && t.asString(u"VOZR_GR") == group &&
-                   t.asBool(u"L_NAKOP") == funded;
-        });
-    }
+    const auto& pfr = cachedRows(tpfrCache, module_.ApTT_PFR, open,
+                                 [](Table& t) { return readScaleLines(t, u"VOZR_GR", true); });
+    set.pfrInsurance = scaleOf(pfr, org, group, false);
+    set.pfrFunded = scaleOf(pfr, org, group, true);
     scales_.emplace(key, set);
     return set;
 }

@@ -4,6 +4,11 @@
 // FIRMES.DBF and the year's scales TESN.DBF and T_PFR.DBF; the routines below are the
 // module's entry points as the rest of the system (and the library's exports) call them.
 //
+// The scales, FIRMES.DBF and VID_VPL.DBF are read whole and kept between calls while their
+// files keep their bytes, checked once for the life of one SpisEsnInput. The card is
+// read once per record number for the life of one SpisEsnInput (one calculation, or one mass run,
+// in which cards do not change).
+//
 // The data module must exist (SpisDModule) with SPIS.DBF open on the person. The ESN tables
 // are opened by OneMenAllMesESN (OpenBaseForESN) and left open; FIRMES.DBF, TESN.DBF and
 // T_PFR.DBF are opened when needed and closed again only when they were closed before, so a
@@ -44,8 +49,12 @@ private:
 
     TSpisDModule& module_;
     QList<TableComponent*> openedHere_;
-    QHash<QString, std::optional<EsnReduction>> reductions_;
     std::map<std::pair<int, int>, EsnScaleSet> scales_;
+    // The kept rows, checked against their files once for the life of this input.
+    const QHash<QString, EsnReduction>* book_ = nullptr;
+    const std::vector<bool>* tarif_ = nullptr;
+    std::uint32_t personRecNo_ = 0;  // the card person_ was read from
+    EsnPerson person_;
 };
 
 // Export 34 of the library: the record of the current card for months FirstMonth..LastMonth.

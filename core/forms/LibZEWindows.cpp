@@ -1,5 +1,6 @@
 #include "core/forms/LibZEWindows.h"
 
+#include "core/DataSource.h"
 #include "platform/ui/DbEdits.h"
 
 namespace melta {
@@ -15,6 +16,13 @@ int SetFormDataSource(QWidget* window, ui::TableBinding* binding) {
         }
     }
     return bound;
+}
+
+ui::TableBinding* SetFormDataSource(QWidget* window, DataSource& source) {
+    auto* binding = new ui::TableBinding(source.dataSet().table(), window);
+    binding->setAutoEdit(source.autoEdit());
+    SetFormDataSource(window, binding);
+    return binding;
 }
 
 }  // namespace melta

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace melta {
 
+class DataSource;
+
 namespace ui {
 class TableBinding;
 }
@@ -15,7 +17,11 @@ class TableBinding;
 // Binds every data-aware text, date, money / number (calculator) edit and lookup combo of the
 // window to the binding; check boxes keep theirs. Returns how many were bound.
 int SetFormDataSource(QWidget* window, ui::TableBinding* binding);
+// The same for a data source of a data module: the window gets a binding over its table
+// (auto edit as the source says), which lives as long as the window.
+ui::TableBinding* SetFormDataSource(QWidget* window, DataSource& source);
 
 using ui::FitGridColumns;
+using ui::GridKeyAtEof;
 
 }  // namespace melta

@@ -1,6 +1,7 @@
 #include "core/forms/TFormSprav.h"
 
 #include "core/forms/TFormRecStreet.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableBinding.h"
@@ -8,10 +9,7 @@
 #include "platform/xbase/XbaseError.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace melta {
@@ -26,23 +24,11 @@ TFormSprav::TFormSprav(ui::TableBinding& source, ui::LookupSource* types, Street
     : QDialog(parent), source_(source), types_(types), known_(std::move(known)) {
     setWindowTitle(QStringLiteral("Дополнительный список"));
     auto* layout = new QVBoxLayout(this);
-    model_ = new ui::TableModel(source_.table(), this);
-    model_->setFieldColumns();
-    DBGridEdSprav = new QTableView(this);
+    DBGridEdSprav = new ui::DbGrid(source_, this);
     DBGridEdSprav->setObjectName(QStringLiteral("DBGridEdSprav"));
-    DBGridEdSprav->setModel(model_);
-    DBGridEdSprav->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridEdSprav->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridEdSprav->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGridEdSprav->horizontalHeader()->setStretchLastSection(true);
+    DBGridEdSprav->model().setFieldColumns();
     DBGridEdSprav->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(DBGridEdSprav);
-    connect(DBGridEdSprav->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& index) {
-                model_->setCurrentRow(index.row());
-                source_.rowChanged();
-            });
-    syncCursor();
 
     auto* buttons = new QHBoxLayout;
     auto add = [&](const QString& text, auto slot) {
@@ -63,10 +49,8 @@ TFormSprav::TFormSprav(ui::TableBinding& source, ui::LookupSource* types, Street
 
 TFormSprav::~TFormSprav() = default;
 
-void TFormSprav::syncCursor() {
-    const int row = model_->currentRow();
-    if (row >= 0)
-        DBGridEdSprav->setCurrentIndex(model_->index(row, 0));
+ui::TableModel& TFormSprav::model() const {
+    return DBGridEdSprav->model();
 }
 
 void TFormSprav::runRecordEditor() {
@@ -87,8 +71,7 @@ void TFormSprav::ButtonAddClick() {
     }
     runRecordEditor();
     source_.postIfEditing();
-    model_->refresh();
-    syncCursor();
+    DBGridEdSprav->refresh();
 }
 
 void TFormSprav::ButtonEditClick() {
@@ -96,15 +79,12 @@ void TFormSprav::ButtonEditClick() {
         return;
     runRecordEditor();
     source_.postIfEditing();
-    model_->refresh();
-    syncCursor();
+    DBGridEdSprav->refresh();
 }
 
 void TFormSprav::ButtonDeleteClick() {
-    if (model_->deleteRow(model_->currentRow(), false)) {
-        syncCursor();
+    if (model().deleteRow(model().currentRow(), false))
         source_.rowChanged();
-    }
 }
 
 void TFormSprav::ButtonCheckClick() {

@@ -8,11 +8,10 @@
 
 #include <QDialog>
 
-class QTableView;
-
 namespace melta {
 
 namespace ui {
+class DbGrid;
 class LookupSource;
 class TableBinding;
 class TableModel;
@@ -30,8 +29,8 @@ public:
     void ButtonDeleteClick();
     void ButtonCheckClick();
 
-    ui::TableModel& model() const { return *model_; }
-    QTableView* DBGridEdSprav = nullptr;
+    ui::TableModel& model() const;
+    ui::DbGrid* DBGridEdSprav = nullptr;
 
     // Replaces how the record editor is shown (tests answer it); default: modal.
     using EditorRunner = std::function<void(QDialog& editor)>;
@@ -39,11 +38,9 @@ public:
 
 private:
     void runRecordEditor();
-    void syncCursor();
     ui::TableBinding& source_;
     ui::LookupSource* types_;
     StreetTypeLookup known_;
-    ui::TableModel* model_;
     EditorRunner runEditor_;
 };
 

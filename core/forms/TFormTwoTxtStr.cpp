@@ -1,12 +1,12 @@
 #include "core/forms/TFormTwoTxtStr.h"
 
+#include "platform/sys/Process.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RawPrinter.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +20,6 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace melta {
@@ -191,8 +190,7 @@ void TFormTwoTxtStr::chooseFont() {
 }
 
 QString TFormTwoTxtStr::openInEditor() {
-    const QString folder =
-        programFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder_;
+    const QString folder = programFolder_.isEmpty() ? sys::programFolder() : programFolder_;
     const QString tmp = QDir(folder).filePath(QStringLiteral("TMP"));
     QFile source(fileName_);
     QTemporaryFile target(QDir(tmp).filePath(QStringLiteral("DocXXXXXX.txt")));
@@ -205,7 +203,7 @@ QString TFormTwoTxtStr::openInEditor() {
     }
     const QString path = target.fileName();
     target.close();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    if (!sys::openDocument(path)) {
         ui::error(QStringLiteral("Сбой в момент вызова редактора WordPad."));
         return {};
     }
@@ -215,6 +213,10 @@ QString TFormTwoTxtStr::openInEditor() {
 void ViewTxtFile(const QString& fileName, QWidget* parent) {
     if (!QFileInfo::exists(fileName))
         return;
+    if (QFile file(fileName); !file.open(QIODevice::ReadOnly)) {
+        ui::error(QStringLiteral("Ошибка чтения файла %1.").arg(fileName));
+        return;
+    }
     TFormTwoTxtStr form(fileName, parent);
     form.exec();
 }

@@ -27,7 +27,7 @@ public:
     QString shownText() const;
     void showPage(int page);
 
-    // The program folder whose TMP\ receives the editor's copy (default: the application's).
+    // The program folder whose TMP\ receives the editor's copy (default: the program folder).
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
     // Pages from..to through the driver: each page's text, then a new page.
@@ -58,7 +58,7 @@ private:
     QPlainTextEdit* memo_ = nullptr;
 };
 
-// Shows the file modally in the viewer when it exists.
+// Shows the file modally in the viewer when it exists; a file that cannot be read is reported.
 void ViewTxtFile(const QString& fileName, QWidget* parent = nullptr);
 
 }  // namespace melta

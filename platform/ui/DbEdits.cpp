@@ -56,7 +56,8 @@ DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent), link_(this, [this] 
 }
 
 void DbLineEdit::showField() {
-    setText(link_.canRead() ? link_.read().text.trimmed() : QString());
+    // Trailing blanks are the field's padding; leading ones belong to the value.
+    setText(link_.canRead() ? link_.binding()->table().asString(link_.field) : QString());
     if (link_.canRead())
         setMaxLength(qMax(1, link_.binding()
                                  ->table()

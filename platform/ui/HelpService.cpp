@@ -1,8 +1,8 @@
 #include "platform/ui/HelpService.h"
 
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ void HelpService::setHelpFolder(const QString& folder) {
 QString HelpService::helpFolder() {
     if (!state().folder.isEmpty())
         return state().folder;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    return QDir(sys::programFolder()).filePath(QStringLiteral("help"));
 }
 
 QString HelpService::pagePath(int context) {

@@ -16,7 +16,7 @@ class HelpService {
 public:
     static void setHelpFile(const QString& fileName);  // "melta.hlp": pages under help/melta/
     static QString helpFile();
-    static void setHelpFolder(const QString& folder);  // empty: <application dir>/help
+    static void setHelpFolder(const QString& folder);  // empty: <program folder>/help
     static QString helpFolder();
 
     // The page of a context number; context 0 is the contents page "index.html".

@@ -33,13 +33,13 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSpec {
+struct ButtonEntry {
     Button button;
     const char* text;
     QMessageBox::ButtonRole role;
 };
 
-const ButtonSpec kButtons[] = {
+const ButtonEntry kButtons[] = {
     {Ok, "OK", QMessageBox::AcceptRole},     {Yes, "Да", QMessageBox::YesRole},
     {No, "Нет", QMessageBox::NoRole},        {Cancel, "Отмена", QMessageBox::RejectRole},
     {Help, "Помощь", QMessageBox::HelpRole},
@@ -71,21 +71,18 @@ Button showMessage(const Message& message, QWidget* parent) {
     int buttons = message.buttons == NoButton ? Ok : message.buttons;
     QMessageBox box(iconOf(message.kind), applicationTitle(), message.text, QMessageBox::NoButton,
                     parent ? parent : QApplication::activeWindow());
-    QPushButton* help = nullptr;
-    for (const ButtonSpec& spec : kButtons) {
-        if (!(buttons & spec.button))
+    for (const ButtonEntry& entry : kButtons) {
+        if (!(buttons & entry.button))
             continue;
-        QPushButton* b = box.addButton(QString::fromUtf8(spec.text), spec.role);
-        b->setProperty("meltaButton", static_cast<int>(spec.button));
-        if (spec.button == Help) {
-            help = b;
+        QPushButton* b = box.addButton(QString::fromUtf8(entry.text), entry.role);
+        b->setProperty("meltaButton", static_cast<int>(entry.button));
+        if (entry.button == Help) {
             // Help answers without closing the box.
             b->disconnect();
             QObject::connect(b, &QPushButton::clicked,
                              [&message] { HelpService::show(message.helpContext); });
         }
     }
-    (void)help;
     box.exec();
     QAbstractButton* pressed = box.clickedButton();
     if (!pressed)

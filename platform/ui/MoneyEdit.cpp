@@ -1,7 +1,12 @@
 #include "platform/ui/MoneyEdit.h"
 
+#include "platform/ui/Calculator.h"
+
+#include <QAction>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 namespace melta::ui {
 
@@ -16,7 +21,29 @@ MoneyEdit::MoneyEdit(QWidget* parent) : QLineEdit(parent) {
             setCursorPosition(pos);
         }
     });
+    QAction* calc = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                              QLineEdit::TrailingPosition);
+    calc->setToolTip(QStringLiteral("Калькулятор"));
+    connect(calc, &QAction::triggered, this, &MoneyEdit::openCalculator);
     setValue(Money());
+}
+
+bool MoneyEdit::openCalculator() {
+    double amount = value().toDouble();
+    if (isReadOnly() || !Calculator::ask(amount, this))
+        return false;
+    setValue(Money::fromDouble(amount).roundedTo(2));
+    setModified(true);
+    emit editingFinished();
+    return true;
+}
+
+void MoneyEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F4) {
+        openCalculator();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 Money MoneyEdit::value() const {

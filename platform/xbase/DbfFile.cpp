@@ -450,26 +450,27 @@ void DbfFile::create(const QString& path, const QList<FieldInfo>& fields) {
     io::writeWholeFile(path, bytes);
 }
 
-void DbfFile::pack() {
-    QByteArray record;
+void DbfFile::writePacked(const QString& target) const {
+    QByteArray bytes(headerLength_, '\0');
+    io::readExact(fd_, bytes.data(), headerLength_, 0, path_);
+    QByteArray chunk;
     std::uint32_t kept = 0;
-    for (std::uint32_t recNo = 1; recNo <= count_; ++recNo) {
-        readRecord(recNo, record);
-        if (record[0] == '*') {
-            continue;
-        }
-        ++kept;
-        if (kept != recNo) {
-            writeRecord(kept, record);
+    constexpr std::uint32_t kChunk = 2048;
+    for (std::uint32_t from = 1; from <= count_; from += kChunk) {
+        const std::uint32_t n = std::min(kChunk, count_ - from + 1);
+        readRecords(from, n, chunk);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* record = chunk.constData() + static_cast<qsizetype>(i) * recordLength_;
+            if (*record != '*') {
+                bytes.append(record, recordLength_);
+                ++kept;
+            }
         }
     }
-    const std::int64_t end = headerLength_ + static_cast<std::int64_t>(kept) * recordLength_;
-    const char eof = kEndOfFile;
-    io::writeExact(fd_, &eof, 1, end, path_);
-    writeCount(kept);
-    if (::ftruncate(fd_, end + 1) != 0) {
-        io::failWrite(path_, errno);
-    }
+    bytes.append(kEndOfFile);
+    putDate(bytes.data() + 1);
+    put32(bytes.data() + 4, kept);
+    io::writeWholeFile(target, bytes, true);
 }
 
 void DbfFile::zap() {

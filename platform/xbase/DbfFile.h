@@ -1,10 +1,10 @@
 #pragma once
 // DbfFile: one dBASE III table file on disk, the layer under the cursor. It reads and writes
 // whole records by number, converts fields between their bytes (code page 866) and Values,
-// appends with the header count written last, packs and zaps. It keeps no row cache, so every
-// read sees what any other open of the file has written; the caller refreshes the count when
-// it needs the latest. Locking and indexes are the caller's. A damaged file is refused at
-// open with an XbaseError naming it.
+// appends with the header count written last, writes a packed copy and zaps. It keeps no row cache,
+// so every read sees what any other open of the file has written; the caller refreshes the count
+// when it needs the latest. Locking and indexes are the caller's. A damaged file is refused at open
+// with an XbaseError naming it.
 //
 // Header (little endian):
 // | offset | size | meaning                                                    |
@@ -61,6 +61,8 @@ public:
     static void checkStructure(const QList<FieldInfo>& fields, const QString& path);
 
     const QString& path() const { return path_; }
+    // The name the file goes by after it was renamed.
+    void setPath(const QString& path) { path_ = path; }
     int fd() const { return fd_; }
     bool writable() const { return writable_; }
     const std::vector<Field>& fields() const { return fields_; }
@@ -95,9 +97,10 @@ public:
     // The stored bytes of a field, as they stand.
     QByteArray rawField(const QByteArray& record, int field) const;
 
-    // Rewrites the file without the deleted rows / with no rows.
-    void pack();
+    // Rewrites the file with no rows.
     void zap();
+    // Writes to target a copy of this table without its deleted rows, flushed to disk.
+    void writePacked(const QString& target) const;
 
 private:
     void readHeader();

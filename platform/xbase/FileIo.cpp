@@ -54,7 +54,7 @@ void writeExact(int fd, const char* data, std::int64_t size, std::int64_t offset
     }
 }
 
-void writeWholeFile(const QString& path, const QByteArray& bytes) {
+void writeWholeFile(const QString& path, const QByteArray& bytes, bool flush) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -63,6 +63,9 @@ void writeWholeFile(const QString& path, const QByteArray& bytes) {
     }
     try {
         writeExact(fd, bytes.constData(), bytes.size(), 0, path);
+        if (flush && ::fdatasync(fd) != 0) {
+            failWrite(path, errno);
+        }
     } catch (...) {
         ::close(fd);
         throw;

@@ -14,7 +14,7 @@ void readExact(int fd, char* buffer, std::int64_t size, std::int64_t offset, con
 void writeExact(int fd, const char* data, std::int64_t size, std::int64_t offset,
                 const QString& path);
 [[noreturn]] void failWrite(const QString& path, int error);
-// Creates or replaces path with bytes.
-void writeWholeFile(const QString& path, const QByteArray& bytes);
+// Creates or replaces path with bytes; with flush, they are on disk when it returns.
+void writeWholeFile(const QString& path, const QByteArray& bytes, bool flush = false);
 
 }  // namespace melta::xbase::io

@@ -372,14 +372,14 @@ bool NtxIndex::next(Cursor& cursor) {
     if (!exact) {
         return true;
     }
+    const QByteArray before = cursor.key_;
     Cursor::Step& top = cursor.stack_.back();
     const QByteArray& p = page(top.page);
     const std::uint32_t right = child(p, top.slot + 1);
     ++top.slot;
-    if (right != 0) {
-        return descendLeftmost(cursor, right);
-    }
-    return settleForward(cursor);
+    const bool more = right != 0 ? descendLeftmost(cursor, right) : settleForward(cursor);
+    checkOrder(cursor, before, true);
+    return more;
 }
 
 bool NtxIndex::prev(Cursor& cursor) {
@@ -387,6 +387,13 @@ bool NtxIndex::prev(Cursor& cursor) {
     if (!revalidate(cursor, exact)) {
         return false;
     }
+    const QByteArray before = cursor.key_;
+    const bool more = stepBack(cursor);
+    checkOrder(cursor, before, false);
+    return more;
+}
+
+bool NtxIndex::stepBack(Cursor& cursor) {
     Cursor::Step& top = cursor.stack_.back();
     const std::uint32_t left = child(page(top.page), top.slot);
     if (left != 0) {
@@ -403,6 +410,17 @@ bool NtxIndex::prev(Cursor& cursor) {
     }
     cursor.atEnd_ = true;
     return false;
+}
+
+// A walk never goes back in key order; a tree whose pages are linked crosswise would.
+void NtxIndex::checkOrder(const Cursor& cursor, const QByteArray& before, bool forward) const {
+    if (cursor.atEnd_) {
+        return;
+    }
+    const int c = compare(before, cursor.key_);
+    if (forward ? c > 0 : c < 0) {
+        fail(QStringLiteral("ключи не по порядку"));
+    }
 }
 
 bool NtxIndex::seek(Cursor& cursor, QByteArrayView prefix) {

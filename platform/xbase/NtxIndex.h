@@ -149,6 +149,8 @@ private:
     bool descendLeftmost(Cursor& cursor, std::uint32_t offset);
     bool descendRightmost(Cursor& cursor, std::uint32_t offset);
     bool settleForward(Cursor& cursor);
+    bool stepBack(Cursor& cursor);
+    void checkOrder(const Cursor& cursor, const QByteArray& before, bool forward) const;
     bool revalidate(Cursor& cursor, bool& exact);
     bool lowerBound(Cursor& cursor, QByteArrayView prefix, bool after);
     void pushChecked(Cursor& cursor, std::uint32_t offset, int slot);

@@ -1,6 +1,7 @@
 #include "platform/xbase/NtxKey.h"
 
 #include "platform/text/CodePage.h"
+#include "platform/text/Money.h"
 
 #include <cmath>
 
@@ -21,9 +22,17 @@ int naturalKeyLength(const Value& value) {
 
 QByteArray numericKey(double number, int length, int decimals) {
     const bool negative = number < 0;
-    QByteArray text = QByteArray::number(std::fabs(number), 'f', decimals);
+    const double magnitude = std::fabs(number);
+    // Rounded as numeric fields are written, so a key matches the stored digits.
+    auto digits = [&](int places) {
+        if (places <= 4 && magnitude < 9e14) {
+            return Money::fromDouble(magnitude).toString(places).toLatin1();
+        }
+        return QByteArray::number(magnitude, 'f', places);
+    };
+    QByteArray text = digits(decimals);
     if (decimals > 0 && text.size() > length) {
-        text = QByteArray::number(std::fabs(number), 'f', 0);
+        text = digits(0);
     }
     if (text.size() > length) {
         text = QByteArray(length, '9');

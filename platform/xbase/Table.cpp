@@ -10,11 +10,16 @@
 #include "platform/xbase/RecordView.h"
 #include "platform/xbase/XbaseError.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace melta::xbase {
 namespace {
@@ -381,6 +386,14 @@ void Table::skip(int count) {
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
+    if (count == 0 && !d_->eof) {
+        // Reads the current row again.
+        QByteArray record;
+        if (d_->readRow(d_->recNo, record)) {
+            d_->buffer = record;
+        }
+        return;
+    }
     const bool forward = count >= 0;
     int steps = forward ? count : -count;
     d_->bof = false;
@@ -448,12 +461,12 @@ bool Table::seek(const Value& key, bool soft) {
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     const QByteArray wanted = d_->seekValue(key);
-    NtxIndex& index = *d_->current().index;
     // Below the scope the search starts at its top.
     const QByteArray start = d_->beforeTop(wanted) ? d_->scopeTop : wanted;
-    const bool reached =
-        d_->guarded([&] { return d_->settleIndexed(index.seek(d_->cursor, start), true); });
-    d_->found = reached && index.comparePrefix(d_->cursor.key(), wanted) == 0 &&
+    // The index is looked up afresh on each try: a stale one is replaced in between.
+    const bool reached = d_->guarded(
+        [&] { return d_->settleIndexed(d_->current().index->seek(d_->cursor, start), true); });
+    d_->found = reached && d_->current().index->comparePrefix(d_->cursor.key(), wanted) == 0 &&
                 d_->cursor.recNo() == d_->recNo;
     if (!reached || (!d_->found && !soft)) {
         d_->setEof();
@@ -837,10 +850,34 @@ void Table::recall() {
     d_->buffer = record;
 }
 
+// The packed rows go to a new file that takes the table's place in one step, so a crash
+// leaves either the old table or the packed one. The open then moves to the new file and
+// takes its exclusive lock again.
 void Table::pack() {
     d_->requireExclusive();
     d_->state = State::Browse;
-    d_->dbf->pack();
+    const QString temporary = d_->path + QStringLiteral(".pack");
+    d_->dbf->writePacked(temporary);
+    auto packed = std::make_unique<DbfFile>(temporary, true);
+    struct stat st {};
+    if (::fstat(d_->dbf->fd(), &st) == 0) {
+        ::fchmod(packed->fd(), st.st_mode & 07777);
+    }
+    if (!lock::tryLock(packed->fd(), F_WRLCK, lock::kModeByte)) {
+        packed.reset();
+        QFile::remove(temporary);
+        throw XbaseError(QStringLiteral("Не удается упаковать таблицу %1").arg(d_->path));
+    }
+    if (::rename(QFile::encodeName(temporary).constData(),
+                 QFile::encodeName(d_->path).constData()) != 0) {
+        const int error = errno;
+        packed.reset();
+        QFile::remove(temporary);
+        throw XbaseError(QStringLiteral("Не удается упаковать таблицу %1: %2")
+                             .arg(d_->path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    packed->setPath(d_->path);
+    d_->dbf = std::move(packed);
     reindex();
     first();
 }

@@ -216,6 +216,12 @@ bool Table::Impl::matches(Order& o) {
     if (dbf->hasTornTail()) {
         return false;
     }
+    // The key a blank row gives has the file's length (a changed structure changes it).
+    const QByteArray blank = dbf->blankRecord();
+    const Value sample = o.key->evaluate(RecordView(*dbf, blank, 0));
+    if (naturalKeyLength(sample) != o.index->header().keyLength) {
+        return false;
+    }
     if (QFileInfo(o.path).size() > kCensusLimit) {
         return true;
     }

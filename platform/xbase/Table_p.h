@@ -181,8 +181,9 @@ struct Table::Impl {
     void buildFile(const QString& ntxPath, const QString& keyText, const IndexOptions& options);
     void rebuild(int i);
 
-    // Whether an attached index can be trusted: no torn append, and for a small file every
-    // entry points into the table and there are as many entries as rows.
+    // Whether an attached index can be trusted: no torn append, keys of the file's length,
+    // and for a small file every entry points into the table and there are as many entries
+    // as rows.
     bool matches(Order& o);
 
     // --- Writing (the crash order is kept in TableImpl.cpp) ---

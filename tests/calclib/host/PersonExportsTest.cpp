@@ -145,6 +145,7 @@ TEST(NamePasp, DocumentKinds) {
         << ::NamePasp(QStringLiteral("21")).toStdString();
     EXPECT_EQ(::NamePasp(QStringLiteral("ZZ")), blanks);
     EXPECT_EQ(::NamePasp({}), blanks);
+    EXPECT_FALSE(::IsKladr()) << "the sample has the reduced classifier only";
     ::MeltaDataModDestroy();
 }
 

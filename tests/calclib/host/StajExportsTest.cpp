@@ -203,6 +203,9 @@ TEST(NachPFRGod, SumsOfTheFilteredPersons) {
     EXPECT_EQ(::SumYderForKod(QStringLiteral("1"), 1, 12), before) << "the person stays";
     ::NachPFRGod(QStringLiteral("INSERT = 1"), ins, fund);
     EXPECT_EQ(ins, Money()) << "no card is marked";
+    ::NachPFRGod(QStringLiteral("SURNAME = ("), ins, fund);
+    EXPECT_EQ(ins, Money()) << "a faulty filter gives nothing";
+    EXPECT_EQ(::SumYderForKod(QStringLiteral("1"), 1, 12), before);
     ::NachPFRGod(QStringLiteral("RECNO() = ") + QString::number(rec), ins, fund);
     TRecOneMesESN r;
     ::OneMenAllMesESN(12, 1, r);

@@ -1,10 +1,12 @@
 // The calculation over the tables of a working folder with the installed 2004 and 2005
 // scales. Figures by hand from the Tax Code art. 241 and 167-FZ art. 33.
 
-#include "EsnFolder.h"
+#include "core/M_Lib.h"
 #include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/Ml_Tool.h"
+#include "platform/text/CodePage.h"
+#include "support/EsnFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,66 @@ TEST(EsnTables, ScaleTablesOpenedForTheCalculationAreClosedAgain) {
     EXPECT_FALSE(folder.module().ApTT_PFR.active());
     EXPECT_FALSE(folder.module().ApTFirMes.active());
     EXPECT_TRUE(folder.module().ApTMesESN.active()) << "the ESN tables stay open";
+}
+
+}  // namespace
+
+namespace {
+
+// The scales and FIRMES are kept between calculations; a change of the file shows at once.
+TEST(EsnTables, ChangedScaleAndTariffTakeEffectOnTheNextCalculation) {
+    EsnFolder folder(2004, true);
+    folder.addPerson({});
+    folder.addIncome(1, 200000);
+    TRecOneMesESN r;
+    OneMenAllMesESN(1, 1, r);
+    EXPECT_EQ(r[18], rub(56000));  // maximum rate: 28 %
+    folder.setFirmes(1, false, true);
+    OneMenAllMesESN(1, 1, r);
+    EXPECT_EQ(r[18], rub(28000 + 15800));
+    xbase::Table& tesn = folder.module().ApTTESN.table();
+    folder.module().ApTTESN.open();
+    for (tesn.first(); !tesn.eof(); tesn.skip()) {
+        if (tesn.asString(u"ORG") == u"0" && tesn.asString(u"FOND") == u"0" &&
+            tesn.asMoney(u"BAZ") == rub(300000)) {
+            tesn.edit();
+            tesn.setMoney(u"PROC", rub(10));
+            tesn.post();
+        }
+    }
+    OneMenAllMesESN(1, 1, r);
+    EXPECT_EQ(r[18], rub(28000 + 10000));
+}
+
+TEST(EsnTables, CardCheckWritesItsProtocol) {
+    EsnFolder folder(2005);
+    EsnCard card;
+    card.surname = QStringLiteral("СИДОРОВ");
+    card.skidEsn = QStringLiteral("ПРОЧ");
+    folder.addPerson(card);
+    folder.addIncome(1, 10000, QStringLiteral("НЕТ"));
+    folder.addStored(1, {600, 80, 200, 320, 800, 600});
+    const QString protocol = folder.path() + QStringLiteral("/LastOtch.txt");
+    EXPECT_FALSE(MakeTxtFile([] { return VeriESNCard(12, 1); }, protocol));
+    folder.goToCard(1);
+    folder.module().OpenBaseForESN();
+    folder.module().ApTMesESN.table().first();
+    folder.module().ApTMesESN.table().edit();
+    folder.module().ApTMesESN.table().setMoney(u"N_FS_MES", rub(300));
+    folder.module().ApTMesESN.table().post();
+    EXPECT_TRUE(MakeTxtFile([] { return VeriESNCard(12, 1); }, protocol));
+    QFile file(protocol);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = text::fromOem(file.readAll());
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Ошибка в исчислении ЕСН в ФСС 300.00#320.00 по проверке\r\n------\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("     Использовано условие (льгота)Прочие выплаты, не облагаемые ЕСН\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("     Протокол проверки карточки: ") +
+                              PadR(QStringLiteral("СИДОРОВ"), 20) + PadR({}, 17) + PadR({}, 20) +
+                              PadR(QStringLiteral("1"), 8) + QStringLiteral("\r\n")));
+    EXPECT_EQ(dDateSost.date(), QDate(1899, 12, 31)) << "[Main] iDateSost, default 1";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The mass calculation over a working folder: which persons and months it computes and what
 // it stores in MES_ESN.DBF. 2005, men born 1970 (group 2) unless said.
 
-#include "EsnFolder.h"
 #include "core/MassESN.h"
+#include "support/EsnFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -278,3 +278,19 @@ TEST_F(ConditionDialogs, FileFolderStoredBackWhateverTheAnswer) {
     TFormPathFile::setFolderChooser(nullptr);
     EXPECT_EQ(WithOneBackslash(QStringLiteral("C:\\out\\\\")), QStringLiteral("C:\\out\\"));
 }
+
+TEST_F(ConditionDialogs, LeavingAComboDisablesItAgain) {
+    TFormYslov form(CurrentConditionSources());
+    form.fillFromSettings();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.RadioGroupFilSpis->button(2)->click();
+    ASSERT_TRUE(form.RxDBLooComShop->isEnabled());
+    EXPECT_FALSE(form.RxDBLookComboSpis->isEnabled());
+    form.RxDBLooComShop->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.RxDBLooComShop->hasFocus());
+    form.SpinEditMes1->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.RxDBLooComShop->isEnabled());
+}

@@ -2,6 +2,7 @@
 #include "core/forms/TFormRecStreet.h"
 #include "core/forms/TFormSprav.h"
 #include "platform/ui/DbEdits.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableBinding.h"

@@ -6,10 +6,15 @@
 
 #include "support/Application.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -151,3 +156,64 @@ TEST_F(ViewerTest, PrinterThatFailsIsReported) {
     ui::RawPrinter::resetCommand();
     EXPECT_EQ(shown, QStringList{QStringLiteral("Ошибка принтера 3")});
 }
+
+TEST_F(ViewerTest, DriverPrintingGivesOnePrinterPagePerChosenPage) {
+    TFormTwoTxtStr form(writeFile(dir, numberedLines(125)));
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    form.showPage(1);
+    form.printPages(printer, 2, 3);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("/Count 2")) << "two pages";
+}
+
+TEST_F(ViewerTest, UnreadableFileIsReported) {
+    const QString path = writeFile(dir, numberedLines(3));
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    if (QFile f(path); f.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights to read any file";
+    QStringList shown;
+    auto previous = ui::setMessageHandler([&](const ui::Message& m) {
+        shown << m.text;
+        return ui::Ok;
+    });
+    ViewTxtFile(path);
+    ui::setMessageHandler(previous);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Ошибка чтения файла ") + path + "."});
+}
+
+namespace {
+
+// Takes the file URLs the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+}  // namespace
+
+TEST_F(ViewerTest, EditorGetsADecodedCopyInTheTmpFolder) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    TFormTwoTxtStr form(writeFile(dir, numberedLines(2, {2})));
+    form.setProgramFolder(dir.path());
+    const QString copy = form.openInEditor();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QStringLiteral("Doc")));
+    EXPECT_EQ(QFileInfo(copy).dir().dirName(), QStringLiteral("TMP"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), copy);
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("строка 1\r\n\fстрока 2\r\n"));
+}
+
+#include "TxtPagesTest.moc"

@@ -3,14 +3,19 @@
 #include "core/M_LibTables.h"
 #include "core/SpisDModule.h"
 #include "core/forms/M_LibRun.h"
+#include "core/forms/SpisConditionSources.h"
+#include "core/forms/TFormYslov.h"
 #include "demo/DemoFolder.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableModel.h"
 
 #include "support/Application.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -93,11 +98,12 @@ TEST_F(WorkingSet, EsnRatesOfTheFourScales) {
     Money r00, r03, r02, r01;
     StavkiESN(*spis, r00, r03, r02, r01);
     EXPECT_FALSE(spis->ApTTESN.active());
-    // The first row of each scale in key order holds its top rate.
-    EXPECT_GT(r00, Money());
-    EXPECT_GT(r01, Money());
-    EXPECT_GT(r02, Money());
-    EXPECT_GT(r03, Money());
+    // The first bracket of each 2004 scale (НК РФ ст. 241): federal budget 28 %, FSS 4 %,
+    // TFOMS 3.4 %, FFOMS 0.2 %, given in the order 00, 03, 02, 01.
+    EXPECT_EQ(r00, Money::fromInt(28));
+    EXPECT_EQ(r03, Money::fromInt(4));
+    EXPECT_EQ(r02, Money::fromRaw(34000));
+    EXPECT_EQ(r01, Money::fromRaw(2000));
 }
 
 TEST_F(WorkingSet, ReportProgramSeesNoOpenTableAndTheGridComesBackToItsCard) {
@@ -137,4 +143,56 @@ TEST_F(WorkingSet, ReportProgramSeesNoOpenTableAndTheGridComesBackToItsCard) {
     EXPECT_EQ(cards.recNo(), 17u);
     grid.refresh();
     EXPECT_EQ(grid.currentRow(), row);
+}
+
+TEST_F(WorkingSet, ConditionDialogOverTheModuleBuildsFiltersTheEngineTakes) {
+    OpenAllBase(modules, true);
+    spis->ApTShop.open();
+    xbase::Table& cards = spis->ApTableSpis.table();
+    cards.goTo(17);
+    const QString surname = cards.asString(u"SURNAME");
+    SpisConditionSources sources(*spis);
+    for (int item : {1, 2, 3}) {
+        QTimer::singleShot(0, [item] {
+            auto* form = qobject_cast<TFormYslov*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            if (item == 1) {
+                EXPECT_GE(form->RxDBLookComboSpis->currentIndex(), 0);
+            }
+            form->RadioGroupFilSpis->button(item)->click();
+            if (item == 2)
+                form->RxDBLooComShop->setRow(0);
+            form->ButtonOKClick();
+        });
+        ASSERT_TRUE(YslovBild(true, false, false));
+        xbase::Table filtered;
+        filtered.open(cards.path(), xbase::OpenMode::ReadOnly);
+        filtered.setFilter(CurFilSpis);
+        int count = 0;
+        for (filtered.first(); !filtered.eof(); filtered.skip(1))
+            ++count;
+        if (item == 1) {
+            EXPECT_EQ(CurFilSpis, QStringLiteral("RECNO() = 17"));
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(cards.asString(u"SURNAME"), surname);
+        } else if (item == 2) {
+            EXPECT_TRUE(CurFilSpis.startsWith(QStringLiteral("SHOP = \"")));
+            EXPECT_GT(count, 0);
+            EXPECT_LT(count, static_cast<int>(cards.liveCount()));
+        } else {
+            EXPECT_EQ(count, static_cast<int>(cards.liveCount()));
+        }
+    }
+}
+
+TEST_F(WorkingSet, ReattachNtxAttachesOnlyFilesThatExist) {
+    OpenAllBase(modules, true);
+    xbase::Table& cards = spis->ApTableSpis.table();
+    ReattachNtx(cards, sPathWorkGod + QStringLiteral("nosuch.ntx"),
+                sPathWorkGod + QStringLiteral("spis_otf.ntx"));
+    EXPECT_EQ(cards.indexCount(), 1);
+    EXPECT_EQ(cards.order(), 1);
+    EXPECT_TRUE(cards.indexKey(1).startsWith(QStringLiteral("PADL(RTRIM(SHOP)")));
+    ReattachNtx(cards, QString());
+    EXPECT_EQ(cards.indexCount(), 0);
 }

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -163,4 +164,23 @@ TEST(Translations, QtDialogsSpeakRussian) {
     auto& app = melta::test::application();
     ASSERT_TRUE(loadQtTranslations(app));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+}
+
+TEST(MoneyEdit, CalculatorResultGoesIntoTheField) {
+    melta::test::application();
+    MoneyEdit edit;
+    edit.setValue(Money::fromInt(100));
+    bool finished = false;
+    QObject::connect(&edit, &QLineEdit::editingFinished, [&] { finished = true; });
+    QTimer::singleShot(0, [] {
+        auto* calc = qobject_cast<Calculator*>(QApplication::activeModalWidget());
+        ASSERT_NE(calc, nullptr);
+        QTest::keyClicks(calc, QStringLiteral("*1.5"));
+        QTest::keyClick(calc, Qt::Key_Return);
+        calc->accept();
+    });
+    QTest::keyClick(&edit, Qt::Key_F4);
+    EXPECT_EQ(edit.text(), QStringLiteral("150.00"));
+    EXPECT_TRUE(edit.isModified());
+    EXPECT_TRUE(finished);
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/DbEdits.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/GridHelpers.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableLookupSource.h"
@@ -217,4 +218,36 @@ TEST_F(TableFixture, LookupComboStoresTheChosenKey) {
     EXPECT_EQ(table.recNo(), 2u);  // the departments follow the choice
     binding.postIfEditing();
     EXPECT_EQ(spis.asString(u"SHOP"), QStringLiteral("5"));
+}
+
+TEST_F(TableFixture, GridFollowsTheCursorBothWaysAndAsksBeforeDeleting) {
+    TableBinding binding(table);
+    DbGrid grid(binding);
+    grid.model().setFieldColumns();
+    DbLineEdit name;
+    name.setDataSource(&binding);
+    name.setDataField(QStringLiteral("NAME"));
+    grid.setCurrentIndex(grid.model().index(2, 0));
+    EXPECT_EQ(table.recNo(), 3u);
+    EXPECT_EQ(name.text(), QStringLiteral("СКЛАД"));  // the edits follow the grid
+
+    table.goTo(2);
+    binding.rowChanged();
+    EXPECT_EQ(grid.currentIndex().row(), 1);  // and the grid follows the cursor
+
+    table.last();
+    table.skip(1);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(table.recNo(), 3u);
+
+    int asked = 0;
+    auto previous = setMessageHandler([&](const Message&) {
+        ++asked;
+        return Yes;
+    });
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    setMessageHandler(previous);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grid.model().rowCount(), 2);
+    EXPECT_EQ(table.liveCount(), 2u);
 }

@@ -127,9 +127,10 @@ TEST(DbfFile, RefusesBadStructures) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(DbfFile, PackKeepsLiveRowsInOrderAndZapEmpties) {
+TEST(DbfFile, PackedCopyKeepsLiveRowsInOrderAndZapEmpties) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.dbf"));
+    const QString packedPath = dir.filePath(QStringLiteral("packed.dbf"));
     DbfFile::create(path, sampleFields());
     DbfFile file(path, true);
     for (int i = 1; i <= 6; ++i) {
@@ -138,14 +139,19 @@ TEST(DbfFile, PackKeepsLiveRowsInOrderAndZapEmpties) {
         r[0] = i % 2 == 0 ? '*' : ' ';
         file.appendRecord(r);
     }
-    file.pack();
-    ASSERT_EQ(file.recordCount(), 3u);
-    QByteArray r;
-    for (std::uint32_t i = 1; i <= 3; ++i) {
-        file.readRecord(i, r);
-        EXPECT_EQ(file.decode(r, 2).number, 2.0 * i - 1);
+    file.writePacked(packedPath);
+    {
+        DbfFile packed(packedPath, false);
+        ASSERT_EQ(packed.recordCount(), 3u);
+        QByteArray r;
+        for (std::uint32_t i = 1; i <= 3; ++i) {
+            packed.readRecord(i, r);
+            EXPECT_EQ(packed.decode(r, 2).number, 2.0 * i - 1);
+        }
+        EXPECT_EQ(readAll(packedPath).size(),
+                  packed.headerLength() + 3 * packed.recordLength() + 1);
     }
-    EXPECT_EQ(readAll(path).size(), file.headerLength() + 3 * file.recordLength() + 1);
+    EXPECT_EQ(file.recordCount(), 6u);
     file.zap();
     EXPECT_EQ(file.recordCount(), 0u);
     EXPECT_EQ(readAll(path).size(), file.headerLength() + 1);

@@ -1,6 +1,8 @@
 // The NTX order layer on its own: builds, inserts and removes checked against a plain model.
 
+#include "platform/xbase/Collation.h"
 #include "platform/xbase/NtxIndex.h"
+#include "platform/xbase/NtxKey.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QFile>
@@ -252,6 +254,27 @@ TEST(NtxIndex, RefusesDamagedFilesByName) {
                 << c.name << ": " << e.what();
         }
     }
+}
+
+}  // namespace
+}  // namespace melta::xbase
+
+namespace melta::xbase {
+namespace {
+
+// Numeric keys sort as their numbers do, negatives first, and round as fields are written.
+TEST(NtxKey, NumbersSortAsTheirKeys) {
+    const double ascending[] = {-99999.99, -1000, -12.5, -12.34, -0.01,
+                                0,         0.01,  5,     12.34,  99999.99};
+    for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
+        const QByteArray a = numericKey(ascending[i], 10, 2);
+        const QByteArray b = numericKey(ascending[i + 1], 10, 2);
+        EXPECT_LT(collateCompare(a, b), 0) << ascending[i] << " " << ascending[i + 1];
+    }
+    EXPECT_EQ(numericKey(12.34, 14, 2), QByteArray("00000000012.34"));
+    EXPECT_EQ(numericKey(0.005, 6, 2), QByteArray("000.01"));
+    EXPECT_EQ(numericKey(-0.001, 6, 2), QByteArray("000.00"));
+    EXPECT_EQ(numericKey(123456, 4, 0), QByteArray("9999"));
 }
 
 }  // namespace

@@ -414,6 +414,9 @@ TEST_F(TableTest, PackAndZapNeedExclusiveAndRebuildIndexes) {
     t.attachIndex(ntx("n.ntx"));
     t.setOrder(1);
     t.pack();
+    Table other;  // the packed file is still held exclusively
+    EXPECT_THROW(other.open(path, OpenMode::Shared), XbaseError);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".pack")));
     EXPECT_EQ(t.recordCount(), 2u);
     EXPECT_EQ(names(t), QStringList({"B", "C"}));
     ASSERT_TRUE(t.seek(QStringLiteral("C")));
@@ -496,6 +499,16 @@ TEST_F(TableTest, IndexThatDoesNotMatchItsTableIsRebuilt) {
     t.attachIndex(ntx("n.ntx"));
     t.setOrder(1);
     EXPECT_EQ(names(t), QStringList({"A", "B", "C"}));
+    t.close();
+
+    // The table made again with a wider NAME: the old index's keys are too short.
+    const QString wider = dir.filePath(QStringLiteral("W.DBF"));
+    Table::create(wider, {{QStringLiteral("NAME"), 'C', 30, 0}});
+    Table w;
+    w.open(wider);
+    w.appendFrom(path);
+    w.attachIndex(ntx("n.ntx"));
+    EXPECT_EQ(NtxIndex(ntx("n.ntx"), false).header().keyLength, 30);
 }
 
 // An entry found past the table's end while moving (the table shrank under an attached
@@ -508,8 +521,19 @@ TEST_F(TableTest, EntryPastTheEndRebuildsTheIndexWhileMoving) {
     t.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
     t.setOrder(1);
     DbfFile(path, true).writeCount(3);
+    EXPECT_FALSE(t.seek(QStringLiteral("A")));
     EXPECT_EQ(names(t), QStringList({"C", "D", "E"}));
     EXPECT_TRUE(t.seek(QStringLiteral("C")));
+    // Another open's change shows after skip(0).
+    Table other;
+    other.open(path);
+    other.goTo(3);
+    other.edit();
+    other.setString(u"NAME", QStringLiteral("CC"));
+    other.post();
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("C"));
+    t.skip(0);
+    EXPECT_EQ(t.asString(u"NAME"), QStringLiteral("CC"));
 }
 
 TEST_F(TableTest, FaultyExpressionsAndMissingFilesAreErrors) {
