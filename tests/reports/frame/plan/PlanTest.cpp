@@ -12,6 +12,7 @@
 #include "reports/frame/PersonChoice.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportPlan.h"
+#include "reports/frame/ReportRun.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm2.h"
 #include "reports/frame/TFormSelectProg.h"
@@ -200,6 +201,8 @@ TEST(Plan, TwoCellEditsPrepareTheReportThreeTimes) {
     FakeForm form(EditableForm::AvEsn);
     int previews = 0;
     bool fileDialogShown = false;
+    bool runReportSeen = false;
+    QString innSeen;
     QStringList shownValues;
     ModalAnswers answers([&](QWidget* w) {
         if (!firstTime(w)) {
@@ -225,10 +228,16 @@ TEST(Plan, TwoCellEditsPrepareTheReportThreeTimes) {
             QTimer::singleShot(0, v, [v] { v->Button2->click(); });
         } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
             fileDialogShown = true;
+            // What the file writers read: the run's report and the organisation's row.
+            runReportSeen = RunReport() == form.report;
+            innSeen = RunFirma() ? RunFirma()->asString(u"INN").trimmed() : QString();
             QTimer::singleShot(0, f, [f] { f->reject(); });
         }
     });
     const PlanResult r = RunReportPlan(form);
+    EXPECT_TRUE(runReportSeen);
+    EXPECT_FALSE(innSeen.isEmpty());
+    EXPECT_EQ(RunReport(), nullptr);
     EXPECT_EQ(r.preparations, 3);
     EXPECT_EQ(r.previews, 3);
     const QString count = QString::number(form.persons.size());
