@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/AskReportConditions.h"
 #include "reports/frame/PreviewChanges.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportRun.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm1.h"
@@ -182,10 +183,8 @@ void buildAndShow(ReportForm& form, PlanResult& result) {
 
 PlanResult RunReportPlan(ReportForm& form) {
     PlanResult result;
-    sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
-    ui::HelpService::setHelpFile(QStringLiteral("Ml_otch.hlp"));
+    BeginReportEntry();
     setFormFlags(form.editableForm(), true);
-    ui::setApplicationTitle(ReportProgramTitle());
     result.libraryOpened = ::MeltaDataModCreat();
     if (result.libraryOpened) {
         try {
