@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -377,4 +378,24 @@ TEST(Plan, APersonTheLibraryCannotSelectIsSkippedAndNamed) {
     EXPECT_TRUE(answers.messages()[0].contains(r.skipped[0]))
         << answers.messages()[0].toStdString();
     EXPECT_EQ(r.previews, 1) << "the others are still reported";
+}
+
+// DECLESN: conditions without the period, then the declaration's own entry.
+TEST(Plan, DeclarationEntryAsksItsConditionsThenRunsTheForm) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    bool periodShown = true;
+    bool regressionShown = false;
+    ModalAnswers answers([&](QWidget* w) {
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w); d && firstTime(w)) {
+            periodShown = d->GroupBox2->isVisibleTo(d);
+            regressionShown = d->GroupBoxRegr->isVisibleTo(d);
+            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
+        }
+    });
+    RunDeclEsn();
+    EXPECT_FALSE(periodShown);
+    EXPECT_TRUE(regressionShown);
+    EXPECT_EQ(answers.messages(), QStringList{NotBuiltMessage(QStringLiteral("ReportDeclEsn"))});
+    EXPECT_FALSE(::SpisGoTo(1));
 }
