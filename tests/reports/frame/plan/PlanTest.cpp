@@ -14,6 +14,7 @@
 #include "reports/frame/ReportPlan.h"
 #include "reports/frame/ReportRun.h"
 #include "reports/frame/TDModOtch.h"
+#include "reports/frame/TForm1.h"
 #include "reports/frame/TForm2.h"
 #include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/TFormYslov.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -49,7 +51,14 @@ public:
     }
     void beforeLoop(TDModOtch& module) override {
         if (cancelAtStart) {
-            bOtchCancel = true;
+            // "Отмена" of the host form, pressed as soon as the loop lets windows run.
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* host = qobject_cast<TForm1*>(w); host && host->isVisible()) {
+                        host->ButtonEsc->click();
+                    }
+                }
+            });
         }
         if (unselectable > 0) {
             // The library refuses this one card.
