@@ -71,6 +71,14 @@ QString wholeRoubles(Money amount) {
     return amount.isZero() ? QString() : amount.toString(0);
 }
 
+// The six variables of a row: the three bases, then the three counts.
+constexpr std::array<const char*, 6> kVariablePrefixes{"base3",     "base4",     "base5",
+                                                       "srchisl14", "srchisl15", "srchisl16"};
+
+QString variableName(int prefix, int row) {
+    return QLatin1String(kVariablePrefixes[prefix]) + QString::number(row);
+}
+
 QString roundedCount(double count) {
     const double rounded = std::nearbyint(count);  // halves to even
     return rounded == 0 ? QString() : QString::number(static_cast<qint64>(rounded));
@@ -100,14 +108,23 @@ void AddEsnBracketsChisl(TRecOneMesESN R, std::int32_t LastMonth) {
 void SetEsnBracketVariables(const EsnBracketTable& table, report::Variables& variables) {
     for (int k = 1; k <= EsnBracketTable::kRows; ++k) {
         const TEsnBracket& row = table[k];
-        const QString n = QString::number(k);
-        variables.set(QStringLiteral("base3") + n, wholeRoubles(row.BaseFB));
-        variables.set(QStringLiteral("base4") + n, wholeRoubles(row.BaseFSS));
-        variables.set(QStringLiteral("base5") + n, wholeRoubles(row.BaseOMS));
-        variables.set(QStringLiteral("srchisl14") + n, roundedCount(row.ChisFB));
-        variables.set(QStringLiteral("srchisl15") + n, roundedCount(row.ChisFSS));
-        variables.set(QStringLiteral("srchisl16") + n, roundedCount(row.ChisOMS));
+        const QString texts[] = {wholeRoubles(row.BaseFB),  wholeRoubles(row.BaseFSS),
+                                 wholeRoubles(row.BaseOMS), roundedCount(row.ChisFB),
+                                 roundedCount(row.ChisFSS), roundedCount(row.ChisOMS)};
+        for (int v = 0; v < int(kVariablePrefixes.size()); ++v) {
+            variables.set(variableName(v, k), texts[v]);
+        }
     }
+}
+
+QStringList EsnBracketVariableNames() {
+    QStringList names;
+    for (int k = 1; k <= EsnBracketTable::kRows; ++k) {
+        for (int v = 0; v < int(kVariablePrefixes.size()); ++v) {
+            names << variableName(v, k);
+        }
+    }
+    return names;
 }
 
 QString EsnBracketObjectName(const QString& variable) {

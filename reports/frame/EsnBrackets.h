@@ -27,6 +27,7 @@
 #include "platform/text/Money.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -76,6 +77,9 @@ void AddEsnBracketsChisl(TRecOneMesESN R, std::int32_t LastMonth);
 // bases in whole roubles, empty for 0) and "srchisl14"k, "srchisl15"k, "srchisl16"k (the
 // counts rounded, halves to even, empty when that is 0), k = 1..11.
 void SetEsnBracketVariables(const EsnBracketTable& table, report::Variables& variables);
+
+// The names SetEsnBracketVariables sets, row by row, for the writers that read them.
+QStringList EsnBracketVariableNames();
 
 // The template object that shows a bracket variable: its own name, except the three counts
 // of row 11, shown by "srchisle1411", "srchisle1511", "srchisle1611" (their typed values are

@@ -267,7 +267,9 @@ TEST(EsnBrackets, VariablesShowWholeRoublesAndRoundedCounts) {
     report::Variables vars;
     SetEsnBracketVariables(table, vars);
 
-    EXPECT_EQ(vars.size(), 66);
+    EXPECT_EQ(vars.names(), EsnBracketVariableNames())
+        << "every name the writers read is set, and no other";
+    EXPECT_EQ(EsnBracketVariableNames().size(), 66);
     const std::pair<const char*, const char*> expected[] = {
         {"base31", "50001"}, {"base41", "49999"},   {"base51", ""},         {"srchisl141", "2"},
         {"srchisl151", "4"}, {"srchisl161", ""},    {"base311", "1234567"}, {"base411", ""},
