@@ -7,6 +7,7 @@
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/VarOtch.h"
+#include "reports/taxfiles/TaxFileBinding.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     melta::ui::loadQtTranslations(app);
     melta::StartReportProgram(QString());
+    melta::RegisterTaxFileWriters();
     melta::ui::setApplicationTitle(melta::ReportProgramTitle());
     QStringList arguments = app.arguments();
     arguments.removeFirst();
