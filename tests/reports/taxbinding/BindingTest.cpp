@@ -175,3 +175,123 @@ TEST(TaxFileBinding, AdvanceEsnFileGoesToTheChosenFolderWithTheReportFigures) {
     EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{name});
     EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
 }
+
+TEST(TaxFileBinding, AFormNotBuiltInThisRunOffersNothing) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    StartReportProgram(test::ProgramFolder());
+    RegisterTaxFileWriters();
+    FakeAvEsnForm form(EditableForm::None);
+    bool offered = false;
+    QString written;
+    ModalAnswers answers =
+        answerRun([](frame::TFormSelectProg* f) { f->reject(); }, &offered, &written);
+    RunReportPlan(form);
+    EXPECT_FALSE(offered);
+    EXPECT_TRUE(WritersOfBuiltForms().isEmpty());
+
+    // Outside a run the writers have no report to read: nothing is written.
+    const QString target = test::ProgramFolder() + QStringLiteral("/gni/");
+    EXPECT_FALSE(TaxFileWriters().WriteFileAvEsn(target));
+    EXPECT_FALSE(TaxFileWriters().WriteFileDeclPf(target));
+    EXPECT_FALSE(QDir(target).exists());
+    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+}
+
+TEST(TaxFileBinding, OgniItemLeavesOnlyTheDescriptionFile) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    StartReportProgram(test::ProgramFolder());
+    RegisterTaxFileWriters();
+    FakeAvEsnForm form;
+    bool offered = false;
+    QString written;
+    ModalAnswers answers =
+        answerRun([](frame::TFormSelectProg* f) { f->OgniClick(); }, &offered, &written);
+    RunReportPlan(form);
+    ASSERT_TRUE(offered);
+    const QDir work(test::ProgramFolder() + QStringLiteral("/TMP"));
+    EXPECT_EQ(work.entryList(QDir::Files), QStringList{QStringLiteral("1151050.itf")});
+    QFile itf(work.filePath(QStringLiteral("1151050.itf")));
+    ASSERT_TRUE(itf.open(QIODevice::ReadOnly));
+    const QStringList lines = text::fromAnsi(itf.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("П000020010004=1500")))
+        << lines.mid(0, 12).join('|').toStdString();
+    EXPECT_EQ(answers.messages(),
+              QStringList{QStringLiteral("Файл для приема в программу ОГНИ сформирован.")});
+}
+
+TEST(TaxFileBinding, DisabledPersonsKeepEveryField) {
+    TRecInval full;
+    full.Fio = QStringLiteral("Петров Петр Петрович");
+    full.NomSprav = QStringLiteral("МСЭ-7");
+    full.DateSprav = QDate(2004, 5, 6);
+    full.InvlBeg = QDate(2004, 5, 1);
+    full.InvlEnd = QDate(2005, 4, 30);
+    full.GroupInv = 3;
+    full.DateInv = InvalPeriodText(full.InvlBeg, full.InvlEnd);
+    full.DoxGod = 2'000'000'000;  // the largest incomes the list holds stay whole
+    full.DoxKvart = 30000;
+    full.DoxMes1 = 10001;
+    full.DoxMes2 = 10002;
+    full.DoxMes3 = -3;
+    TRecInval empty;  // no dates, no group, no income
+
+    const QVector<InvalPerson> persons = InvalPersons({full, empty});
+    ASSERT_EQ(persons.size(), 2);
+    const InvalPerson& p = persons[0];
+    EXPECT_EQ(p.fio, full.Fio);
+    EXPECT_EQ(p.nomSprav, full.NomSprav);
+    EXPECT_EQ(p.dateSprav, full.DateSprav);
+    EXPECT_EQ(p.dateFrom, full.InvlBeg);
+    EXPECT_EQ(p.dateTo, full.InvlEnd);
+    EXPECT_EQ(p.group, 3);
+    EXPECT_EQ(p.doxGod, 2'000'000'000);
+    EXPECT_EQ(p.doxKvart, 30000);
+    EXPECT_EQ(p.doxMes1, 10001);
+    EXPECT_EQ(p.doxMes2, 10002);
+    EXPECT_EQ(p.doxMes3, -3);
+    const InvalPerson& q = persons[1];
+    EXPECT_TRUE(q.fio.isEmpty());
+    EXPECT_FALSE(q.dateSprav.isValid());
+    EXPECT_FALSE(q.dateFrom.isValid());
+    EXPECT_FALSE(q.dateTo.isValid());
+    EXPECT_EQ(q.group, 0);
+    EXPECT_EQ(q.doxGod + q.doxKvart + q.doxMes1 + q.doxMes2 + q.doxMes3, 0);
+}
+
+TEST(TaxFileBinding, RequisitesAreTheRowsTextsAndMissingFieldsEmpty) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("FIRMA.DBF"));
+    // An older table without KOD_GNI, OKATO and REG_PF.
+    xbase::Table::create(path, {xbase::FieldInfo{QStringLiteral("INN"), 'C', 12, 0},
+                                xbase::FieldInfo{QStringLiteral("KOD_PRICH"), 'C', 9, 0},
+                                xbase::FieldInfo{QStringLiteral("NAME"), 'C', 40, 0},
+                                xbase::FieldInfo{QStringLiteral("TELEFON"), 'C', 15, 0},
+                                xbase::FieldInfo{QStringLiteral("SURNAME"), 'C', 20, 0},
+                                xbase::FieldInfo{QStringLiteral("NAME2"), 'C', 20, 0},
+                                xbase::FieldInfo{QStringLiteral("PATRON"), 'C', 20, 0}});
+    xbase::Table t;
+    t.open(path);
+    EXPECT_TRUE(FirmaOfTable(t).inn.isEmpty()) << "no row";
+    t.append();
+    t.setString(u"INN", QStringLiteral("1234567890"));
+    t.setString(u"KOD_PRICH", QStringLiteral("123401001"));
+    t.setString(u"NAME", QStringLiteral(" ООО Ромашка"));
+    t.setString(u"TELEFON", QStringLiteral("123-45-67"));
+    t.setString(u"SURNAME", QStringLiteral("Петрова"));
+    t.setString(u"NAME2", QStringLiteral("Анна"));
+    t.setString(u"PATRON", QStringLiteral("Ивановна"));
+    t.post();
+    t.first();
+    const FirmaRow f = FirmaOfTable(t);
+    EXPECT_EQ(f.inn, QStringLiteral("1234567890"));
+    EXPECT_EQ(f.kodPrich, QStringLiteral("123401001"));
+    EXPECT_EQ(f.name, QStringLiteral(" ООО Ромашка")) << "leading blanks are the row's own";
+    EXPECT_EQ(f.telefon, QStringLiteral("123-45-67"));
+    EXPECT_EQ(f.surname, QStringLiteral("Петрова"));
+    EXPECT_EQ(f.name2, QStringLiteral("Анна"));
+    EXPECT_EQ(f.patron, QStringLiteral("Ивановна"));
+    EXPECT_TRUE(f.kodGni.isEmpty());
+    EXPECT_TRUE(f.okato.isEmpty());
+    EXPECT_TRUE(f.regPf.isEmpty());
+}
