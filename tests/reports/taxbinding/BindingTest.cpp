@@ -5,6 +5,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/GniWriters.h"
 #include "reports/frame/ListInval.h"
@@ -294,4 +295,59 @@ TEST(TaxFileBinding, RequisitesAreTheRowsTextsAndMissingFieldsEmpty) {
     EXPECT_TRUE(f.kodGni.isEmpty());
     EXPECT_TRUE(f.okato.isEmpty());
     EXPECT_TRUE(f.regPf.isEmpty());
+}
+
+TEST(TaxFileBinding, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    StartReportProgram(test::ProgramFolder());
+    RegisterTaxFileWriters();
+    const QString target = test::ProgramFolder() + QStringLiteral("/gni");
+    const QString name = GniFileName(firmaInn(), sOtchGod, 1);
+    const QString path = target + QLatin1Char('/') + name;
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "agreed" : "declined");
+        ASSERT_TRUE(QDir().mkpath(target));
+        QFile::remove(path);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QStringList questions;
+        QStringList messages;
+        const ui::MessageHandler previous = ui::setMessageHandler([&](const ui::Message& m) {
+            if (m.kind == ui::MessageKind::Confirmation) {
+                questions << m.text;
+                return agree ? ui::Yes : ui::No;
+            }
+            messages << m.text;
+            return ui::Ok;
+        });
+        FakeAvEsnForm form;
+        bool offered = false;
+        QString written;
+        ModalAnswers answers = answerRun(
+            [&](frame::TFormSelectProg* f) {
+                f->FolderChosen(target);
+                f->ButtonOKClick();
+            },
+            &offered, &written);
+        RunReportPlan(form);
+        ui::setMessageHandler(previous);
+
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].contains(name)) << questions[0].toStdString();
+        const QStringList lines = fileLines(path);
+        if (agree) {
+            EXPECT_TRUE(hasLine(lines, QStringLiteral("П000020010004:1500")));
+            EXPECT_TRUE(written.contains(name));
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        } else {
+            EXPECT_EQ(lines, QStringList{QStringLiteral("old")});
+            EXPECT_TRUE(written.isEmpty());
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_TRUE(messages.last().endsWith(QStringLiteral(" не записан.")))
+                << messages.join('|').toStdString();
+        }
+    }
 }
