@@ -42,7 +42,10 @@ QString captionOf(const QString& entryName) {
 }
 
 void runDeclaration(const QString& formEntry) {
-    ::MeltaDataModCreat();
+    if (!::MeltaDataModCreat()) {
+        ::MeltaDataModDestroy();  // the library has told the user why
+        return;
+    }
     bYslovOk = AskReportConditions(false, true, true, false, true);
     if (bYslovOk) {
         RunEntryNamed(formEntry);
@@ -84,7 +87,10 @@ void RunDeclPf() {
 }
 
 void ReportFss4Wrap() {
-    ::MeltaDataModCreat();
+    if (!::MeltaDataModCreat()) {
+        ::MeltaDataModDestroy();
+        return;
+    }
     std::exception_ptr failure;
     try {
         TDModOtch module;

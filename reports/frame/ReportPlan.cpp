@@ -146,7 +146,9 @@ void previewLoop(ReportForm& form, report::Report& report, PlanResult& result) {
         ++result.previews;
         preview.exec();
         scroll = preview.scrollPosition();
-        bOtchPrint = false;
+        if (!changes.printRequested()) {
+            bOtchPrint = false;  // kept for the preparation for the printer
+        }
         if (!changes.failure().isEmpty()) {
             throw BuildError(changes.failure().toStdString());
         }
