@@ -1,0 +1,31 @@
+#include "reports/taxfiles/WriteFileDeclPf.h"
+
+#include "reports/taxfiles/PfrSections.h"
+
+namespace melta {
+
+bool WriteFileDeclPf(TaxFileContext& context, const QString& folder) {
+    return RunTaxFile(context, folder, false, [](TaxFileWriter& w) {
+        if (w.isOrganisation()) {
+            w.writeOrganisationTaxpayer(true, false);
+        } else {
+            w.line(QStringLiteral("ФИО"), w.firma().name);
+            w.line(QStringLiteral("ИННФЛ"), w.firma().inn);
+            w.line(QStringLiteral("ОГРНИП"),
+                   w.iniString(QStringLiteral("Firma"), QStringLiteral("sKodOGRN"),
+                               QStringLiteral("000000000000000")));
+        }
+        w.separator(QStringLiteral("###"));
+        if (w.isOrganisation()) {
+            w.writeShortHeadBlock();
+        }
+        w.writeIdentification(FormIdentity{
+            QStringLiteral("1151065"),
+            QStringLiteral("НАЛОГОВАЯ ДЕКЛАРАЦИЯ ПО СТРАХОВЫМ ВЗНОСАМ НА ОБЯЗАТЕЛЬНОЕ ПЕНСИОННОЕ "
+                           "СТРАХОВАНИЕ"),
+            false, QStringLiteral("TipOrg1"), QString()});
+        WritePfrSections(w, true);
+    });
+}
+
+}  // namespace melta

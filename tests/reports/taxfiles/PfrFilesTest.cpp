@@ -1,0 +1,154 @@
+#include "FormCodes.h"
+#include "TaxFileFixture.h"
+#include "reports/taxfiles/WriteFileAvPf.h"
+#include "reports/taxfiles/WriteFileDeclPf.h"
+
+using namespace melta;
+
+namespace {
+
+class PfrFilesTest : public TaxFileFixture {
+protected:
+    void SetUp() override {
+        TaxFileFixture::SetUp();
+        context.firma.okato = "4528655500012";
+        provideNames(TaxForm::AvPf);  // holds every name of the declaration too
+        fillHeadCells();
+    }
+    QString path() const { return folder() + "O5678905.007"; }
+    QStringList writeAv() {
+        EXPECT_TRUE(WriteFileAvPf(context, folder())) << context.errorText.toStdString();
+        return readLines(path());
+    }
+    QStringList writeDecl() {
+        EXPECT_TRUE(WriteFileDeclPf(context, folder())) << context.errorText.toStdString();
+        return readLines(path());
+    }
+};
+
+}  // namespace
+
+TEST_F(PfrFilesTest, AdvanceOrganisationBlocksCodesAndCount) {
+    const QStringList lines = writeAv();
+    EXPECT_EQ(lines.mid(12, 6),
+              (QStringList{"НаимЮЛПол:ООО Ромашка", "ИННЮЛ:1234567890", "КППЮЛ:123401001",
+                           "ОГРН:1027700000001", "РегНомПФР:087-123-456789", "###"}));
+    EXPECT_TRUE(lines.contains("КНД:1151058"));
+    EXPECT_TRUE(
+        lines.contains("НаимФОтч:РАСЧЕТ ПО АВАНСОВЫМ ПЛАТЕЖАМ ПО СТРАХОВЫМ ВЗНОСАМ НА "
+                       "ОБЯЗАТЕЛЬНОЕ ПЕНСИОННОЕ СТРАХОВАНИЕ"));
+    EXPECT_TRUE(lines.contains("ДокПредст:220"));
+    EXPECT_TRUE(lines.contains("КолПокФОтч:379"));
+    EXPECT_EQ(codesOf(lines), expectedCodes(codesOfAvPf(), 2, 0, 0));
+    EXPECT_EQ(valueOf(lines, "П000010001000"), "45286555000");
+    EXPECT_EQ(valuesOf(lines, "П000010002000"), (QStringList{"1010610", "1010620"}));
+    EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList{"П000240008006:0", "###", "@@@", "==="}));
+}
+
+TEST_F(PfrFilesTest, SeparateDivisionAndNamelessAccountant) {
+    variables.set("TipOrg2", "V");
+    context.firma.surname.clear();
+    context.firma.name2.clear();
+    context.firma.patron.clear();
+    const QStringList lines = writeAv();
+    EXPECT_EQ(lines.mid(12, 8),
+              (QStringList{"НаимЮЛПол:ООО Ромашка", "НаимОППол:ООО Ромашка", "ИННЮЛ:1234567890",
+                           "КППЮЛ:", "КППОП:123401001", "ОГРН:1027700000001",
+                           "РегНомПФР:087-123-456789", "###"}));
+    const qsizetype at = lines.indexOf("ФИОБух:,,");
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(lines.mid(at, 4),
+              (QStringList{"ФИОБух:,,", "ИННБух:771234567890", "ФИОУпПред:,,", "###"}));
+}
+
+TEST_F(PfrFilesTest, AdvanceEntrepreneur) {
+    makeEntrepreneur();
+    variables.set("TipOrg4", "V");
+    ASSERT_TRUE(WriteFileAvPf(context, folder()));
+    const QStringList lines = readLines(folder() + "O4567805.007");
+    EXPECT_EQ(lines.mid(12, 5), (QStringList{"ФИО:Сидоров Петр Петрович", "ИННФЛ:771234567890",
+                                             "ТелСлуж:123-45-67", "###", "ПризФОтч:1"}));
+    EXPECT_TRUE(lines.contains("ДокПредст:120"));
+}
+
+TEST_F(PfrFilesTest, TariffsAreMoneyWithTheFormsDecimals) {
+    struct Case {
+        const char* text;
+        const char* advance;
+        const char* declaration;
+        bool message;
+    };
+    const Case cases[] = {{"14", "14.00", "14.000", false},
+                          {"14.5", "14.50", "14.500", false},
+                          {"0.2", "0.20", "0.200", false},
+                          {"2,8", "0.00", "0.000", true}};
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        variables.set("tarifStr521", c.text);
+        EXPECT_EQ(valueOf(writeAv(), "П000220010006"), c.advance) << c.text;
+        EXPECT_EQ(valueOf(writeDecl(), "П000220010006"), c.declaration) << c.text;
+        EXPECT_EQ(ui.messages.size(), c.message ? 2 : 0) << c.text;
+    }
+}
+
+TEST_F(PfrFilesTest, LateQuestionDeclinedKeepsTheComposedText) {
+    QDir().mkpath(folder());
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ui.answer = false;
+    EXPECT_FALSE(WriteFileDeclPf(context, folder()));
+    EXPECT_EQ(ui.questions, QStringList{"Файл O5678905.007 существует. Перезаписать?"});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    QFile text(programFolder + "/text.txt");
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString composed = text::fromAnsi(text.readAll());
+    EXPECT_TRUE(composed.endsWith("@@@\r\n===\r\n"));
+    EXPECT_TRUE(composed.contains("\r\nКолПокФОтч:\r\n"));
+
+    ui.answer = true;
+    EXPECT_TRUE(WriteFileDeclPf(context, folder()));
+    EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
+}
+
+TEST_F(PfrFilesTest, DeclarationOrganisationAndEntrepreneur) {
+    const QStringList lines = writeDecl();
+    EXPECT_EQ(lines.mid(12, 9),
+              (QStringList{"НаимЮЛПол:ООО Ромашка", "ИННЮЛ:1234567890", "КППЮЛ:123401001",
+                           "ОГРН:1027700000001", "РегНомПФР:087-123-456789", "###",
+                           "ФИОРук:Иванов,Иван,Иванович", "ФИОБух:Петрова,Анна,Ивановна", "###"}));
+    EXPECT_TRUE(lines.contains("КНД:1151065"));
+    EXPECT_TRUE(lines.contains("КолПокФОтч:380"));
+    EXPECT_EQ(codesOf(lines), expectedCodes(codesOfDeclPf(), 2, 0, 0));
+    EXPECT_EQ(valueOf(lines, "П000010000100"), "10");
+    EXPECT_EQ(valuesOf(lines, "П000010002000"),
+              (QStringList{"18210202010061000160", "18210202020061000160"}));
+
+    makeEntrepreneur();
+    variables.set("TipOrg1", "");
+    ASSERT_TRUE(WriteFileDeclPf(context, folder()));
+    const QStringList own = readLines(folder() + "O4567805.007");
+    EXPECT_EQ(own.mid(12, 5), (QStringList{"ФИО:Сидоров Петр Петрович", "ИННФЛ:771234567890",
+                                           "ОГРНИП:1027700000001", "###", "ПризФОтч:1"}));
+    EXPECT_EQ(valueOf(own, "П000010000100"), "30");
+    EXPECT_TRUE(own.contains("ДокПредст:120"));
+    EXPECT_FALSE(own.contains("РегНомПФР:087-123-456789"));
+}
+
+TEST_F(PfrFilesTest, MissingCellsOfTheDeclaration) {
+    removeObject("mem103");
+    ASSERT_TRUE(WriteFileDeclPf(context, folder()));
+    EXPECT_EQ(valueOf(readLines(path()), "П000210001003"), "0");
+    removeObject("svod414");
+    EXPECT_FALSE(WriteFileDeclPf(context, folder()));
+    EXPECT_EQ(ui.messages.last(), "В отчете нет поля \"svod414\". Файл не сформирован.");
+}
+
+TEST_F(PfrFilesTest, MissingMemCellFailsTheAdvanceFile) {
+    removeObject("mem194");
+    EXPECT_FALSE(WriteFileAvPf(context, folder()));
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
+}
