@@ -3,7 +3,9 @@
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
 #include "platform/report/Report.h"
+#include "platform/report/TableDataSet.h"
 #include "platform/report/Template.h"
+#include "platform/report/UserDataSet.h"
 #include "platform/report/Variables.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/PersonRow.h"
@@ -83,6 +85,24 @@ void InitEsnFormResources() {
 
 void ClearRecInval(TRecInval& R) {
     R = TRecInval{};
+}
+
+FirmaRequisites::FirmaRequisites() = default;
+FirmaRequisites::~FirmaRequisites() = default;
+
+void FirmaRequisites::attach(report::Report& report) {
+    if (!set_) {
+        try {
+            module_ = std::make_unique<TDModOtch>();
+            module_->ApTFirma.open();
+            set_ = std::make_unique<report::TableDataSet>(module_->ApTFirma.table());
+        } catch (const std::exception&) {
+            auto empty = std::make_unique<report::UserDataSet>(1);
+            empty->onValue = [](const QString&) { return QVariant(QString()); };
+            set_ = std::move(empty);
+        }
+    }
+    report.addDataSet(QStringLiteral("ApTable1"), set_.get());
 }
 
 AvEsnForm::AvEsnForm(bool declaration) : declaration_(declaration) {}
@@ -301,6 +321,7 @@ void AvEsnForm::writeVariables(report::Report& report) {
     frUserDsetInval = std::make_unique<InvalDataSet>(ListInval, v);
     frUserDsetInval->setRecordCount(static_cast<int>(ListInval.size()));
     report.addDataSet(QStringLiteral("frUserDsetInval"), frUserDsetInval.get());
+    firma_.attach(report);
     report::Report* r = &report;
     report.onBeginDoc = [r, declaration] { SetEsnFormValues(*r, declaration); };
 }

@@ -18,11 +18,28 @@
 
 #include <memory>
 
+namespace melta::report {
+class DataSet;
+}
+
 namespace melta {
 
 void ClearRecInval(TRecInval& R);
 // Registers the templates of the ESN forms (frAV_ESN, frDecl_ESN, AV_ESN) as resources.
 void InitEsnFormResources();
+
+// The requisites the templates print themselves, as the data set "ApTable1" over FIRMA.DBF
+// of the folder Tabl; without the table, a data set whose fields are all empty.
+class FirmaRequisites {
+public:
+    FirmaRequisites();
+    ~FirmaRequisites();
+    void attach(report::Report& report);
+
+private:
+    std::unique_ptr<TDModOtch> module_;
+    std::unique_ptr<report::DataSet> set_;
+};
 
 class AvEsnForm : public ReportForm {
 public:
@@ -49,6 +66,7 @@ private:
     int lastMonth_ = 12;
     std::unique_ptr<AvEsnFigures> figures_;
     std::unique_ptr<InvalDataSet> frUserDsetInval;
+    FirmaRequisites firma_;
 };
 
 // The form values of a preparation: b37 (0810) from the typed 0820..0840, b41..b45

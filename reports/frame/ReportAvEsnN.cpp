@@ -68,6 +68,7 @@ void AvEsnNForm::afterLoop() {
 
 void AvEsnNForm::writeVariables(report::Report& report) {
     figures_->writeVariables(report.variables(), sOtchGod);
+    firma_.attach(report);
 }
 
 bool ReportAvEsnN() {

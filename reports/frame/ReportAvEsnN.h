@@ -4,6 +4,7 @@
 // writer reads, so it offers no electronic file and keeps no typed cells.
 
 #include "reports/frame/AvEsnNFigures.h"
+#include "reports/frame/ReportAvEsn.h"
 #include "reports/frame/ReportForm.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ public:
 private:
     int lastMonth_ = 12;
     std::unique_ptr<AvEsnNFigures> figures_;
+    FirmaRequisites firma_;
 };
 
 // The entry of the key "AVESNN": true when the conditions were confirmed.
