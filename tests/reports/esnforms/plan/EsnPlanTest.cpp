@@ -1,0 +1,130 @@
+#include "Fixture.h"
+#include "HostProcess.h"
+#include "reports/frame/common/FrameFixture.h"
+
+#include "platform/report/PreparedReport.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "reports/frame/ReportAvEsn.h"
+#include "reports/frame/ReportAvEsnN.h"
+#include "reports/frame/PersonChoice.h"
+#include "reports/frame/ReportPlan.h"
+#include "reports/frame/TFormSelectProg.h"
+#include "reports/frame/TFormYslov.h"
+#include "reports/frame/VarOtch.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+using namespace melta;
+using test::ModalAnswers;
+
+namespace {
+
+void prepareFolder(const QString& folder) {
+    test::CreateValueTables(folder);
+    test::SetIniKey(folder, QStringLiteral("iLastMes"), QStringLiteral("6"));
+}
+
+bool firstTime(QWidget* w) {
+    if (w->property("answered").toBool()) {
+        return false;
+    }
+    w->setProperty("answered", true);
+    return true;
+}
+
+// The form, keeping the report it fills.
+template <class Form>
+class Capturing : public Form {
+public:
+    using Form::Form;
+    void writeVariables(report::Report& r) override {
+        report = &r;
+        Form::writeVariables(r);
+    }
+    report::Report* report = nullptr;
+};
+
+struct Shown {
+    int pages = 0;
+    QHash<QString, QString> values;
+};
+
+// Runs the form over all persons; the preview is looked at and closed, the file declined.
+template <class Form>
+Shown runAll(Capturing<Form>& form, bool* fileOffered, QStringList* messages) {
+    Shown shown;
+    ModalAnswers answers([&](QWidget* w) {
+        if (!firstTime(w)) {
+            return;
+        }
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
+            d->RadioGroupFilSpis->setItemIndex(3);
+            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
+        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
+            const report::PreparedReport& prepared = form.report->prepared();
+            shown.pages = prepared.pageCount();
+            for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6", "a11", "a21", "a26", "b26",
+                                     "a28", "fb115", "base311", "mes3"}) {
+                shown.values[QString::fromLatin1(name)] = prepared.value(QString::fromLatin1(name));
+            }
+            QTimer::singleShot(0, p, [p] { p->reject(); });
+        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
+            *fileOffered = true;
+            QTimer::singleShot(0, f, [f] { f->reject(); });
+        }
+    });
+    const PlanResult r = RunReportPlan(form);
+    EXPECT_TRUE(r.conditionsAccepted);
+    EXPECT_FALSE(r.failed);
+    *messages = answers.messages();
+    return shown;
+}
+
+std::int64_t num(const QString& text) {
+    return text.toLongLong();
+}
+
+}  // namespace
+
+// The sample organisation's half-year: the form is prepared and shown, its quarter is its
+// months, line 0600 is 0200 - 0300 - 0500, and the file is offered on closing.
+TEST(EsnPlan, AdvancePaymentsOverTheSampleFolder) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    StartReportProgram(test::ProgramFolder());
+    Capturing<AvEsnForm> form(false);
+    bool fileOffered = false;
+    QStringList messages;
+    const Shown s = runAll(form, &fileOffered, &messages);
+    const AvEsnFigures& f = form.figures();
+    EXPECT_GT(f.line(1, 0), Money()) << "the sample pays someone";
+    EXPECT_EQ(f.line(2, 0), f.line(3, 0) + f.line(4, 0) + f.line(5, 0));
+    for (int s0 = 0; s0 <= 4; ++s0) {
+        EXPECT_EQ(f.line(26 + s0, 0), f.line(6 + s0, 0) - f.line(11 + s0, 0) - f.line(21 + s0, 0));
+    }
+    EXPECT_EQ(num(s.values.value(QStringLiteral("a1"))), f.line(1, 0).roundedRoubles());
+    EXPECT_EQ(s.values.value(QStringLiteral("fb115")),
+              s.values.value(QStringLiteral("a28")).isEmpty()
+                  ? QStringLiteral("0")
+                  : s.values.value(QStringLiteral("a28")).right(1));
+    EXPECT_GE(s.pages, 11);
+    EXPECT_TRUE(fileOffered);
+    EXPECT_FALSE(bOtchESN) << "cleared after the run";
+    for (const QString& m : messages) {
+        EXPECT_TRUE(m.contains(QStringLiteral("справки об инвалидности"))) << m.toStdString();
+    }
+}
+
+TEST(EsnPlan, SimpleFormOffersNoFile) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    StartReportProgram(test::ProgramFolder());
+    Capturing<AvEsnNForm> form;
+    bool fileOffered = false;
+    QStringList messages;
+    const Shown s = runAll(form, &fileOffered, &messages);
+    EXPECT_EQ(s.pages, 6);
+    EXPECT_FALSE(fileOffered);
+    EXPECT_EQ(s.values.value(QStringLiteral("a1")), form.figures().line(1, 0).toString(2));
+}
