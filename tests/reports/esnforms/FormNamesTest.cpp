@@ -36,6 +36,12 @@ void prepareAndDraw(report::Report& report, const QString& prefix, int pages) {
     QString error;
     ASSERT_TRUE(report.prepare(&error)) << error.toStdString();
     EXPECT_EQ(report.prepared().pageCount(), pages) << prefix.toStdString();
+    if (report.tmpl().findObject(QStringLiteral("Memo112"))) {
+        const QString count = report.prepared().value(QStringLiteral("Memo54")) +
+                              report.prepared().value(QStringLiteral("Memo57")) +
+                              report.prepared().value(QStringLiteral("Memo112"));
+        EXPECT_EQ(count, QString::number(pages).rightJustified(3, QLatin1Char('0')));
+    }
     const QString out = qEnvironmentVariable("MELTA_ESN_PNG");
     if (out.isEmpty()) {
         return;
