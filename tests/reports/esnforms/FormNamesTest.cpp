@@ -1,3 +1,4 @@
+#include "core/CommVar.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/Variables.h"
@@ -116,4 +117,50 @@ TEST(EsnFormNames, SimpleFormPrepares) {
     EXPECT_EQ(vars.text(QStringLiteral("mes1")), QStringLiteral("0"));
     EXPECT_EQ(vars.text(QStringLiteral("kolmes1")), QStringLiteral("10"));
     prepareAndDraw(report, QStringLiteral("simple"), 6);
+}
+
+// The period and correction texts of the title: the advance-payment calculation prints the
+// stored variant, the declaration the number of the correction.
+TEST(EsnFormNames, PeriodAndCorrectionOfTheTitle) {
+    struct Case {
+        bool declaration;
+        int lastMes, variant;
+        const char *otchPer, *nomKvart, *vidDok, *nomKorr, *mesc;
+    } cases[] = {
+        {false, 9, 3, "9", "3", "3", "3", "9 месяцев"},
+        {true, 9, 3, "9", "3", "3", "2", "9 месяцев"},
+        {false, 2, 1, "3", "1", "1", "", "3 месяца"},
+        {true, 12, 1, "0", "", "1", "", "12 месяцев"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("work"));
+        StartReportProgram(dir.path());
+        ProgIni->writeInteger(QStringLiteral("Main"), QStringLiteral("iLastMes"), c.lastMes);
+        ProgIni->writeInteger(QStringLiteral("Main"), QStringLiteral("iVarFOtch"), c.variant);
+        ResetFrameValues();
+        AvEsnForm form(c.declaration);
+        report::Variables vars;
+        report::Report report(&vars);
+        {
+            TDModOtch module;
+            form.beforeLoop(module);
+        }
+        form.afterLoop();
+        QString error;
+        ASSERT_TRUE(form.loadTemplate(report.tmpl(), &error));
+        form.writeVariables(report);
+        const std::string what = std::to_string(c.declaration) + "/" + std::to_string(c.lastMes);
+        EXPECT_EQ(vars.text(QStringLiteral("OtchPer")), QString::fromUtf8(c.otchPer)) << what;
+        EXPECT_EQ(vars.text(QStringLiteral("NomKvart")), QString::fromUtf8(c.nomKvart)) << what;
+        EXPECT_EQ(vars.text(QStringLiteral("VidDok")), QString::fromUtf8(c.vidDok)) << what;
+        EXPECT_EQ(vars.text(QStringLiteral("NomKorr")), QString::fromUtf8(c.nomKorr)) << what;
+        EXPECT_EQ(vars.text(QStringLiteral("mesc")), QString::fromUtf8(c.mesc)) << what;
+        if (c.declaration) {
+            EXPECT_EQ(vars.text(QStringLiteral("KatNp1")), QStringLiteral("0")) << what;
+            EXPECT_EQ(vars.text(QStringLiteral("KatNp2")), QStringLiteral("3")) << what;
+            EXPECT_EQ(vars.text(QStringLiteral("OGRN")), QString()) << what;
+            EXPECT_EQ(vars.text(QStringLiteral("OGRNIP")), QStringLiteral("000000000000000"));
+        }
+    }
 }
