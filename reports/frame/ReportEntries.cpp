@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/AskReportConditions.h"
 #include "reports/frame/TDModOtch.h"
@@ -42,6 +43,7 @@ QString captionOf(const QString& entryName) {
 }
 
 void runDeclaration(const QString& formEntry) {
+    BeginReportEntry();
     if (!::MeltaDataModCreat()) {
         ::MeltaDataModDestroy();  // the library has told the user why
         return;
@@ -78,6 +80,12 @@ void RunReportEntry(const ReportKeyInfo& key, int number) {
     RunEntryNamed(key.entry, number);
 }
 
+void BeginReportEntry() {
+    ui::setApplicationTitle(ReportProgramTitle());
+    ui::HelpService::setHelpFile(QStringLiteral("Ml_otch.hlp"));
+    sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
+}
+
 void RunDeclEsn() {
     runDeclaration(QStringLiteral("ReportDeclEsn"));
 }
@@ -87,6 +95,7 @@ void RunDeclPf() {
 }
 
 void ReportFss4Wrap() {
+    BeginReportEntry();
     if (!::MeltaDataModCreat()) {
         ::MeltaDataModDestroy();
         return;

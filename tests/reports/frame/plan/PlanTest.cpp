@@ -12,7 +12,9 @@
 #include "reports/frame/PersonChoice.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportPlan.h"
+#include "reports/frame/ReportRun.h"
 #include "reports/frame/TDModOtch.h"
+#include "reports/frame/TForm1.h"
 #include "reports/frame/TForm2.h"
 #include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/TFormYslov.h"
@@ -21,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -47,7 +51,14 @@ public:
     }
     void beforeLoop(TDModOtch& module) override {
         if (cancelAtStart) {
-            bOtchCancel = true;
+            // "Отмена" of the host form, pressed as soon as the loop lets windows run.
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* host = qobject_cast<TForm1*>(w); host && host->isVisible()) {
+                        host->ButtonEsc->click();
+                    }
+                }
+            });
         }
         if (unselectable > 0) {
             // The library refuses this one card.
@@ -200,6 +211,8 @@ TEST(Plan, TwoCellEditsPrepareTheReportThreeTimes) {
     FakeForm form(EditableForm::AvEsn);
     int previews = 0;
     bool fileDialogShown = false;
+    bool runReportSeen = false;
+    QString innSeen;
     QStringList shownValues;
     ModalAnswers answers([&](QWidget* w) {
         if (!firstTime(w)) {
@@ -225,10 +238,16 @@ TEST(Plan, TwoCellEditsPrepareTheReportThreeTimes) {
             QTimer::singleShot(0, v, [v] { v->Button2->click(); });
         } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
             fileDialogShown = true;
+            // What the file writers read: the run's report and the organisation's row.
+            runReportSeen = RunReport() == form.report;
+            innSeen = RunFirma() ? RunFirma()->asString(u"INN").trimmed() : QString();
             QTimer::singleShot(0, f, [f] { f->reject(); });
         }
     });
     const PlanResult r = RunReportPlan(form);
+    EXPECT_TRUE(runReportSeen);
+    EXPECT_FALSE(innSeen.isEmpty());
+    EXPECT_EQ(RunReport(), nullptr);
     EXPECT_EQ(r.preparations, 3);
     EXPECT_EQ(r.previews, 3);
     const QString count = QString::number(form.persons.size());
@@ -368,4 +387,24 @@ TEST(Plan, APersonTheLibraryCannotSelectIsSkippedAndNamed) {
     EXPECT_TRUE(answers.messages()[0].contains(r.skipped[0]))
         << answers.messages()[0].toStdString();
     EXPECT_EQ(r.previews, 1) << "the others are still reported";
+}
+
+// DECLESN: conditions without the period, then the declaration's own entry.
+TEST(Plan, DeclarationEntryAsksItsConditionsThenRunsTheForm) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    bool periodShown = true;
+    bool regressionShown = false;
+    ModalAnswers answers([&](QWidget* w) {
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w); d && firstTime(w)) {
+            periodShown = d->GroupBox2->isVisibleTo(d);
+            regressionShown = d->GroupBoxRegr->isVisibleTo(d);
+            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
+        }
+    });
+    RunDeclEsn();
+    EXPECT_FALSE(periodShown);
+    EXPECT_TRUE(regressionShown);
+    EXPECT_EQ(answers.messages(), QStringList{NotBuiltMessage(QStringLiteral("ReportDeclEsn"))});
+    EXPECT_FALSE(::SpisGoTo(1));
 }
