@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/PersonRow.h"
 #include "reports/frame/ReportPlan.h"
+#include "reports/frame/ReportRun.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/VarOtch.h"
 
@@ -91,6 +92,9 @@ FirmaRequisites::FirmaRequisites() = default;
 FirmaRequisites::~FirmaRequisites() = default;
 
 void FirmaRequisites::attach(report::Report& report) {
+    if (!set_ && RunFirma()) {
+        set_ = std::make_unique<report::TableDataSet>(*RunFirma());  // the run's own FIRMA
+    }
     if (!set_) {
         try {
             module_ = std::make_unique<TDModOtch>();
