@@ -5,9 +5,10 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "reports/frame/ListInval.h"
+#include "reports/frame/PersonChoice.h"
 #include "reports/frame/ReportAvEsn.h"
 #include "reports/frame/ReportAvEsnN.h"
-#include "reports/frame/PersonChoice.h"
 #include "reports/frame/ReportPlan.h"
 #include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/TFormYslov.h"
@@ -112,6 +113,29 @@ TEST(EsnPlan, AdvancePaymentsOverTheSampleFolder) {
     EXPECT_GE(s.pages, 11);
     EXPECT_TRUE(fileOffered);
     EXPECT_FALSE(bOtchESN) << "cleared after the run";
+    // The sample's three disabled cards; СЕМЕНОВ is paid 11 000 a month, all of it exempt.
+    const QList<demo::DemoPerson> persons = demo::demoPersons();
+    int index = 0;
+    while (index < persons.size() && persons[index].surname != QStringLiteral("СЕМЕНОВ")) {
+        ++index;
+    }
+    ASSERT_EQ(ListInval.size(), 3);
+    std::int64_t exempt = 0;
+    const TRecInval* semenov = nullptr;
+    for (const TRecInval& r : ListInval) {
+        exempt += r.DoxGod;
+        if (r.Fio == QStringLiteral("СЕМЕНОВ ВИКТОР ГРИГОРЬЕВИЧ")) {
+            semenov = &r;
+        }
+    }
+    ASSERT_NE(semenov, nullptr);
+    EXPECT_EQ(semenov->NomSprav, QStringLiteral("МСЭ-%1").arg(2000 + index));
+    EXPECT_EQ(semenov->GroupInv, 1 + index % 3);
+    EXPECT_EQ(semenov->DoxMes1, 11000);
+    EXPECT_EQ(semenov->DoxKvart, 33000);
+    EXPECT_EQ(semenov->DoxGod, 66000);
+    EXPECT_EQ(f.line(16, 0), Money::fromInt(exempt)) << "line 0400";
+    EXPECT_TRUE(bPageInval);
     for (const QString& m : messages) {
         EXPECT_TRUE(m.contains(QStringLiteral("справки об инвалидности"))) << m.toStdString();
     }
