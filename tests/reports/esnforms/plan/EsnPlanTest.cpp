@@ -5,6 +5,7 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/ui/LookupCombo.h"
 #include "reports/frame/ListInval.h"
 #include "reports/frame/PersonChoice.h"
 #include "reports/frame/ReportAvEsn.h"
@@ -53,23 +54,29 @@ struct Shown {
     QHash<QString, QString> values;
 };
 
-// Runs the form over all persons; the preview is looked at and closed, the file declined.
+// Runs the form over all persons (row -1) or the card of one row of the person box; the
+// preview is looked at and closed, the file declined.
 template <class Form>
-Shown runAll(Capturing<Form>& form, bool* fileOffered, QStringList* messages) {
+Shown runAll(Capturing<Form>& form, bool* fileOffered, QStringList* messages, int row = -1) {
     Shown shown;
     ModalAnswers answers([&](QWidget* w) {
         if (!firstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
-            d->RadioGroupFilSpis->setItemIndex(3);
+            d->RadioGroupFilSpis->setItemIndex(row < 0 ? 3 : 2);
+            if (row >= 0) {
+                d->RadioGroupFilSpis->RxDBLookComboSpis->setRow(row);
+            }
             QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
         } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
             const report::PreparedReport& prepared = form.report->prepared();
             shown.pages = prepared.pageCount();
             for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6", "a11", "a21", "a26", "b26",
                                      "a28", "fb115", "base311", "mes3"}) {
-                shown.values[QString::fromLatin1(name)] = prepared.value(QString::fromLatin1(name));
+                const QString n = QString::fromLatin1(name);
+                shown.values[n] = prepared.find(n).page >= 0 ? prepared.value(n)
+                                                             : form.report->variables().text(n);
             }
             QTimer::singleShot(0, p, [p] { p->reject(); });
         } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
@@ -151,4 +158,38 @@ TEST(EsnPlan, SimpleFormOffersNoFile) {
     EXPECT_EQ(s.pages, 6);
     EXPECT_FALSE(fileOffered);
     EXPECT_EQ(s.values.value(QStringLiteral("a1")), form.figures().line(1, 0).toString(2));
+}
+
+// One regular employee of the sample: 30 000 a month from before the year, no exemption, half
+// of 2004. The organisation has the regression right, so the base of 180 000 is taxed on the
+// 2004 scale of art. 241: budget 28 000 + 15.8 % of 80 000 = 40 640; the PFR contributions
+// (0300) 14 000 + 7.9 % of 80 000 = 20 320; 0600 the rest, 20 320; FSS 4 000 + 2.2 % = 5 760;
+// FFOMS 200 + 0.1 % = 280; TFOMS 3 400 + 1.9 % = 4 920.
+TEST(EsnPlan, OneRegularEmployeeByHand) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    StartReportProgram(test::ProgramFolder());
+    // The person box lists the cards by surname.
+    QStringList surnames;
+    for (const demo::DemoPerson& p : demo::demoPersons()) {
+        surnames << p.surname;
+    }
+    surnames.sort();
+    const int index = static_cast<int>(surnames.indexOf(QStringLiteral("ФЕДОРОВ")));
+    Capturing<AvEsnForm> form(false);
+    bool fileOffered = false;
+    QStringList messages;
+    const Shown s = runAll(form, &fileOffered, &messages, index);
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {{"a1", "180000"}, {"a6", "40640"}, {"a11", "20320"}, {"a26", "20320"},
+                 {"a2", "90000"},  {"a5", "30000"}, {"mes3", "1"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(s.values.value(QString::fromLatin1(c.name)), QString::fromLatin1(c.value))
+            << c.name;
+    }
+    EXPECT_EQ(form.figures().line(6, 1), Money::fromInt(5760));
+    EXPECT_EQ(form.figures().line(6, 2), Money::fromInt(280));
+    EXPECT_EQ(form.figures().line(6, 3), Money::fromInt(4920));
+    EXPECT_EQ(form.figures().brackets()[2].BaseFB, Money::fromInt(180000));
 }
