@@ -4,6 +4,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translations.h"
+#include "reports/frame/ReportAvEsnN.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/VarOtch.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     melta::ui::loadQtTranslations(app);
     melta::StartReportProgram(QString());
     melta::RegisterTaxFileWriters();
+    melta::InstallEsnFormEntries();
     melta::ui::setApplicationTitle(melta::ReportProgramTitle());
     QStringList arguments = app.arguments();
     arguments.removeFirst();
