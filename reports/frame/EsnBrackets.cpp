@@ -1,0 +1,141 @@
+#include "reports/frame/EsnBrackets.h"
+
+#include "core/CommVar.h"
+#include "platform/report/Variables.h"
+
+#include <cmath>
+
+namespace melta {
+
+EsnBracketTable EsnBrackets;
+
+namespace {
+
+// The intervals above the first: a base from `from` roubles on goes to `row`, its first
+// `fixed` roubles to row + 1 and the rest to row + 2.
+struct Interval {
+    Money from;
+    Money fixed;
+    int row;
+};
+constexpr std::array<Interval, 3> kIntervals{{
+    {Money::fromInt(600001), Money::fromInt(600000), 8},
+    {Money::fromInt(300001), Money::fromInt(300000), 5},
+    {Money::fromInt(100001), Money::fromInt(100000), 2},
+}};
+constexpr int kFirstRow = 1;
+constexpr int kTotalRow = 11;
+constexpr int kFirstShareIndex = 68;  // the headcount share of January
+constexpr int kMonths = 12;
+
+// One fund's column of a row.
+struct Column {
+    Money TEsnBracket::*base;
+    double TEsnBracket::*count;
+};
+
+void addToColumn(EsnBracketTable& table, Column column, Money base, double count) {
+    auto add = [&](int row, Money amount, double persons) {
+        table[row].*column.base += amount;
+        table[row].*column.count += persons;
+    };
+    int row = kFirstRow;
+    for (const Interval& interval : kIntervals) {
+        if (base >= interval.from) {
+            row = interval.row;
+            add(row + 1, interval.fixed, count);
+            add(row + 2, base - interval.fixed, 0);
+            break;
+        }
+    }
+    add(row, base, count);
+    add(kTotalRow, base, count);
+}
+
+double headShare(const TRecOneMesESN& R, std::int32_t lastMonth) {
+    double share = 0;
+    const int months = lastMonth > kMonths ? kMonths : lastMonth;
+    for (int m = 1; m <= months; ++m) {
+        share += R[kFirstShareIndex - 1 + m].toDouble();
+    }
+    return share;
+}
+
+// A person paid only under civil contracts: the FSS base leaves the contracts out.
+bool onlyCivilContracts(const TRecOneMesESN& R) {
+    const Money all = R[14] + R[15] + R[16] + R[17];
+    return all > Money() && R[17].isZero() && R[15] == R[52] && !R[52].isZero();
+}
+
+QString wholeRoubles(Money amount) {
+    return amount.isZero() ? QString() : amount.toString(0);
+}
+
+// The six variables of a row: the three bases, then the three counts.
+constexpr std::array<const char*, 6> kVariablePrefixes{"base3",     "base4",     "base5",
+                                                       "srchisl14", "srchisl15", "srchisl16"};
+
+QString variableName(int prefix, int row) {
+    return QLatin1String(kVariablePrefixes[prefix]) + QString::number(row);
+}
+
+QString roundedCount(double count) {
+    const double rounded = std::nearbyint(count);  // halves to even
+    return rounded == 0 ? QString() : QString::number(static_cast<qint64>(rounded));
+}
+
+}  // namespace
+
+void AddEsnBracketsChisl(EsnBracketTable& table, const TRecOneMesESN& R, std::int32_t LastMonth,
+                         bool earlyYear) {
+    if (LastMonth <= 0) {
+        return;
+    }
+    const bool counted = headShare(R, LastMonth) != 0;
+    const Money exempt = earlyYear ? R[48] : Money();
+    const double person = counted ? 1 : 0;
+    const double fssPerson = counted && !onlyCivilContracts(R) ? 1 : 0;
+
+    addToColumn(table, {&TEsnBracket::BaseFB, &TEsnBracket::ChisFB}, R[14] + exempt, person);
+    addToColumn(table, {&TEsnBracket::BaseFSS, &TEsnBracket::ChisFSS}, R[17] + exempt, fssPerson);
+    addToColumn(table, {&TEsnBracket::BaseOMS, &TEsnBracket::ChisOMS}, R[16] + exempt, person);
+}
+
+void AddEsnBracketsChisl(TRecOneMesESN R, std::int32_t LastMonth) {
+    AddEsnBracketsChisl(EsnBrackets, R, LastMonth, OtchGodYear() % 10 < 5);
+}
+
+void SetEsnBracketVariables(const EsnBracketTable& table, report::Variables& variables) {
+    for (int k = 1; k <= EsnBracketTable::kRows; ++k) {
+        const TEsnBracket& row = table[k];
+        const QString texts[] = {wholeRoubles(row.BaseFB),  wholeRoubles(row.BaseFSS),
+                                 wholeRoubles(row.BaseOMS), roundedCount(row.ChisFB),
+                                 roundedCount(row.ChisFSS), roundedCount(row.ChisOMS)};
+        for (int v = 0; v < int(kVariablePrefixes.size()); ++v) {
+            variables.set(variableName(v, k), texts[v]);
+        }
+    }
+}
+
+QStringList EsnBracketVariableNames() {
+    QStringList names;
+    for (int k = 1; k <= EsnBracketTable::kRows; ++k) {
+        for (int v = 0; v < int(kVariablePrefixes.size()); ++v) {
+            names << variableName(v, k);
+        }
+    }
+    return names;
+}
+
+QString EsnBracketObjectName(const QString& variable) {
+    for (const char* fund : {"14", "15", "16"}) {
+        const QString total =
+            QStringLiteral("srchisl") + QLatin1String(fund) + QStringLiteral("11");
+        if (variable.compare(total, Qt::CaseInsensitive) == 0) {
+            return QStringLiteral("srchisle") + QLatin1String(fund) + QStringLiteral("11");
+        }
+    }
+    return variable;
+}
+
+}  // namespace melta

@@ -1,0 +1,117 @@
+#include "reports/frame/PersonChoice.h"
+
+#include "core/ClipStr.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/TableLookupSource.h"
+#include "reports/frame/TDModOtch.h"
+
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace melta::frame {
+namespace {
+
+void paintEnabled(QWidget* box, bool enabled) {
+    box->setEnabled(enabled);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, enabled ? Qt::white : Qt::lightGray);
+    box->setPalette(palette);
+}
+
+}  // namespace
+
+QString PersonFilterFor(int item, const QString& shopCode, const QString& unic) {
+    const QChar quote = QLatin1Char('"');
+    switch (item) {
+        case 0:
+            return QStringLiteral("INSERT = 1");
+        case 1:
+            return QStringLiteral("SHOP = ") + quote + PadR(shopCode, 8) + quote;
+        case 2:
+            return QStringLiteral("TRIM(UNIC)==") + quote + unic.trimmed() + quote;
+        default:
+            return QStringLiteral("1=1");
+    }
+}
+
+PersonChoice::PersonChoice(TDModOtch& module, QWidget* parent)
+    : QGroupBox(QStringLiteral("Выбор лиц"), parent), module_(module) {
+    const QString texts[4] = {QStringLiteral("Только отмеченых"), QStringLiteral("Отдел №"),
+                              QString(), QStringLiteral("Всех")};
+    auto* layout = new QGridLayout(this);
+    for (int i = 0; i < 4; ++i) {
+        items_[i] = new QRadioButton(texts[i], this);
+        layout->addWidget(items_[i], i, 0);
+        connect(items_[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on) {
+                itemChosen();
+            }
+        });
+    }
+    shops_ = std::make_unique<ui::TableLookupSource>(
+        module.ApTShop.table(), QStringLiteral("KOD"),
+        QStringList{QStringLiteral("KOD"), QStringLiteral("NAME")});
+    persons_ = std::make_unique<ui::TableLookupSource>(
+        module.ApTSpis.table(), QStringLiteral("SURNAME"),
+        QStringList{QStringLiteral("SURNAME"), QStringLiteral("NAME"), QStringLiteral("PATRON"),
+                    QStringLiteral("TAB_N")});
+    shops_->reload();
+    persons_->reload();
+    RxDBLooComShop = new ui::LookupCombo(this);
+    RxDBLooComShop->setSource(shops_.get());
+    RxDBLookComboSpis = new ui::LookupCombo(this);
+    RxDBLookComboSpis->setSource(persons_.get());
+    RxDBLookComboSpis->setRow(persons_->rowCount() > 0 ? 0 : -1);
+    layout->addWidget(RxDBLooComShop, 1, 1);
+    layout->addWidget(RxDBLookComboSpis, 2, 1);
+    setItemIndex(3);
+    itemChosen();
+}
+
+PersonChoice::~PersonChoice() = default;
+
+int PersonChoice::itemIndex() const {
+    for (int i = 0; i < 4; ++i) {
+        if (items_[i]->isChecked()) {
+            return i;
+        }
+    }
+    return 3;
+}
+
+void PersonChoice::setItemIndex(int index) {
+    items_[(index >= 0 && index < 4) ? index : 3]->setChecked(true);
+    itemChosen();
+}
+
+void PersonChoice::itemChosen() {
+    const int index = itemIndex();
+    paintEnabled(RxDBLooComShop, index == 1);
+    paintEnabled(RxDBLookComboSpis, index == 2);
+}
+
+QString PersonChoice::shopCode() const {
+    return PadR(RxDBLooComShop->key(), 8);
+}
+
+void PersonChoice::setShopCode(const QString& code) {
+    RxDBLooComShop->setKey(code);
+    if (RxDBLooComShop->key().isEmpty()) {
+        RxDBLooComShop->setKey(code.trimmed());
+    }
+}
+
+QString PersonChoice::chosenUnic() const {
+    const int row = RxDBLookComboSpis->row();
+    if (row < 0 || row >= persons_->rowCount()) {
+        return {};
+    }
+    module_.spisGoTo(static_cast<int>(persons_->recNoAt(row)));
+    return module_.ApTSpis.table().asString(QStringLiteral("UNIC"));
+}
+
+QString PersonChoice::filter() const {
+    return PersonFilterFor(itemIndex(), shopCode(), chosenUnic());
+}
+
+}  // namespace melta::frame

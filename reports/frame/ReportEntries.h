@@ -1,0 +1,30 @@
+#pragma once
+// The entry procedures of the report keys, by their names ("ReportAvEsn", "RunDeclEsn", ...).
+// The forms install their entries with SetReportEntry; an entry not installed tells the user
+// plainly that its form is not built yet and does nothing else. The three entries of the
+// frame itself are built in: RunDeclEsn and RunDeclPf (conditions, then ReportDeclEsn or
+// ReportDeclPf) and ReportFss4Wrap (report data module with SPIS and FIRMA open around
+// ReportFss4, freed and the library detached even when it fails).
+
+#include "reports/frame/ReportProgramStart.h"
+
+#include <functional>
+
+namespace melta {
+
+using EntryProc = std::function<void(int number)>;
+
+void SetReportEntry(const QString& entryName, EntryProc proc);
+// Runs the named entry (or says that its form is not built yet).
+void RunEntryNamed(const QString& entryName, int number = 0);
+// The dispatch's runner: the entry of the key.
+void RunReportEntry(const ReportKeyInfo& key, int number);
+
+// The message of a form that is not built yet.
+QString NotBuiltMessage(const QString& entryName);
+
+void RunDeclEsn();
+void RunDeclPf();
+void ReportFss4Wrap();
+
+}  // namespace melta

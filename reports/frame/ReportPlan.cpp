@@ -1,0 +1,228 @@
+#include "reports/frame/ReportPlan.h"
+
+#include "calclib/Ml04_Dll.h"
+#include "core/CommVar.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "platform/ui/HelpService.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/frame/AskReportConditions.h"
+#include "reports/frame/PreviewChanges.h"
+#include "reports/frame/TDModOtch.h"
+#include "reports/frame/TForm1.h"
+#include "reports/frame/TFormSelectProg.h"
+#include "reports/frame/TypedValues.h"
+#include "reports/frame/VarOtch.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <exception>
+#include <memory>
+
+namespace melta {
+namespace {
+
+const QString kBuildError = QStringLiteral("Ошибка при построении отчета.");
+
+void setFormFlags(EditableForm form, bool value) {
+    switch (form) {
+        case EditableForm::AvEsn:
+            bOtchESN = value;
+            break;
+        case EditableForm::AvPf:
+            bOtchAvPF = value;
+            break;
+        case EditableForm::DeclEsn:
+            bOtchESN = value;
+            bOtchDeclESN = value;
+            break;
+        case EditableForm::DeclPf:
+            bOtchDeclPF = value;
+            break;
+        case EditableForm::None:
+            break;
+    }
+}
+
+struct BuildError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QString personName(const xbase::Table& t) {
+    return (t.asString(QStringLiteral("SURNAME")).trimmed() + QLatin1Char(' ') +
+            t.asString(QStringLiteral("NAME")).trimmed() + QLatin1Char(' ') +
+            t.asString(QStringLiteral("PATRON")).trimmed())
+        .trimmed();
+}
+
+// Step 5; false when "Отмена" ended it.
+bool personLoop(ReportForm& form, PlanResult& result) {
+    CurFilSpis = ProgIni->readString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), {});
+    TDModOtch module;
+    module.ApTSpis.open();
+    xbase::Table& spis = module.ApTSpis.table();
+    spis.setFilter(CurFilSpis);
+    form.beforeLoop(module);
+
+    TForm1 host;
+    result.progressMaximum = static_cast<int>(spis.recordCount());
+    host.ProgressBar1->setRange(0, std::max(1, result.progressMaximum));
+    host.show();
+    for (module.spisFirst(); !spis.eof(); module.spisNext()) {
+        QApplication::processEvents();
+        if (bOtchCancel) {
+            bOtchCancel = false;
+            return false;
+        }
+        host.ProgressBar1->setValue(host.ProgressBar1->value() + 1);
+        if (!module.lastSelectOk()) {
+            result.skipped << personName(spis);
+            continue;
+        }
+        result.visited << static_cast<int>(spis.recNo());
+        form.person(module);
+    }
+    spis.setFilter(QString());
+    module.ApTSpis.close();
+    host.hide();
+    form.afterLoop();
+    return true;
+}
+
+QString firmaInn() {
+    try {
+        TDModOtch module;
+        module.ApTFirma.open();
+        const QString inn = module.ApTFirma.table().asString(QStringLiteral("INN")).trimmed();
+        module.ApTFirma.close();
+        return inn;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void applyTypedValues(ReportForm& form, report::Report& report) {
+    if (form.editableForm() == EditableForm::None) {
+        return;
+    }
+    ApplyTypedValues(KeptTablePath(), report.tmpl(), report.variables());
+    ApplyTypedValues(ValueTablePath(ValueTableKind::AvAll), report.tmpl(), report.variables());
+}
+
+// Step 7: prepared and shown until the user leaves the preview without an edit.
+void previewLoop(ReportForm& form, report::Report& report, PlanResult& result) {
+    const bool declEsn = form.editableForm() == EditableForm::DeclEsn;
+    report.onBeforePrint = [declEsn](report::ReportObject& object, const report::Band&) {
+        if (bOtchPrint) {
+            DropHighlight(object, declEsn);
+        }
+    };
+    PreviewChanges changes(report, form.templateName());
+    QPoint scroll;
+    bool again = true;
+    while (again) {
+        again = false;
+        QString error;
+        ++result.preparations;
+        if (!report.prepare(&error)) {
+            throw BuildError(error.toStdString());
+        }
+        report::PreviewWindow preview(&report.prepared());
+        changes.attach(preview);
+        preview.setWindowTitle(ReportProgramTitle());
+        preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+        preview.setScrollPosition(scroll);
+        const bool autoPrint = changes.printRequested();
+        changes.clearPrintRequest();
+        if (autoPrint) {
+            QTimer::singleShot(0, &preview, [&preview] {
+                preview.print();
+                bOtchPrint = false;
+            });
+        }
+        ++result.previews;
+        preview.exec();
+        scroll = preview.scrollPosition();
+        bOtchPrint = false;
+        if (!changes.failure().isEmpty()) {
+            throw BuildError(changes.failure().toStdString());
+        }
+        if (bOtchRebuild) {
+            bOtchRebuild = false;
+            again = true;
+        }
+        if (changes.printRequested()) {
+            again = true;
+        }
+    }
+}
+
+// Steps 6 to 8.
+void buildAndShow(ReportForm& form, PlanResult& result) {
+    report::Report report;
+    QString error;
+    if (!form.loadTemplate(report.tmpl(), &error)) {
+        throw BuildError(error.toStdString());
+    }
+    form.writeVariables(report);
+    const QString inn = firmaInn();
+    applyTypedValues(form, report);
+    previewLoop(form, report, result);
+    if (form.editableForm() != EditableForm::None) {
+        OfferElectronicFiles(inn);
+    }
+}
+
+}  // namespace
+
+PlanResult RunReportPlan(ReportForm& form) {
+    PlanResult result;
+    sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
+    ui::HelpService::setHelpFile(QStringLiteral("Ml_otch.hlp"));
+    setFormFlags(form.editableForm(), true);
+    ui::setApplicationTitle(ReportProgramTitle());
+    result.libraryOpened = ::MeltaDataModCreat();
+    if (result.libraryOpened) {
+        try {
+            if (form.clearsTypedValues()) {
+                ClearTypedValues();
+            }
+            const ConditionGroups g = form.conditions();
+            bYslovOk =
+                AskReportConditions(g.period, g.fileNumber, g.formVariant, g.sort, g.regression);
+            result.conditionsAccepted = bYslovOk;
+            if (bYslovOk) {
+                iLastMesOtch =
+                    ProgIni->readInteger(QStringLiteral("Main"), QStringLiteral("iLastMes"), 12);
+                if (form.needsEsnTables()) {
+                    ::OpenBaseForESN();
+                }
+                const bool completed = personLoop(form, result);
+                if (form.needsEsnTables()) {
+                    ::CloseBaseForESN();
+                }
+                result.cancelled = !completed;
+                if (completed && !result.skipped.isEmpty()) {
+                    ui::warning(QStringLiteral("Библиотека расчетов не смогла выбрать карточки "
+                                               "этих лиц, они в отчет не вошли:\r\n") +
+                                result.skipped.join(QStringLiteral("\r\n")));
+                }
+                if (completed) {
+                    buildAndShow(form, result);
+                }
+            }
+        } catch (const std::exception& e) {
+            qWarning("%s", e.what());
+            result.failed = true;
+            ui::error(kBuildError);
+        }
+    }
+    ::MeltaDataModDestroy();
+    setFormFlags(form.editableForm(), false);
+    return result;
+}
+
+}  // namespace melta

@@ -1,0 +1,42 @@
+#pragma once
+// The plan that every person-by-person report of the program follows:
+//
+//  1. help file and title; the form's flag (bOtchESN, ...) set for an editable form;
+//  2. the library attached (MeltaDataModCreat); when it cannot open the tables it has told
+//     the user, and the run ends without a report;
+//  3. the aqua values of the last run dropped (ClearTypedValues), for the forms that use them;
+//  4. the report conditions (AskReportConditions); cancelled, the run ends and MELTA.INI is
+//     left as it was;
+//  5. the persons of SPIS.DBF under [Main] sFilSpis, with a progress bar whose maximum is the
+//     number of all rows of the table; once per person the window system runs, "Отмена" ends
+//     the run with nothing shown, and the library is put on the person; a person it cannot
+//     select is skipped and named to the user after the loop;
+//  6. the form's variables, then the typed values (kept table, then AV_ALL.dbf);
+//  7. prepare and preview, again after each cell edit and once more for the printer;
+//  8. the electronic-file dialog, once per editable form built in this run;
+//  9. the library detached and the form's flag cleared, whatever happened before.
+//
+// A failure of steps 6 to 8 is reported once as "Ошибка при построении отчета.".
+
+#include "reports/frame/ReportForm.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace melta {
+
+struct PlanResult {
+    bool libraryOpened = false;
+    bool conditionsAccepted = false;
+    int progressMaximum = 0;
+    QList<int> visited;   // record numbers handed to the form, in loop order
+    QStringList skipped;  // persons the library could not select
+    bool cancelled = false;
+    int preparations = 0;  // each preparation of the template
+    int previews = 0;      // each showing of the preview
+    bool failed = false;   // "Ошибка при построении отчета." was shown
+};
+
+PlanResult RunReportPlan(ReportForm& form);
+
+}  // namespace melta
