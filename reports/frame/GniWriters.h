@@ -1,7 +1,8 @@
 #pragma once
 // The electronic-file writers of the editable forms and the two routines around them. Each
 // writer is given the target folder as stored ([Main] sPathGNI, with a trailing backslash)
-// and returns true when it wrote the file; it reads the figures back from the prepared form.
+// and returns true when it wrote the file; it reads the figures back from the prepared form
+// (RunReport and RunFirma of ReportRun.h while the dialog is open).
 // The writers come with their forms: a form whose writer is not installed yet says so to the
 // user and writes nothing.
 

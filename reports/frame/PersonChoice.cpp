@@ -5,6 +5,7 @@
 #include "platform/ui/TableLookupSource.h"
 #include "reports/frame/TDModOtch.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QRadioButton>
 
@@ -62,6 +63,10 @@ PersonChoice::PersonChoice(TDModOtch& module, QWidget* parent)
     RxDBLookComboSpis = new ui::LookupCombo(this);
     RxDBLookComboSpis->setSource(persons_.get());
     RxDBLookComboSpis->setRow(persons_->rowCount() > 0 ? 0 : -1);
+    // Leaving a box disables it again.
+    for (ui::LookupCombo* box : {RxDBLooComShop, RxDBLookComboSpis}) {
+        box->installEventFilter(this);
+    }
     layout->addWidget(RxDBLooComShop, 1, 1);
     layout->addWidget(RxDBLookComboSpis, 2, 1);
     setItemIndex(3);
@@ -69,6 +74,16 @@ PersonChoice::PersonChoice(TDModOtch& module, QWidget* parent)
 }
 
 PersonChoice::~PersonChoice() = default;
+
+bool PersonChoice::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (auto* box = qobject_cast<QWidget*>(watched)) {
+            paintEnabled(box, false);
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
 
 int PersonChoice::itemIndex() const {
     for (int i = 0; i < 4; ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // The person choice of the condition dialogs, "Выбор лиц": only marked cards, one department,
 // one person, all persons. The department box and the person box are enabled (white) only
-// while their item is chosen. filter() gives the person filter of the choice:
+// while their item is chosen, and disabled (grey) again when the focus leaves them. filter() gives
+// the person filter of the choice:
 //
 // | item | filter                                        |
 // |------|-----------------------------------------------|
@@ -46,6 +47,9 @@ public:
     QRadioButton* item(int index) const { return items_[index]; }
     ui::LookupCombo* RxDBLooComShop = nullptr;
     ui::LookupCombo* RxDBLookComboSpis = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void itemChosen();

@@ -4,6 +4,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/HelpService.h"
 #include "reports/frame/TForm2.h"
+#include "reports/frame/TFormOpenProg.h"
 #include "reports/frame/TypedValues.h"
 #include "reports/frame/VarOtch.h"
 
@@ -62,6 +63,12 @@ void PreviewChanges::attach(report::PreviewWindow& preview) {
         }
         ui::HelpService::show(context);
     };
+    if (bOtchAdv11 || bOtchSzv4 || bOtchSpisPF || bOtchLgotSpis) {
+        preview.addButton(QStringLiteral("Редактор"), [&preview] {
+            frame::TFormOpenProg form(&preview);
+            form.exec();
+        });
+    }
 }
 
 void PreviewChanges::objectClicked(report::PreviewWindow& preview, report::ObjectRef ref) {

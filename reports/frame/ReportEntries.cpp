@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/AskReportConditions.h"
 #include "reports/frame/TDModOtch.h"
@@ -42,7 +43,11 @@ QString captionOf(const QString& entryName) {
 }
 
 void runDeclaration(const QString& formEntry) {
-    ::MeltaDataModCreat();
+    BeginReportEntry();
+    if (!::MeltaDataModCreat()) {
+        ::MeltaDataModDestroy();  // the library has told the user why
+        return;
+    }
     bYslovOk = AskReportConditions(false, true, true, false, true);
     if (bYslovOk) {
         RunEntryNamed(formEntry);
@@ -75,6 +80,12 @@ void RunReportEntry(const ReportKeyInfo& key, int number) {
     RunEntryNamed(key.entry, number);
 }
 
+void BeginReportEntry() {
+    ui::setApplicationTitle(ReportProgramTitle());
+    ui::HelpService::setHelpFile(QStringLiteral("Ml_otch.hlp"));
+    sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
+}
+
 void RunDeclEsn() {
     runDeclaration(QStringLiteral("ReportDeclEsn"));
 }
@@ -84,7 +95,11 @@ void RunDeclPf() {
 }
 
 void ReportFss4Wrap() {
-    ::MeltaDataModCreat();
+    BeginReportEntry();
+    if (!::MeltaDataModCreat()) {
+        ::MeltaDataModDestroy();
+        return;
+    }
     std::exception_ptr failure;
     try {
         TDModOtch module;

@@ -23,6 +23,10 @@ void RunReportEntry(const ReportKeyInfo& key, int number);
 // The message of a form that is not built yet.
 QString NotBuiltMessage(const QString& entryName);
 
+// The frame every report entry begins with: the title "Отчеты программы "Мелта"" of its
+// message boxes, the help file Ml_otch.hlp and sPathHelpOtch.
+void BeginReportEntry();
+
 void RunDeclEsn();
 void RunDeclPf();
 void ReportFss4Wrap();

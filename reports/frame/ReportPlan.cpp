@@ -8,6 +8,8 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/AskReportConditions.h"
 #include "reports/frame/PreviewChanges.h"
+#include "reports/frame/ReportEntries.h"
+#include "reports/frame/ReportRun.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm1.h"
 #include "reports/frame/TFormSelectProg.h"
@@ -92,18 +94,6 @@ bool personLoop(ReportForm& form, PlanResult& result) {
     return true;
 }
 
-QString firmaInn() {
-    try {
-        TDModOtch module;
-        module.ApTFirma.open();
-        const QString inn = module.ApTFirma.table().asString(QStringLiteral("INN")).trimmed();
-        module.ApTFirma.close();
-        return inn;
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 void applyTypedValues(ReportForm& form, report::Report& report) {
     if (form.editableForm() == EditableForm::None) {
         return;
@@ -146,7 +136,9 @@ void previewLoop(ReportForm& form, report::Report& report, PlanResult& result) {
         ++result.previews;
         preview.exec();
         scroll = preview.scrollPosition();
-        bOtchPrint = false;
+        if (!changes.printRequested()) {
+            bOtchPrint = false;  // kept for the preparation for the printer
+        }
         if (!changes.failure().isEmpty()) {
             throw BuildError(changes.failure().toStdString());
         }
@@ -160,6 +152,12 @@ void previewLoop(ReportForm& form, report::Report& report, PlanResult& result) {
     }
 }
 
+// Clears the run's report and requisites however the steps end.
+struct RunScope {
+    RunScope(report::Report* report, xbase::Table* firma) { SetRun(report, firma); }
+    ~RunScope() { SetRun(nullptr, nullptr); }
+};
+
 // Steps 6 to 8.
 void buildAndShow(ReportForm& form, PlanResult& result) {
     report::Report report;
@@ -167,12 +165,17 @@ void buildAndShow(ReportForm& form, PlanResult& result) {
     if (!form.loadTemplate(report.tmpl(), &error)) {
         throw BuildError(error.toStdString());
     }
+    TDModOtch module;  // FIRMA.DBF for the requisites and the file name
+    module.ApTFirma.open();
+    xbase::Table& firma = module.ApTFirma.table();
+    RunScope run(&report, &firma);
     form.writeVariables(report);
-    const QString inn = firmaInn();
     applyTypedValues(form, report);
     previewLoop(form, report, result);
     if (form.editableForm() != EditableForm::None) {
-        OfferElectronicFiles(inn);
+        firma.first();
+        OfferElectronicFiles(firma.eof() ? QString()
+                                         : firma.asString(QStringLiteral("INN")).trimmed());
     }
 }
 
@@ -180,10 +183,8 @@ void buildAndShow(ReportForm& form, PlanResult& result) {
 
 PlanResult RunReportPlan(ReportForm& form) {
     PlanResult result;
-    sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
-    ui::HelpService::setHelpFile(QStringLiteral("Ml_otch.hlp"));
+    BeginReportEntry();
     setFormFlags(form.editableForm(), true);
-    ui::setApplicationTitle(ReportProgramTitle());
     result.libraryOpened = ::MeltaDataModCreat();
     if (result.libraryOpened) {
         try {

@@ -136,14 +136,14 @@ void TFormSelectProg::OgniClick() {
     sFileGNI = fileName();
     QString folder = ProgIni->readString(kMain, QStringLiteral("sPathSoftOut"), {});
     if (folder.isEmpty()) {
-        folder = AddSlash(sPathProg) + QStringLiteral("TMP\\");
+        folder = sPathProg + QStringLiteral("TMP\\");
         ProgIni->writeString(kMain, QStringLiteral("sPathSoftOut"), folder);
     }
     folder = AddSlash(folder);
     // A file the inspectorate's folder (or the program folder) holds is never touched.
     const QString work = canonicalFolder(folder);
     if (work == canonicalFolder(storedTarget()) || work == canonicalFolder(sys::programFolder())) {
-        folder = AddSlash(sPathProg) + QStringLiteral("TMP\\OGNI\\");
+        folder = sPathProg + QStringLiteral("TMP\\OGNI\\");
     }
     QDir().mkpath(sys::resolvePath(folder));
     const QString file = sys::resolvePath(folder + sFileGNI);

@@ -7,6 +7,7 @@
 #include "reports/frame/TDModOtch.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,7 +84,10 @@ TFormYslov::TFormYslov(TDModOtch& module, QWidget* parent) : QDialog(parent) {
     auto* help = new QPushButton(QStringLiteral("Помощь"), this);
     connect(ok, &QPushButton::clicked, this, &TFormYslov::ButtonOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(110); });
+    connect(help, &QPushButton::clicked, this, [] {
+        QDir::setCurrent(sPathProg);
+        ui::HelpService::show(110);
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

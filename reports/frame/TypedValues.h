@@ -56,7 +56,7 @@ void StoreTypedValue(const QString& tablePath, const QString& cellName, const QS
 void ClearTypedValues();
 
 // The table that keeps the yellow values of the form the run shows (by the form flags), or
-// nullopt-like empty text when no editable form is built.
+// the empty text when no form with kept cells is built.
 QString KeptTablePath();
 
 }  // namespace melta

@@ -1,9 +1,12 @@
 #include "reports/frame/funct.h"
 
 #include "core/CommVar.h"
+#include "core/Ml_Tool.h"
 #include "reports/frame/TDModOtch.h"
+#include "reports/frame/VarOtch.h"
 
-#include <cmath>
+#include <cstdlib>
+
 #include <exception>
 
 namespace melta {
@@ -100,12 +103,6 @@ QString AddSlash(const QString& path) {
     return path + QLatin1Char('\\');
 }
 
-std::int32_t CurrToRub(Money amount) {
-    // One hundredth of the raw unit added, then halves rounded towards plus infinity.
-    const long double value = (static_cast<long double>(amount.raw()) + 0.01L) / Money::kScale;
-    return static_cast<std::int32_t>(std::floor(value + 0.5L));
-}
-
 bool IsShortPath(const QString&) {
     return true;
 }
@@ -163,6 +160,35 @@ int KodRegionByName(const QString& name) {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+QString DatePropis(const QDate& date) {
+    if (!date.isValid()) {
+        return {};
+    }
+    return QLatin1Char('"') + QString::number(date.day()) + QStringLiteral("\" ") +
+           NameMes(date.month(), 2) + QLatin1Char(' ') + QString::number(date.year()) +
+           QStringLiteral(" года");
+}
+
+QString VersOtchText(int nomVers) {
+    QString text = QString::number(nomVers / 100);
+    const int cents = std::abs(nomVers % 100);
+    if (cents != 0) {
+        QString fraction = QString::number(cents).rightJustified(2, QLatin1Char('0'));
+        while (fraction.endsWith(QLatin1Char('0'))) {
+            fraction.chop(1);
+        }
+        text += QLatin1Char('.') + fraction;
+    }
+    return text;
+}
+
+void SetVersOtch(int defaultNomVers) {
+    const int nomVers = ProgIni ? ProgIni->readInteger(QStringLiteral("Main"),
+                                                       QStringLiteral("NomVers"), defaultNomVers)
+                                : defaultNomVers;
+    sVersOtch = VersOtchText(nomVers);
 }
 
 }  // namespace melta

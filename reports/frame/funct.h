@@ -7,6 +7,7 @@
 #include "platform/text/Money.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -33,8 +34,7 @@ inline QByteArray StrToWin(const QByteArray& bytes) {
 // The path with a backslash appended when it is not empty and does not end with one.
 QString AddSlash(const QString& path);
 
-// Whole roubles: (raw + 100) / 10 000 rounded to the nearest, an exact half up.
-std::int32_t CurrToRub(Money amount);
+// Whole roubles of a form: CurrToRub of platform/text/Money.h.
 
 // No short names exist here: every path is its own short form.
 bool IsShortPath(const QString& path);
@@ -48,5 +48,15 @@ QString KodDocByPens(const QString& name);
 // home region of the settings without a search; 0 when none matches, for an empty name and
 // on any error.
 int KodRegionByName(const QString& name);
+
+// The date in words: "\"5\" марта 2004 года" (day number in double quotes, the month in the
+// genitive, the year and " года"); empty for no date.
+QString DatePropis(const QDate& date);
+
+// The version text of the electronic files: the number divided by 100 as a decimal text with
+// "." and without trailing zeros (400 gives "4", 409 "4.09", 333 "3.33").
+QString VersOtchText(int nomVers);
+// sVersOtch := VersOtchText([Main] NomVers, defaultNomVers when missing).
+void SetVersOtch(int defaultNomVers);
 
 }  // namespace melta
