@@ -13,6 +13,10 @@
 
 #include <QDate>
 
+static void initPfrFormResourcesOutsideNamespace() {
+    Q_INIT_RESOURCE(pfrforms);
+}
+
 namespace melta {
 namespace {
 
@@ -158,7 +162,8 @@ QString PfAvForm::templateName() const {
 }
 
 bool PfAvForm::loadTemplate(report::Template& tmpl, QString* error) {
-    return tmpl.loadResource(
+    initPfrFormResourcesOutsideNamespace();
+    return tmpl.loadFile(
         QStringLiteral(":/templates/pfr/") + templateName() + QStringLiteral(".xml"), error);
 }
 
