@@ -206,6 +206,14 @@ void PfAvForm::writeAll(const VariableSink& sink) {
         module.ApTFirma.close();
         WritePfHeader(sink, firma, form_ == PfForm::DeclPf);
     }
+    // The place-of-submission marks are typed by the user; the file writers read them.
+    if (form_ == PfForm::AvPf) {
+        for (const char* name : {"TipOrg1", "TipOrg2", "TipOrg4"}) {
+            sink(QString::fromLatin1(name), QString());
+        }
+    } else if (form_ == PfForm::DeclPf) {
+        sink(QStringLiteral("TipOrg1"), QString());
+    }
     sums_->writeVariables(sink);
     if (form_ == PfForm::DeclPf) {
         sums_->writeDigits(sink, 0);
