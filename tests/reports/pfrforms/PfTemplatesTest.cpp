@@ -5,8 +5,10 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/Template.h"
+#include "reports/frame/Fss4Sums.h"
 #include "reports/frame/PfAvSums.h"
 #include "reports/frame/ReportAvPf.h"
+#include "reports/frame/ReportFss4.h"
 
 #include <gtest/gtest.h>
 
@@ -142,5 +144,34 @@ TEST(PfTemplates, PreparedFormShowsTheFigures) {
     for (int i : {0, 3, 4, 5}) {
         const QImage image = report::PageRenderer::toImage(report.prepared().pages[i], 72);
         EXPECT_TRUE(image.save(dir + QStringLiteral("/frAV_PF_%1.png").arg(i)));
+    }
+}
+
+TEST(PfTemplates, FssReportPreparesFromItsFigures) {
+    report::Report report;
+    QString error;
+    ASSERT_TRUE(LoadFss4Template(report.tmpl(), &error)) << error.toStdString();
+    const VariableSink sink = [&report](const QString& n, const QString& v) {
+        report.variables().set(n, v);
+    };
+    Fss4Sums::clearVariables(sink);
+    Fss4Sums sums(6, false, 2);
+    sums.finish(sink);
+    sums.setCells(sink);
+    for (const char* name : {"Year", "OGRN", "FIOruk", "FIObuh", "DateSost", "Mes1", "Mes2", "Mes3",
+                             "Ras310", "Ras410"}) {
+        sink(QString::fromLatin1(name), QStringLiteral("x"));
+    }
+    for (int n = 1; n <= 9; ++n) {
+        sink(QStringLiteral("Ras3%1").arg(n), QString());
+        sink(QStringLiteral("Ras4%1").arg(n), QString());
+    }
+    ASSERT_TRUE(report.prepare(&error)) << error.toStdString();
+    EXPECT_EQ(report.pageCount(), 4);
+    const QString dir = QDir::currentPath() + QStringLiteral("/pfr_pages");
+    QDir().mkpath(dir);
+    for (int i = 0; i < 4; ++i) {
+        report::PageRenderer::toImage(report.prepared().pages[i], 72)
+            .save(dir + QStringLiteral("/frRepFSS_%1.png").arg(i));
     }
 }
