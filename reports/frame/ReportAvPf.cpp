@@ -7,7 +7,9 @@
 #include "platform/report/Template.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/PersonRow.h"
+#include "reports/frame/PreviewChanges.h"
 #include "reports/frame/ReportPlan.h"
+#include "reports/frame/ReportValues.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/VarOtch.h"
 
@@ -228,10 +230,40 @@ void PfAvForm::writeAll(const VariableSink& sink) {
     }
 }
 
+PageDigits PageCountDigits(int pages) {
+    const QString text = QString::number(pages);
+    if (text.size() == 1) {
+        return {QStringLiteral("0"), text};
+    }
+    return {text.left(1), text.mid(1, 1)};
+}
+
 void PfAvForm::writeVariables(report::Report& report) {
-    writeAll([&report](const QString& name, const QString& value) {
+    const VariableSink sink = [&report](const QString& name, const QString& value) {
         report.variables().set(name, value);
-    });
+    };
+    writeAll(sink);
+    if (form_ == PfForm::AvPfN) {
+        return;
+    }
+    // Every page of the template fills one sheet, so the count is known before preparing.
+    if (form_ == PfForm::AvPf) {
+        SetPrintedPages(report.tmpl(), templateName());
+    }
+    int pages = 0;
+    for (const report::TemplatePage& page : report.tmpl().pages) {
+        pages += page.visible ? 1 : 0;
+    }
+    const PageDigits digits = PageCountDigits(pages);
+    if (form_ == PfForm::DeclPf) {
+        sink(QStringLiteral("Page1"), QStringLiteral("0"));
+        sink(QStringLiteral("Page2"), digits.tens);
+        sink(QStringLiteral("Page3"), digits.units);
+        return;
+    }
+    SetMemoText(report, QStringLiteral("Memo1372"), QStringLiteral("0"));
+    SetMemoText(report, QStringLiteral("Memo1373"), digits.tens);
+    SetMemoText(report, QStringLiteral("Memo1376"), digits.units);
 }
 
 namespace {

@@ -6,8 +6,9 @@
 // those of PfAvSums, the header and document variables come from the settings and FIRMA.DBF.
 // The entries return bYslovOk.
 //
-// Left to the frame: the page-count memos after preparation and the optional pages of the
-// head and chief accountant (bPageRuk, bPageBuh, set here by the header).
+// The head's and the chief accountant's sheets of frAV_PF are shown after bPageRuk and bPageBuh
+// (set by the header); the page count goes into the memos Memo1372/1373/1376 (frAV_PF) or the
+// variables Page1..Page3 (frDecl_PF) before preparation, each template page being one sheet.
 
 #include "reports/frame/PfAvSums.h"
 #include "reports/frame/ReportForm.h"
@@ -52,6 +53,12 @@ struct FirmaRequisites {
 void WritePfHeader(const VariableSink& sink, const FirmaRequisites& firma, bool declaration);
 // "god", "mesc" and the document variables.
 void WritePfDocument(const VariableSink& sink, int lastMonth, bool declaration);
+
+// The tens and units of a page count: "0", "7" for 7; "1", "2" for 12.
+struct PageDigits {
+    QString tens, units;
+};
+PageDigits PageCountDigits(int pages);
 
 bool ReportAvPf();
 bool ReportAvPfN();

@@ -67,6 +67,8 @@ QMap<QString, QString> runForm(PfForm which, const QStringList& names, PlanResul
             for (const QString& n : names) {
                 shown.insert(n, form.report->prepared().value(n));
             }
+            shown.insert(QStringLiteral("pages"),
+                         QString::number(form.report->prepared().pageCount()));
             QTimer::singleShot(0, p, [p] { p->reject(); });
         } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
             QTimer::singleShot(0, f, [f] { f->reject(); });
@@ -112,12 +114,19 @@ TEST(PfRun, AdvancePaymentFormAgreesWithTheLibrary) {
     for (int n = 1; n <= 20; ++n) {
         names << QStringLiteral("d%1").arg(n);
     }
-    names << QStringLiteral("sbase9") << QStringLiteral("mesc") << QStringLiteral("Str115");
+    names << QStringLiteral("sbase9") << QStringLiteral("mesc") << QStringLiteral("Str115")
+          << QStringLiteral("Memo1372") << QStringLiteral("Memo1373") << QStringLiteral("Memo1376");
     PlanResult r;
     const QMap<QString, QString> v = runForm(PfForm::AvPf, names, &r);
     ASSERT_EQ(r.previews, 1);
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(v.value(QStringLiteral("mesc")), QStringLiteral("6 месяцев"));
+    const QString pages = v.value(QStringLiteral("pages")).rightJustified(3, QLatin1Char('0'));
+    EXPECT_EQ(v.value(QStringLiteral("Memo1372")) + v.value(QStringLiteral("Memo1373")) +
+                  v.value(QStringLiteral("Memo1376")),
+              pages);
+    // The sample's settings lack the head's and accountant's INN: their sheets are shown.
+    EXPECT_EQ(v.value(QStringLiteral("pages")), QString::number(5 + int(bPageRuk) + int(bPageBuh)));
     EXPECT_EQ(num(v.value(QStringLiteral("d1"))), CurrToRub(libraryBase()));
     EXPECT_NE(num(v.value(QStringLiteral("d1"))), 0);
     for (int k : {1, 3, 4}) {

@@ -116,3 +116,10 @@ TEST_F(PfHeader, DocumentKindPeriodAndCorrection) {
     EXPECT_EQ(document(4, false)["mesc"], QStringLiteral("4 месяца"));
     EXPECT_EQ(document(9, false)["mesc"], QStringLiteral("9 месяцев"));
 }
+
+TEST(PfPages, CountDigits) {
+    EXPECT_EQ(PageCountDigits(1).tens, QStringLiteral("0"));
+    EXPECT_EQ(PageCountDigits(1).units, QStringLiteral("1"));
+    EXPECT_EQ(PageCountDigits(12).tens, QStringLiteral("1"));
+    EXPECT_EQ(PageCountDigits(12).units, QStringLiteral("2"));
+}
