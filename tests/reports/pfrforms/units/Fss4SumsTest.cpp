@@ -155,3 +155,17 @@ TEST(Fss4Sums, ExpenseTotalsSkipUnreadableLines) {
     typed[QStringLiteral("Ras44")] = QStringLiteral("abc");
     EXPECT_EQ(Fss4ExpenseTotals(valueOf).ras410, QString());
 }
+
+TEST(Fss4Sums, BracketBoundsBelongToTheLowerBracket) {
+    struct Case {
+        double yearBase;
+        int column;
+    };
+    for (const Case c : {Case{100000, 4}, Case{100000.01, 5}, Case{300000, 5}, Case{600000, 7},
+                         Case{600000.01, 9}}) {
+        Fss4Sums sums(4, false, 2);  // four equal months: the base exactly
+        FakeEmployee p(true, {{13, c.yearBase / 4}, {21, 10}});
+        sums.addPerson(p);
+        EXPECT_EQ(sums.cell(6, c.column), Money::fromInt(1)) << c.yearBase;
+    }
+}
