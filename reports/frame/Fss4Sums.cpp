@@ -1,0 +1,278 @@
+#include "reports/frame/Fss4Sums.h"
+
+#include "calclib/Ml04_Dll.h"
+#include "reports/frame/funct.h"
+
+#include <cmath>
+
+namespace melta {
+namespace {
+
+constexpr int kIncome = 13;
+constexpr int kFss = 17;
+constexpr int kFssTax = 21;
+constexpr int kInvalid = 48;
+constexpr int kPrb = 49;
+constexpr int kDog = 52;
+constexpr int kBenefits = 53;
+constexpr int kImputed = 55;
+constexpr int kHeadFirst = 68;
+
+QString rub(Money m) {
+    return QString::number(CurrToRub(m));
+}
+
+QString rubOrEmpty(Money m) {
+    const std::int32_t r = CurrToRub(m);
+    return r == 0 ? QString() : QString::number(r);
+}
+
+Money headShares(const TRecOneMesESN& r, int last) {
+    Money s;
+    for (int m = 1; m <= last; ++m) {
+        s += r[kHeadFirst - 1 + m];
+    }
+    return s;
+}
+
+}  // namespace
+
+Fss4Sums::Fss4Sums(int last, bool onlyEnvd, int accidentRate)
+    : last_(last), onlyEnvd_(onlyEnvd), rate_(accidentRate) {}
+
+void Fss4Sums::clearVariables(const VariableSink& sink) {
+    for (int row = 3; row <= 7; ++row) {
+        for (int col = 1; col <= 10; ++col) {
+            sink(QStringLiteral("RCH%1%2").arg(row).arg(col), QStringLiteral(" "));
+        }
+    }
+    for (const char* name :
+         {"NalGod", "NalBeforeKv", "NalKv", "NalMes1", "NalMes2", "NalMes3", "T41", "T42", "T43",
+          "ChisALL", "ChisINV", "NeObl", "Tarif", "SumNalT"}) {
+        sink(QString::fromLatin1(name), QString());
+    }
+    for (int k = 0; k <= 4; ++k) {
+        sink(QStringLiteral("SumALL%1").arg(k), QString());
+        sink(QStringLiteral("SumINV%1").arg(k), QString());
+        sink(QStringLiteral("NalT%1").arg(k), QString());
+    }
+}
+
+void Fss4Sums::addPerson(Fss4PersonSource& source) {
+    TRecOneMesESN r = source.allMes(last_, 1);
+    source.chisl(1, r);
+    ::SumRecEsn(r, all_[0], true);
+    const bool disabled = Money() < r[kInvalid];
+    TRecOneMesESN* group = disabled ? inv_ : oth_;
+    ::SumRecEsn(r, group[0], true);  // the shares come with it, once
+    for (int k = 1; k <= 3; ++k) {
+        r = source.allMes(last_ - 3 + k, 1);
+        source.chisl(1, r);
+        ::SumRecEsn(r, all_[k + 1], false);
+        ::SumRecEsn(r, group[k + 1], false);
+        ::SumRecEsn(r, all_[1], false);
+        ::SumRecEsn(r, group[1], false);
+    }
+    const bool man = source.isMan();
+    addBrackets(r, man);
+    addTable4(r, man);
+}
+
+void Fss4Sums::addBrackets(const TRecOneMesESN& r, bool man) {
+    const Money baseAll = r[kIncome] - r[kPrb] - (r[kBenefits] + r[45] + r[46] + r[47] + r[54]) -
+                          r[kImputed] - r[kDog];
+    const Money base = baseAll - r[kInvalid];
+    const Money tax = r[kFssTax];
+    const bool onlyDog = (r[kIncome] - r[kDog]).isZero() && Money() < r[kDog];
+    const Money head = !headShares(r, last_).isZero() && !onlyDog ? Money::fromInt(1) : Money();
+    at(3, 1) += baseAll;
+    at(3, 2) += r[kInvalid];
+    at(3, 3) += base;
+    at(5, 3) += tax;
+    at(6, 3) += head;
+    if (!man) {
+        at(7, 3) += head;
+    }
+    const int column = baseAll <= Money::fromInt(100000)   ? 4
+                       : baseAll <= Money::fromInt(300000) ? 5
+                       : baseAll <= Money::fromInt(600000) ? 7
+                                                           : 9;
+    at(3, column) += base;
+    at(5, column) += tax;
+    at(6, column) += head;
+    if (column == 4 && Money() < cell(3, 4)) {
+        at(4, 4) = Money::fromDouble(
+            std::nearbyint(cell(5, 4).toDouble() / cell(3, 4).toDouble() * 100.0 * 100.0) / 100.0);
+    } else if (column == 5) {
+        at(3, 6) += baseAll - Money::fromInt(100000);
+    } else if (column == 7) {
+        at(3, 8) += baseAll - Money::fromInt(300000);
+    }
+}
+
+void Fss4Sums::addTable4(const TRecOneMesESN& r, bool man) {
+    if (!(Money() < r[kImputed]) && !onlyEnvd_) {
+        return;
+    }
+    if (last_ == 0) {
+        return;
+    }
+    const Money avg = headShares(r, last_) / static_cast<long double>(last_);
+    t4_[0] += avg;
+    if (!man) {
+        t4_[1] += avg;
+    }
+    t4_[2] += onlyEnvd_ ? r[kIncome] - r[kBenefits] : r[kImputed];
+}
+
+void Fss4Sums::finish(const VariableSink& sink) {
+    setTaxVars(sink);
+    setBenefits(sink);
+    setAccident(sink);
+}
+
+void Fss4Sums::setTaxVars(const VariableSink& sink) const {
+    if (onlyEnvd_) {
+        for (const char* name :
+             {"NalGod", "NalBeforeKv", "NalKv", "NalMes1", "NalMes2", "NalMes3", "Posob"}) {
+            sink(QString::fromLatin1(name), QString());
+        }
+        sink(QStringLiteral("PosobVM"), rub(all_[0][kBenefits]));
+        return;
+    }
+    const std::int32_t year = CurrToRub(all_[0][kFssTax]);
+    const std::int32_t quarter = CurrToRub(all_[1][kFssTax]);
+    const std::int32_t m1 = CurrToRub(all_[2][kFssTax]);
+    const std::int32_t m2 = CurrToRub(all_[3][kFssTax]);
+    sink(QStringLiteral("NalGod"), QString::number(year));
+    sink(QStringLiteral("NalKv"), QString::number(quarter));
+    sink(QStringLiteral("NalMes1"), QString::number(m1));
+    sink(QStringLiteral("NalMes2"), QString::number(m2));
+    sink(QStringLiteral("NalBeforeKv"), QString::number(year - quarter));
+    sink(QStringLiteral("NalMes3"), QString::number(quarter - m1 - m2));
+    sink(QStringLiteral("PosobVM"), QString());
+    sink(QStringLiteral("Posob"), rub(all_[0][kBenefits]));
+}
+
+void Fss4Sums::setBenefits(const VariableSink& sink) const {
+    const TRecOneMesESN& a = all_[0];
+    const Money lines[9] = {
+        a[80], a[82],   a[84],
+        a[83], a[85],   a[kBenefits] - a[80] - a[82] - a[84] - a[83] - a[85] - a[81],
+        a[81], Money(), a[kBenefits]};
+    for (int n = 1; n <= 9; ++n) {
+        const QString own = rub(lines[n - 1]);
+        const QString line = QString::number(n) + QLatin1Char('4');
+        sink(QStringLiteral("T3") + line, onlyEnvd_ ? QString() : own);
+        sink(QStringLiteral("T6") + line, onlyEnvd_ ? own : QString());
+    }
+}
+
+void Fss4Sums::setAccident(const VariableSink& sink) const {
+    std::array<Money, 4> allMoney{};
+    std::array<std::int64_t, 5> sumAll{};
+    std::array<std::int64_t, 5> sumInv{};
+    for (int k = 0; k <= 3; ++k) {
+        const TRecOneMesESN& o = oth_[k];
+        const TRecOneMesESN& i = inv_[k];
+        allMoney[k] =
+            o[kFss] + o[kImputed] + i[kFss] + i[kInvalid] + i[kImputed] + o[kPrb] + i[kPrb];
+        sumAll[k] = CurrToRub(allMoney[k]);
+        sumInv[k] = CurrToRub(i[kFss] + i[kInvalid] + i[kImputed]);
+    }
+    sumAll[4] = sumAll[1] - sumAll[2] - sumAll[3];
+    sumInv[4] = sumInv[1] - sumInv[2] - sumInv[3];
+    Money chisAll;
+    Money chisInv;
+    if (last_ > 0) {
+        chisAll = (headShares(oth_[0], last_) + headShares(inv_[0], last_)) /
+                  static_cast<long double>(last_);
+        chisInv = headShares(inv_[0], last_) / static_cast<long double>(last_);
+    }
+    auto atLeastOne = [](Money& m) {
+        if (Money() < m && m < Money::fromInt(1)) {
+            m = Money::fromInt(1);
+        }
+    };
+    atLeastOne(chisAll);
+    atLeastOne(chisInv);
+    const Money neObl = oth_[0][kIncome] + inv_[0][kIncome] - allMoney[0];
+    const double rate = rate_ / 1000.0;
+    std::array<double, 5> nalT{};
+    for (int k = 0; k <= 3; ++k) {
+        nalT[k] = rate * (static_cast<double>(sumAll[k]) - 0.4 * static_cast<double>(sumInv[k]));
+    }
+    nalT[4] = nalT[1] - nalT[2] - nalT[3];
+    const double year = nalT[0];
+    nalT[0] -= nalT[1];
+    for (int k = 0; k <= 4; ++k) {
+        sink(QStringLiteral("SumALL%1").arg(k), QString::number(sumAll[k]));
+        sink(QStringLiteral("SumINV%1").arg(k), QString::number(sumInv[k]));
+        sink(QStringLiteral("NalT%1").arg(k), rub(Money::fromDouble(nalT[k])));
+    }
+    sink(QStringLiteral("ChisALL"), rub(chisAll));
+    sink(QStringLiteral("ChisINV"), rub(chisInv));
+    sink(QStringLiteral("NeObl"), rub(neObl));
+    sink(QStringLiteral("Tarif"), QString::asprintf("%.2f", rate * 100.0));
+    sink(QStringLiteral("SumNalT"), rub(Money::fromDouble(year)));
+}
+
+void Fss4Sums::setCells(const VariableSink& sink) {
+    if (!onlyEnvd_) {
+        for (int row = 1; row <= 12; ++row) {
+            Money total;
+            for (int col = 1; col <= 9; ++col) {
+                total += cell(row, col);
+            }
+            at(row, 10) = total;
+        }
+        for (int row = 1; row <= 12; ++row) {
+            for (int col = 1; col <= 20; ++col) {
+                const Money c = cell(row, col);
+                QString text;
+                if (row == 3 || row == 5) {
+                    text = rubOrEmpty(c);
+                } else if (row == 4) {
+                    text = c.isZero() ? QString() : c.toString(2);
+                } else if (!c.isZero()) {
+                    text = c < Money::fromInt(1) ? QStringLiteral("1") : rub(c);
+                }
+                sink(QStringLiteral("RCH%1%2").arg(row).arg(col), text);
+            }
+        }
+    }
+    if (Money() < t4_[0] && t4_[0] < Money::fromInt(1)) {
+        t4_[0] = Money::fromInt(1);
+    }
+    sink(QStringLiteral("T41"), rub(t4_[0]));
+    sink(QStringLiteral("T42"), rub(t4_[1]));
+    sink(QStringLiteral("T43"), rub(t4_[2]));
+}
+
+Fss4Totals Fss4ExpenseTotals(const std::function<QString(const QString&)>& valueOf) {
+    Fss4Totals t;
+    std::int64_t sum3 = 0;
+    for (int n = 1; n <= 9; ++n) {
+        bool ok = false;
+        const std::int64_t v = valueOf(QStringLiteral("Ras3%1").arg(n)).trimmed().toLongLong(&ok);
+        if (ok) {
+            sum3 += v;
+        }
+    }
+    t.ras310 = QString::number(sum3);
+    bool ok = false;
+    double sum4 = valueOf(QStringLiteral("Ras44")).trimmed().toDouble(&ok);
+    if (ok) {
+        for (int n = 5; n <= 9; ++n) {
+            bool lineOk = false;
+            const double v = valueOf(QStringLiteral("Ras4%1").arg(n)).trimmed().toDouble(&lineOk);
+            if (lineOk) {
+                sum4 += v;
+            }
+        }
+        t.ras410 = QString::asprintf("%.2f", sum4);
+    }
+    return t;
+}
+
+}  // namespace melta

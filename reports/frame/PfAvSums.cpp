@@ -1,0 +1,385 @@
+#include "reports/frame/PfAvSums.h"
+
+#include "calclib/Ml04_Dll.h"
+#include "core/ClipStr.h"
+#include "reports/frame/funct.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace melta {
+namespace {
+
+constexpr int kBase = 15;
+constexpr int kStr = 22;
+constexpr int kNak = 23;
+constexpr int kStrVmen = 24;
+constexpr int kNakVmen = 25;
+constexpr int kImputed = 55;
+constexpr int kHeadFirst = 68;
+
+const char* const kGroupCaptions[4] = {
+    "Налоговая база для начисления страховых взносов",
+    "Сумма начисленых авансовых платежей по страховым взносам на обязательное пенсионное "
+    "страхование",
+    "Из них Сумма начисленых авансовых платежей по страховым взносам на страховую часть "
+    "трудовой пенсии",
+    "Сумма начисленых авансовых платежей по страховым взносам на накопительную часть трудовой "
+    "пенсии",
+};
+const char* const kMonthCaptions[4] = {
+    "   в том числе последний квартал отчетного периода",
+    "        из него: 1 месяц",
+    "                 2 месяц",
+    "                 3 месяц",
+};
+const char* const kGroupNames[3] = {"52", "53", "67"};
+
+// Column a/b/c and the e share of line group k (1..4) from an age-group record.
+Money lineValue(int k, const TRecOneMesESN& r) {
+    switch (k) {
+        case 1:
+            return r[kBase];
+        case 2:
+            return r[kStr] + r[kNak];
+        case 3:
+            return r[kStr];
+        default:
+            return r[kNak];
+    }
+}
+
+Money lineShare(int k, const TRecOneMesESN& r) {
+    switch (k) {
+        case 1:
+            return r[kBase] - r[kImputed];
+        case 2:
+            return (r[kStr] + r[kNak]) - (r[kStrVmen] + r[kNakVmen]);
+        case 3:
+            return r[kStr] - r[kStrVmen];
+        default:
+            return r[kNak] - r[kNakVmen];
+    }
+}
+
+Money wholeRoubles(Money m) {
+    return Money::fromInt(CurrToRub(m));
+}
+
+std::int64_t roubles(double value) {
+    return CurrToRub(Money::fromDouble(value));
+}
+
+QString wholeOrEmpty(std::int64_t value) {
+    return value == 0 ? QString() : QString::number(value);
+}
+
+QString fixed0(Money m) {
+    return m.isZero() ? QString() : QString::asprintf("%.0f", m.toDouble());
+}
+
+QString fixed2(Money m) {
+    return m.isZero() ? QString() : QString::asprintf("%.2f", m.toDouble());
+}
+
+QString percent(Money part, Money base, const char* format) {
+    if (base.isZero()) {
+        return {};
+    }
+    return QString::asprintf(format, part.toDouble() / base.toDouble() * 100.0);
+}
+
+}  // namespace
+
+QString DigitCell(const QString& text, int i) {
+    const int pos = static_cast<int>(text.size()) - 15 + i;
+    return pos < 1 ? QString() : QString(text.at(pos - 1));
+}
+
+PfAvSums::PfAvSums(PfVariant variant, int lastMonth, bool regression, PfBracketTable& brackets)
+    : variant_(variant),
+      n_(std::max(lastMonth, 3)),
+      regression_(variant == PfVariant::Full && regression),
+      brackets_(brackets) {}
+
+void PfAvSums::addPerson(PfPersonSource& source, int group, int first, int lastIncome) {
+    const int f = std::max(first, 1);
+    const int last = n_ > lastIncome ? lastIncome : n_;
+    TRecOneMesESN r = source.allMes(last, f);
+    if (variant_ == PfVariant::Full && Money() < r[kImputed] && r[kImputed] < r[kBase]) {
+        r[kStrVmen] = r[kNakVmen] = Money();
+        for (int m = f; m <= last; ++m) {
+            const TRecOneMesESN w = source.allMes(m, f);
+            r[kStrVmen] += w[11];
+            r[kNakVmen] += w[12];
+        }
+    }
+    source.chisl(f, r);
+    ::SumRecEsn(r, acc_[group][0], true);
+    AddPfBrackets(brackets_, r, n_, group);
+    for (int k = 1; k <= 3; ++k) {
+        const int m = n_ - 3 + k;
+        r = TRecOneMesESN{};
+        if (m <= lastIncome) {
+            r = source.allMes(m, f);
+        }
+        source.chisl(f, r);
+        ::SumRecEsn(r, acc_[group][1 + k], false);
+        ::SumRecEsn(r, acc_[group][1], false);
+        if (variant_ == PfVariant::Full) {
+            lists_[k - 1].push_back(CurrToRub(r[kBase]));
+        }
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const int m = n_ - 3 + k;
+        for (int i = 0; i < m; ++i) {
+            h_[k - 1] += r[kHeadFirst + i].toDouble();
+        }
+    }
+}
+
+void PfAvSums::finish(int monthsSetting) {
+    lines_.clear();
+    for (int n = 1; n <= 20; ++n) {
+        const int k = (n - 1) / 5 + 1;
+        const int j = (n - 1) % 5;
+        PfLine line;
+        line.code = PadL(QString::number(k * 100 + j * 10), 4, QLatin1Char('0'));
+        line.caption = QString::fromUtf8(kGroupCaptions[k - 1]);
+        line.caption = j == 0 ? line.caption + QStringLiteral(" за отчетный период, всего")
+                              : QString::fromUtf8(kMonthCaptions[j - 1]);
+        for (int g = 0; g < 3; ++g) {
+            const Money v = lineValue(k, acc_[g][j]);
+            line.col[g] = v;
+            line.col[3] += v;
+            if (variant_ == PfVariant::Full) {
+                line.col[4] += lineShare(k, acc_[g][j]);
+            }
+        }
+        lines_.push_back(line);
+    }
+    if (variant_ != PfVariant::Full) {
+        return;
+    }
+    auto at = [this](int k, int j) -> PfLine& { return lines_[(k - 1) * 5 + j]; };
+    for (int k : {1, 3, 4}) {
+        for (int x = 0; x < 5; ++x) {
+            Money s;
+            for (int j = 2; j <= 4; ++j) {
+                s += wholeRoubles(at(k, j).col[x]);
+            }
+            if (monthsSetting <= 3) {
+                at(k, 0).col[x] = at(k, 0).col[x] - at(k, 1).col[x] + s;
+            }
+            at(k, 1).col[x] = s;
+            for (int j = 2; j <= 4; ++j) {
+                at(k, j).col[x] = wholeRoubles(at(k, j).col[x]);
+            }
+        }
+    }
+    for (int j = 0; j < 5; ++j) {
+        for (int x = 0; x < 5; ++x) {
+            at(2, j).col[x] = wholeRoubles(at(3, j).col[x]) + wholeRoubles(at(4, j).col[x]);
+        }
+    }
+}
+
+QString PfAvSums::lineText(int n, int column) const {
+    const Money m = lines_.at(n - 1).col[column];
+    return variant_ == PfVariant::Full ? fixed0(m) : fixed2(m);
+}
+
+void PfAvSums::writeVariables(const VariableSink& sink) {
+    if (variant_ == PfVariant::Full) {
+        Money sb;
+        Money sn;
+        for (int r = 1; r <= PfBracketTable::kRows; ++r) {
+            for (int g = 0; g < 3; ++g) {
+                sb += brackets_[r].Base[g];
+                sn += brackets_[r].NoVmen[g];
+            }
+        }
+        noImputed_ = sb == sn;
+        if (noImputed_) {
+            for (int r = 1; r <= PfBracketTable::kRows; ++r) {
+                brackets_[r].NoVmen = {};
+            }
+        }
+    }
+    writeBrackets(sink);
+    writeRates(sink);
+    if (noImputed_) {
+        for (PfLine& line : lines_) {
+            line.col[4] = Money();
+        }
+    }
+    writeLines(sink);
+    if (variant_ == PfVariant::Full) {
+        writeDigits(sink, 1);
+    }
+    writeQuarters(sink);
+}
+
+void PfAvSums::writeLines(const VariableSink& sink) {
+    static const char* const columns[5] = {"a", "b", "c", "d", "e"};
+    const int count = variant_ == PfVariant::Full ? 5 : 4;
+    for (int n = 1; n <= 20; ++n) {
+        for (int x = 0; x < count; ++x) {
+            sink(QString::fromLatin1(columns[x]) + QString::number(n), lineText(n, x));
+        }
+    }
+}
+
+void PfAvSums::writeDigits(const VariableSink& sink, int firstP) const {
+    for (int p = firstP; p <= 3; ++p) {
+        QString t = lineText(12 + p, 3);
+        QString u = lineText(17 + p, 3);
+        if (t.isEmpty()) {
+            t = QStringLiteral("0");
+        }
+        if (u.isEmpty()) {
+            u = QStringLiteral("0");
+        }
+        for (int i = 1; i <= 15; ++i) {
+            const QString suffix = QString::number(p) + (i < 10 ? QStringLiteral("0") : QString()) +
+                                   QString::number(i);
+            sink(QStringLiteral("Str") + suffix, DigitCell(t, i));
+            sink(QStringLiteral("Nak") + suffix, DigitCell(u, i));
+        }
+    }
+}
+
+void PfAvSums::writeBrackets(const VariableSink& sink) const {
+    struct Field {
+        const char* name;
+        const char* total;
+        std::array<Money, 3> TPfBracket::*values;
+    };
+    static const Field fields[] = {
+        {"base", "sbase", &TPfBracket::Base},
+        {"novmen", "snovmen", &TPfBracket::NoVmen},
+        {"sumstr", "sSumStr", &TPfBracket::SumStr},
+        {"sumnak", "sSumNak", &TPfBracket::SumNak},
+    };
+    for (int r = 1; r <= PfBracketTable::kRows; ++r) {
+        const QString row = QString::number(r);
+        const TPfBracket& b = brackets_[r];
+        if (variant_ == PfVariant::Simple) {
+            for (const Field& f : fields) {
+                if (f.values == &TPfBracket::NoVmen) {
+                    continue;
+                }
+                for (int g = 0; g < 3; ++g) {
+                    sink(QString::fromLatin1(f.name) + QString::fromLatin1(kGroupNames[g]) + row,
+                         fixed2((b.*f.values)[g]));
+                }
+            }
+            for (int g = 0; g < 3; ++g) {
+                sink(QStringLiteral("chis") + QString::fromLatin1(kGroupNames[g]) + row,
+                     wholeOrEmpty(static_cast<std::int64_t>(std::nearbyint(b.Chis[g]))));
+            }
+            continue;
+        }
+        for (const Field& f : fields) {
+            std::int64_t total = 0;
+            for (int g = 0; g < 3; ++g) {
+                const std::int64_t v = CurrToRub((b.*f.values)[g]);
+                total += v;
+                sink(QString::fromLatin1(f.name) + QString::fromLatin1(kGroupNames[g]) + row,
+                     wholeOrEmpty(v));
+            }
+            sink(QString::fromLatin1(f.total) + row, wholeOrEmpty(total));
+        }
+        std::int64_t heads = 0;
+        for (int g = 0; g < 3; ++g) {
+            const std::int64_t v = roubles(b.Chis[g]);
+            heads += v;
+            sink(QStringLiteral("chis") + QString::fromLatin1(kGroupNames[g]) + row,
+                 wholeOrEmpty(v));
+        }
+        sink(QStringLiteral("sChis") + row, wholeOrEmpty(heads));
+        for (const char* name : {"tarifstr52", "tarifstr53", "tarifstr67", "starifstr",
+                                 "tarifnak52", "tarifnak53", "tarifnak67", "starifnak"}) {
+            sink(QString::fromLatin1(name) + row, QString());
+        }
+    }
+}
+
+void PfAvSums::writeRates(const VariableSink& sink) const {
+    const TPfBracket& b = brackets_[1];
+    if (variant_ == PfVariant::Simple) {
+        sink(QStringLiteral("tarif104"), percent(b.SumStr[0], b.Base[0], "%.2f"));
+        sink(QStringLiteral("tarif108"), percent(b.SumStr[1], b.Base[1], "%.2f"));
+        sink(QStringLiteral("tarif1010"), percent(b.SumNak[1], b.Base[1], "%.2f"));
+        sink(QStringLiteral("tarif1014"), percent(b.SumStr[2], b.Base[2], "%.2f"));
+        sink(QStringLiteral("tarif1016"), percent(b.SumNak[2], b.Base[2], "%.2f"));
+        return;
+    }
+    sink(QStringLiteral("tarifStr521"), percent(b.SumStr[0], b.Base[0], "%.0f"));
+    sink(QStringLiteral("tarifStr531"), percent(b.SumStr[1], b.Base[1], "%.0f"));
+    sink(QStringLiteral("tarifNak531"), percent(b.SumNak[1], b.Base[1], "%.0f"));
+    sink(QStringLiteral("tarifStr671"), percent(b.SumStr[2], b.Base[2], "%.0f"));
+    sink(QStringLiteral("tarifNak671"), percent(b.SumNak[2], b.Base[2], "%.0f"));
+    sink(QStringLiteral("starifstr1"), QString());
+    sink(QStringLiteral("starifnak1"), QString());
+}
+
+double PfAvSums::accumulated(int k) const {
+    const double c3 = lines_.at(0).col[3].toDouble();
+    const double c2 = c3 - lines_.at(4).col[3].toDouble();
+    const double c1 = c2 - lines_.at(3).col[3].toDouble();
+    return k == 3 ? c3 : (k == 2 ? c2 : c1);
+}
+
+void PfAvSums::writeQuarters(const VariableSink& sink) {
+    for (int k = 1; k <= 3; ++k) {
+        const int m = n_ - 3 + k;
+        const QString ks = QString::number(k);
+        const double a = h_[k - 1] / m;
+        const double c = accumulated(k);
+        const QString months = m == 0 ? QString() : QString::number(m);
+        if (variant_ == PfVariant::Simple) {
+            sink(QStringLiteral("kolmes") + ks, months);
+            const auto mes = static_cast<std::int64_t>(std::nearbyint(a));
+            sink(QStringLiteral("mes") + ks, a == 0 ? QStringLiteral("0") : QString::number(mes));
+            sink(QStringLiteral("summ") + ks, c == 0 ? QString() : QString::asprintf("%.2f", c));
+            continue;
+        }
+        std::vector<std::int32_t>& list = lists_[k - 1];
+        std::sort(list.begin(), list.end(), std::greater<>());
+        static const char* const names[] = {"mes",     "summ",     "ChelIskl", "SumIskl",
+                                            "BaseVkl", "SredBase", "BaseMes"};
+        if (!regression_) {
+            for (const char* name : names) {
+                sink(QString::fromLatin1(name) + ks, QString());
+            }
+            sink(QStringLiteral("kolmes") + ks, QString());
+            continue;
+        }
+        sink(QStringLiteral("kolmes") + ks, months);
+        const std::int64_t avg = roubles(a);
+        const std::int64_t base = roubles(c);
+        sink(QStringLiteral("mes") + ks, avg == 0 ? QStringLiteral("0") : QString::number(avg));
+        sink(QStringLiteral("summ") + ks, wholeOrEmpty(base));
+        const auto e = static_cast<std::int64_t>(std::nearbyint(a > 30 ? a * 0.1 : a * 0.3));
+        // Never more persons left out than the list has.
+        const auto left = std::min<std::int64_t>(e, static_cast<std::int64_t>(list.size()));
+        std::int64_t sumLeft = 0;
+        for (std::int64_t i = 0; i < left; ++i) {
+            sumLeft += list[static_cast<std::size_t>(i)];
+        }
+        sink(QStringLiteral("ChelIskl") + ks, QString::number(e));
+        sink(QStringLiteral("SumIskl") + ks, QString::number(sumLeft));
+        sink(QStringLiteral("BaseVkl") + ks, QString::number(base - sumLeft));
+        std::int64_t sred = 0;
+        std::int64_t perMonth = 0;
+        if (avg != e) {
+            sred = roubles(static_cast<double>(base - sumLeft) / static_cast<double>(avg - e));
+            perMonth = m == 0 ? 0 : roubles(static_cast<double>(sred) / m);
+        }
+        sink(QStringLiteral("SredBase") + ks, QString::number(sred));
+        sink(QStringLiteral("BaseMes") + ks, QString::number(perMonth));
+    }
+}
+
+}  // namespace melta

@@ -1,0 +1,208 @@
+#include "reports/frame/ReportFss4.h"
+
+#include "calclib/Ml04_Dll.h"
+#include "core/CommVar.h"
+#include "core/LibZE.h"
+#include "core/Ml_Tool.h"
+#include "platform/ini/IniFile.h"
+#include "platform/report/FrpFile.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "platform/report/Template.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/xbase/Table.h"
+#include "reports/frame/Fss4Sums.h"
+#include "reports/frame/PreviewChanges.h"
+#include "reports/frame/TDModOtch.h"
+#include "reports/frame/TForm1.h"
+#include "reports/frame/TypedValues.h"
+#include "reports/frame/VarOtch.h"
+#include "reports/frame/funct.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+
+static void initFssResourcesOutsideNamespace() {
+    Q_INIT_RESOURCE(pfrforms);
+}
+
+namespace melta {
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+constexpr qint64 kBigReportBytes = 500 * 128;
+
+class LibraryEmployee : public Fss4PersonSource {
+public:
+    explicit LibraryEmployee(std::int32_t recNo) : recNo_(recNo) {}
+    TRecOneMesESN allMes(int last, int first) override {
+        TRecOneMesESN r{};
+        ::InitRecOneMesESN(r);
+        ::OneMenAllMesESN(last, first, r);
+        return r;
+    }
+    void chisl(int first, TRecOneMesESN& r) override { ::OneMenChisl(first, r, recNo_); }
+    bool isMan() override { return ::IsMan(); }
+
+private:
+    std::int32_t recNo_;
+};
+
+QString firstLetter(const QString& s) {
+    return s.trimmed().left(1);
+}
+
+void setHeader(const VariableSink& sink, int last) {
+    const QString year =
+        QString::number(ProgIni->readInteger(kMain, QStringLiteral("OtchGod"), 6) - 2);
+    sink(QStringLiteral("Year"), year);
+    const QString firma = QStringLiteral("Firma");
+    sink(QStringLiteral("OGRN"), ProgIni->readString(firma, QStringLiteral("sKodOGRN"), {}));
+    sink(QStringLiteral("FIOruk"),
+         ProgIni->readString(firma, QStringLiteral("sSurnameRuk"), {}) + QLatin1Char(' ') +
+             firstLetter(ProgIni->readString(firma, QStringLiteral("sNameRuk"), {})) +
+             QStringLiteral(". ") +
+             firstLetter(ProgIni->readString(firma, QStringLiteral("sPatronRuk"), {})) +
+             QLatin1Char('.'));
+    sink(QStringLiteral("FIObuh"), QString());
+    const int day = ProgIni->readInteger(kMain, QStringLiteral("iDateSost"), 0);
+    sink(QStringLiteral("DateSost"),
+         day == 0 ? QString() : DatePropis(QDate(1899, 12, 30).addDays(day)));
+    for (int k = 1; k <= 3; ++k) {
+        sink(QStringLiteral("Mes%1").arg(k), NameMes(last - 3 + k, 1));
+    }
+    for (int n = 1; n <= 9; ++n) {
+        sink(QStringLiteral("Ras3%1").arg(n), QString());
+        sink(QStringLiteral("Ras4%1").arg(n), QString());
+    }
+    for (const char* name : {"Ras310", "Ras410", "Ras44"}) {
+        sink(QString::fromLatin1(name), QString());
+    }
+}
+
+// The persons; false when "Отмена" ended the loop.
+bool collect(Fss4Sums& sums) {
+    TDModOtch module;
+    module.ApTSpis.open();
+    xbase::Table& spis = module.ApTSpis.table();
+    spis.setFilter(ProgIni->readString(kMain, QStringLiteral("sFilSpis"), {}));
+    TForm1 progress;
+    progress.setWindowTitle(QStringLiteral("Формирование отчета..."));
+    progress.ProgressBar1->setRange(0, std::max(1, static_cast<int>(spis.recordCount())));
+    progress.show();
+    for (module.spisFirst(); !spis.eof(); module.spisNext()) {
+        QApplication::processEvents();
+        if (bOtchCancel) {
+            bOtchCancel = false;
+            return false;
+        }
+        progress.ProgressBar1->setValue(progress.ProgressBar1->value() + 1);
+        if (!module.lastSelectOk()) {
+            continue;
+        }
+        LibraryEmployee person(static_cast<std::int32_t>(spis.recNo()));
+        sums.addPerson(person);
+    }
+    spis.setFilter(QString());
+    module.ApTSpis.close();
+    return true;
+}
+
+QString variableText(report::Report& report, const QString& name) {
+    return report.variables().value(name).toString();
+}
+
+// The program's own preview; cells totals again after each typed value.
+void ownPreview(report::Report& report, Fss4Sums* sums) {
+    const VariableSink sink = [&report](const QString& n, const QString& v) {
+        report.variables().set(n, v);
+    };
+    ApplyTypedValues(ValueTablePath(ValueTableKind::Fss4), report.tmpl(), report.variables());
+    if (sums != nullptr) {
+        sums->setCells(sink);
+    }
+    PreviewChanges changes(report, QStringLiteral("frRepFSS"));
+    bool again = true;
+    while (again) {
+        QString error;
+        if (!report.prepare(&error)) {
+            ui::error(error);
+            return;
+        }
+        report::PreviewWindow preview(&report.prepared());
+        changes.attach(preview);
+        preview.setWindowTitle(ReportProgramTitle());
+        preview.exec();
+        again = bOtchRebuild;
+        if (bOtchRebuild) {
+            bOtchRebuild = false;
+            const Fss4Totals t =
+                Fss4ExpenseTotals([&report](const QString& n) { return variableText(report, n); });
+            sink(QStringLiteral("Ras310"), t.ras310);
+            sink(QStringLiteral("Ras410"), t.ras410);
+        }
+    }
+}
+
+}  // namespace
+
+bool LoadFss4Template(report::Template& tmpl, QString* error) {
+    initFssResourcesOutsideNamespace();
+    return tmpl.loadFile(QStringLiteral(":/templates/pfr/frRepFSS.xml"), error);
+}
+
+void ReportFss4() {
+    ui::setApplicationTitle(ReportProgramTitle());
+    bOtchFSS = true;
+    if (!::YslovFSS()) {
+        return;
+    }
+    const bool onlyEnvd =
+        ProgIni->readInteger(QStringLiteral("FSS"), QStringLiteral("iOnlyBmYp"), 0) != 1;
+    const int last = ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 12);
+    report::Report report;
+    QString error;
+    if (!LoadFss4Template(report.tmpl(), &error)) {
+        ui::error(error);
+        return;
+    }
+    const VariableSink sink = [&report](const QString& n, const QString& v) {
+        report.variables().set(n, v);
+    };
+    Fss4Sums::clearVariables(sink);
+    setHeader(sink, last);
+    Fss4Sums sums(last, onlyEnvd,
+                  ProgIni->readInteger(QStringLiteral("FSS"), QStringLiteral("iTTravm"), 2));
+    if (!collect(sums)) {
+        return;
+    }
+    sums.finish(sink);
+    sums.setCells(sink);
+    bFrView = ProgIni->readBool(kMain, QStringLiteral("bFrView"), true);
+    ApplyTypedValues(ValueTablePath(ValueTableKind::Fss4), report.tmpl(), report.variables());
+    if (!report.prepare(&error)) {
+        ui::error(error);
+        return;
+    }
+    const QString saved = sPathProg + QStringLiteral("ved.frp");
+    QFile::setPermissions(saved, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(saved);
+    const bool written = report::FrpFile::save(report.prepared(), saved, &error);
+    bBigReport = QFileInfo(saved).size() > kBigReportBytes;
+    if (written && QFile::exists(saved) && bFrView && bBigReport) {
+        if (RunProgWait(
+                sPathProg + QStringLiteral("Viewrep"),
+                {QStringLiteral("ved.frp"), QStringLiteral("Work\\"), QStringLiteral("FSS4.dbf")},
+                sPathProg)) {
+            return;
+        }
+        ownPreview(report, nullptr);
+        return;
+    }
+    ownPreview(report, &sums);
+}
+
+}  // namespace melta

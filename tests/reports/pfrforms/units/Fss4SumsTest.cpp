@@ -1,0 +1,171 @@
+// The FSS-4 figures over three persons whose month records are given by hand: an ordinary
+// employee with a sick-leave benefit, a disabled woman, and a woman paid only under contract.
+#include "reports/frame/Fss4Sums.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include <map>
+
+using namespace melta;
+
+namespace {
+
+// The month index a period index is summed from.
+int monthIndex(int period) {
+    if (period >= 13 && period <= 25) {
+        return period - 13;
+    }
+    if (period >= 45 && period <= 55) {
+        return period - 11;
+    }
+    return period + 6;  // benefit sub-codes 80..85
+}
+
+using MonthFigures = std::map<int, double>;  // period index -> roubles of the month
+
+class FakeEmployee : public Fss4PersonSource {
+public:
+    FakeEmployee(bool man, MonthFigures month, std::map<int, MonthFigures> extra = {})
+        : man_(man), month_(std::move(month)), extra_(std::move(extra)) {}
+
+    TRecOneMesESN allMes(int last, int first) override {
+        TRecOneMesESN r{};
+        for (int m = first; m <= last; ++m) {
+            MonthFigures f = month_;
+            if (extra_.count(m)) {
+                for (const auto& [k, v] : extra_.at(m)) {
+                    f[k] += v;
+                }
+            }
+            for (const auto& [k, v] : f) {
+                r[k] += Money::fromDouble(v);
+                if (m == last) {
+                    r[monthIndex(k)] = Money::fromDouble(v);
+                }
+            }
+        }
+        return r;
+    }
+    void chisl(int first, TRecOneMesESN& r) override {
+        for (int m = first; m <= 12; ++m) {
+            r[67 + m] = Money::fromInt(1);
+        }
+    }
+    bool isMan() override { return man_; }
+
+private:
+    bool man_;
+    MonthFigures month_;
+    std::map<int, MonthFigures> extra_;
+};
+
+struct Vars {
+    QMap<QString, QString> map;
+    QString operator[](const char* name) const {
+        EXPECT_TRUE(map.contains(QString::fromLatin1(name))) << name;
+        return map.value(QString::fromLatin1(name));
+    }
+};
+
+Vars run(bool onlyEnvd) {
+    Fss4Sums sums(6, onlyEnvd, 2);
+    FakeEmployee a(true, {{13, 20000}, {17, 20000}, {21, 580}},
+                   {{5, {{13, 1000}, {53, 1000}, {80, 1000}}}});
+    FakeEmployee b(false, {{13, 10000}, {48, 10000}});
+    FakeEmployee c(false, {{13, 5000}, {52, 5000}});
+    sums.addPerson(a);
+    sums.addPerson(b);
+    sums.addPerson(c);
+    Vars v;
+    const VariableSink sink = [&v](const QString& n, const QString& t) { v.map.insert(n, t); };
+    Fss4Sums::clearVariables(sink);
+    sums.finish(sink);
+    sums.setCells(sink);
+    return v;
+}
+
+}  // namespace
+
+TEST(Fss4Sums, BracketGrid) {
+    const Vars v = run(false);
+    struct Cell {
+        const char* name;
+        const char* text;
+    };
+    for (const Cell& c :
+         {Cell{"RCH31", "180000"}, Cell{"RCH32", "60000"}, Cell{"RCH33", "120000"},
+          Cell{"RCH53", "3480"}, Cell{"RCH63", "2"}, Cell{"RCH73", "1"}, Cell{"RCH34", ""},
+          Cell{"RCH44", ""}, Cell{"RCH64", "1"}, Cell{"RCH35", "120000"}, Cell{"RCH36", "20000"},
+          Cell{"RCH65", "1"}, Cell{"RCH310", "500000"}, Cell{"RCH1220", ""}}) {
+        EXPECT_EQ(v[c.name], QString::fromUtf8(c.text)) << c.name;
+    }
+}
+
+TEST(Fss4Sums, TaxBenefitsAndAccidentInsurance) {
+    const Vars v = run(false);
+    EXPECT_EQ(v["NalGod"], QStringLiteral("3480"));
+    EXPECT_EQ(v["NalKv"], QStringLiteral("1740"));
+    EXPECT_EQ(v["NalBeforeKv"], QStringLiteral("1740"));
+    EXPECT_EQ(v["NalMes3"], QStringLiteral("580"));
+    EXPECT_EQ(v["Posob"], QStringLiteral("1000"));
+    EXPECT_EQ(v["PosobVM"], QString());
+    EXPECT_EQ(v["T314"], QStringLiteral("1000"));
+    EXPECT_EQ(v["T364"], QStringLiteral("0"));
+    EXPECT_EQ(v["T394"], QStringLiteral("1000"));
+    EXPECT_EQ(v["T614"], QString());
+    EXPECT_EQ(v["SumALL0"], QStringLiteral("180000"));
+    EXPECT_EQ(v["SumINV0"], QStringLiteral("60000"));
+    EXPECT_EQ(v["SumALL1"], QStringLiteral("90000"));
+    EXPECT_EQ(v["SumALL4"], QStringLiteral("30000"));
+    EXPECT_EQ(v["SumINV4"], QStringLiteral("10000"));
+    EXPECT_EQ(v["ChisALL"], QStringLiteral("3"));  // each share counted once
+    EXPECT_EQ(v["ChisINV"], QStringLiteral("1"));
+    EXPECT_EQ(v["NeObl"], QStringLiteral("31000"));
+    EXPECT_EQ(v["Tarif"], QStringLiteral("0.20"));
+    EXPECT_EQ(v["SumNalT"], QStringLiteral("312"));
+    EXPECT_EQ(v["NalT0"], QStringLiteral("156"));
+    EXPECT_EQ(v["NalT1"], QStringLiteral("156"));
+    EXPECT_EQ(v["NalT4"], QStringLiteral("52"));
+    EXPECT_EQ(v["T41"], QStringLiteral("0"));  // no imputed-income pay
+}
+
+TEST(Fss4Sums, SpecialRegimeOnly) {
+    const Vars v = run(true);
+    EXPECT_EQ(v["NalGod"], QString());
+    EXPECT_EQ(v["Posob"], QString());
+    EXPECT_EQ(v["PosobVM"], QStringLiteral("1000"));
+    EXPECT_EQ(v["T314"], QString());
+    EXPECT_EQ(v["T614"], QStringLiteral("1000"));
+    EXPECT_EQ(v["RCH31"], QStringLiteral(" "));
+    EXPECT_EQ(v["RCH710"], QStringLiteral(" "));
+    EXPECT_EQ(v["T41"], QStringLiteral("3"));
+    EXPECT_EQ(v["T42"], QStringLiteral("2"));
+    EXPECT_EQ(v["T43"], QStringLiteral("210000"));
+}
+
+TEST(Fss4Sums, ExpenseTotalsSkipUnreadableLines) {
+    QMap<QString, QString> typed{{"Ras31", "10"},  {"Ras32", "x"}, {"Ras39", "5"},
+                                 {"Ras44", "1.5"}, {"Ras45", "2"}, {"Ras46", "?"}};
+    auto valueOf = [&typed](const QString& n) { return typed.value(n); };
+    Fss4Totals t = Fss4ExpenseTotals(valueOf);
+    EXPECT_EQ(t.ras310, QStringLiteral("15"));
+    EXPECT_EQ(t.ras410, QStringLiteral("3.50"));
+    typed[QStringLiteral("Ras44")] = QStringLiteral("abc");
+    EXPECT_EQ(Fss4ExpenseTotals(valueOf).ras410, QString());
+}
+
+TEST(Fss4Sums, BracketBoundsBelongToTheLowerBracket) {
+    struct Case {
+        double yearBase;
+        int column;
+    };
+    for (const Case c : {Case{100000, 4}, Case{100000.01, 5}, Case{300000, 5}, Case{600000, 7},
+                         Case{600000.01, 9}}) {
+        Fss4Sums sums(4, false, 2);  // four equal months: the base exactly
+        FakeEmployee p(true, {{13, c.yearBase / 4}, {21, 10}});
+        sums.addPerson(p);
+        EXPECT_EQ(sums.cell(6, c.column), Money::fromInt(1)) << c.yearBase;
+    }
+}
