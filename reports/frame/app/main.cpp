@@ -4,6 +4,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translations.h"
+#include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportAvEsnN.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     melta::StartReportProgram(QString());
     melta::RegisterTaxFileWriters();
     melta::InstallEsnFormEntries();
+    melta::InstallPfrEntries();
     melta::ui::setApplicationTitle(melta::ReportProgramTitle());
     QStringList arguments = app.arguments();
     arguments.removeFirst();
