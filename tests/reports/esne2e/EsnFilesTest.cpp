@@ -150,6 +150,18 @@ void expectIndicatorCount(const QString& path, int expected) {
     EXPECT_EQ(count, QString::number(lines));
 }
 
+// Figures of ФЕДОРОВ's half-year worked out by hand on the 2004 scale (base 180 000; budget
+// 28 000 + 15.8 % of 80 000; PFR 14 000 + 7.9 %; FSS 4 000 + 2.2 %; FFOMS 200 + 0.1 %; TFOMS
+// 3 400 + 1.9 %), which the kept files hold.
+void expectHandFigures(const QString& path) {
+    const QStringList lines = text::fromOem(readAll(path)).split(QStringLiteral("\r\n"));
+    for (const char* line :
+         {"П000020010003:180000", "П000020020003:40640", "П000020020004:5760", "П000020020005:280",
+          "П000020020006:4920", "П000020030003:20320", "П000020060003:20320"}) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+    }
+}
+
 void runToGolden(const std::function<void()>& entry, Writer writer, const QString& golden,
                  int indicators) {
     const Run run = runEntry(entry, writer);
@@ -158,6 +170,7 @@ void runToGolden(const std::function<void()>& entry, Writer writer, const QStrin
     ASSERT_TRUE(run.written);
     expectGolden(targetFile(), golden);
     expectIndicatorCount(targetFile(), indicators);
+    expectHandFigures(targetFile());
 }
 
 // The writer declines to replace an existing file when the user says no, before composing it.
