@@ -385,8 +385,11 @@ bool ReportAvEsn() {
 }
 
 bool ReportDeclEsn() {
+    // RunDeclEsn has asked the conditions already.
     AvEsnForm form(true);
-    RunReportPlan(form);
+    PlanOptions options;
+    options.conditionsConfirmed = true;
+    RunReportPlan(form, options);
     return bYslovOk;
 }
 

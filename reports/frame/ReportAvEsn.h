@@ -77,6 +77,7 @@ void SetEsnFormValues(report::Report& report, bool declaration);
 void SetDigitCells(report::Variables& v, const QString& prefix, const QString& text);
 
 // The entries of the keys "AVESN" and "DECLESN": true when the conditions were confirmed.
+// ReportDeclEsn runs after RunDeclEsn has asked the conditions and does not ask them again.
 bool ReportAvEsn();
 bool ReportDeclEsn();
 

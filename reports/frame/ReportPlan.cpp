@@ -181,19 +181,21 @@ void buildAndShow(ReportForm& form, PlanResult& result) {
 
 }  // namespace
 
-PlanResult RunReportPlan(ReportForm& form) {
+PlanResult RunReportPlan(ReportForm& form, const PlanOptions& options) {
     PlanResult result;
     BeginReportEntry();
     setFormFlags(form.editableForm(), true);
-    result.libraryOpened = ::MeltaDataModCreat();
+    result.libraryOpened = options.conditionsConfirmed || ::MeltaDataModCreat();
     if (result.libraryOpened) {
         try {
             if (form.clearsTypedValues()) {
                 ClearTypedValues();
             }
-            const ConditionGroups g = form.conditions();
-            bYslovOk =
-                AskReportConditions(g.period, g.fileNumber, g.formVariant, g.sort, g.regression);
+            if (!options.conditionsConfirmed) {
+                const ConditionGroups g = form.conditions();
+                bYslovOk = AskReportConditions(g.period, g.fileNumber, g.formVariant, g.sort,
+                                               g.regression);
+            }
             result.conditionsAccepted = bYslovOk;
             if (bYslovOk) {
                 iLastMesOtch =
@@ -221,7 +223,9 @@ PlanResult RunReportPlan(ReportForm& form) {
             ui::error(kBuildError);
         }
     }
-    ::MeltaDataModDestroy();
+    if (!options.conditionsConfirmed) {
+        ::MeltaDataModDestroy();
+    }
     setFormFlags(form.editableForm(), false);
     return result;
 }

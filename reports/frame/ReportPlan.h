@@ -16,6 +16,11 @@
 //  8. the electronic-file dialog, once per editable form built in this run;
 //  9. the library detached and the form's flag cleared, whatever happened before.
 //
+// An entry that has attached the library and asked the conditions itself passes
+// conditionsConfirmed: the plan then skips steps 2 and 4, goes on with bYslovOk as that entry
+// left it (attaching again would clear it and the chosen persons) and leaves the detaching to
+// the entry.
+//
 // A failure of steps 6 to 8 is reported once as "Ошибка при построении отчета.".
 
 #include "reports/frame/ReportForm.h"
@@ -37,6 +42,10 @@ struct PlanResult {
     bool failed = false;   // "Ошибка при построении отчета." was shown
 };
 
-PlanResult RunReportPlan(ReportForm& form);
+struct PlanOptions {
+    bool conditionsConfirmed = false;  // library attached, bYslovOk holds the user's answer
+};
+
+PlanResult RunReportPlan(ReportForm& form, const PlanOptions& options = {});
 
 }  // namespace melta

@@ -1,0 +1,244 @@
+#include "Fixture.h"
+#include "HostProcess.h"
+#include "reports/frame/common/FrameFixture.h"
+
+#include "core/CommVar.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/xbase/Table.h"
+#include "reports/frame/PersonChoice.h"
+#include "reports/frame/ReportAvEsn.h"
+#include "reports/frame/ReportAvEsnN.h"
+#include "reports/frame/ReportEntries.h"
+#include "reports/frame/TDModOtch.h"
+#include "reports/frame/TFormSelectProg.h"
+#include "reports/frame/TFormYslov.h"
+#include "reports/frame/VarOtch.h"
+#include "reports/taxfiles/TaxFileBinding.h"
+#include "reports/taxfiles/WriteFileAvEsn.h"
+#include "reports/taxfiles/WriteFileDeclEsn.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace melta;
+using test::ModalAnswers;
+
+namespace {
+
+using Writer = bool (*)(TaxFileContext&, const QString&);
+
+// One regular employee of the sample, ФЕДОРОВ: 30 000 a month from before the year, half of
+// 2004 closed, the organisation with the regression right.
+void prepareFolder(const QString& folder) {
+    test::CreateValueTables(folder);
+    test::SetIniKey(folder, QStringLiteral("iLastMes"), QStringLiteral("6"));
+}
+
+int fedorovRow() {
+    QStringList surnames;
+    for (const demo::DemoPerson& p : demo::demoPersons()) {
+        surnames << p.surname;
+    }
+    surnames.sort();
+    return static_cast<int>(surnames.indexOf(QStringLiteral("ФЕДОРОВ")));
+}
+
+bool firstTime(QWidget* w) {
+    if (w->property("answered").toBool()) {
+        return false;
+    }
+    w->setProperty("answered", true);
+    return true;
+}
+
+QString targetFolder() {
+    return test::ProgramFolder() + QStringLiteral("/gni");
+}
+
+QString targetFile() {
+    TDModOtch module;
+    module.ApTFirma.open();
+    xbase::Table& t = module.ApTFirma.table();
+    t.first();
+    return targetFolder() + QLatin1Char('/') +
+           GniFileName(t.asString(u"INN").trimmed(), sOtchGod, 1);
+}
+
+struct Run {
+    int conditionDialogs = 0;
+    bool offered = false;
+    bool written = false;
+};
+
+// Runs the entry for ФЕДОРОВ's card; the preview is closed and, in the electronic-file dialog,
+// the real writer writes the built form with the stamp clock fixed.
+Run runEntry(const std::function<void()>& entry, Writer writer) {
+    Run run;
+    const int row = fedorovRow();
+    ModalAnswers answers([&](QWidget* w) {
+        if (!firstTime(w)) {
+            return;
+        }
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
+            ++run.conditionDialogs;
+            d->RadioGroupFilSpis->setItemIndex(2);
+            d->RadioGroupFilSpis->RxDBLookComboSpis->setRow(row);
+            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
+        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
+            QTimer::singleShot(0, p, [p] { p->reject(); });
+        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
+            run.offered = true;
+            // Out of this handler, so that the writer's own questions are answered too.
+            QTimer::singleShot(0, f, [f, writer, &run] {
+                MessageBoxTaxFileUi ui;
+                TaxFileContext context;
+                if (RunContext(context, &ui)) {
+                    context.clock = [] { return QDateTime(QDate(2004, 7, 15), QTime(10, 30)); };
+                    run.written = writer(context, targetFolder() + QLatin1Char('\\'));
+                }
+                f->reject();
+            });
+        }
+    });
+    entry();
+    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    return run;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file against the kept one, byte for byte; a differing output is left beside the build
+// for a look.
+void expectGolden(const QString& path, const QString& golden) {
+    const QByteArray actual = readAll(path);
+    ASSERT_FALSE(actual.isEmpty()) << "no file " << path.toStdString();
+    const QByteArray expected =
+        readAll(QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/esne2e/") + golden);
+    if (actual != expected) {
+        const QString out = QDir::tempPath() + QStringLiteral("/esne2e-") + golden;
+        QFile file(out);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(actual);
+        }
+        ADD_FAILURE() << golden.toStdString() << " differs; the output is in " << out.toStdString();
+    }
+}
+
+// The indicator lines ("П<digits>:value") and the count the identification block gives.
+void expectIndicatorCount(const QString& path, int expected) {
+    static const QRegularExpression indicator(QStringLiteral("^П\\d{12}:"));
+    int lines = 0;
+    QString count;
+    for (const QString& line : text::fromOem(readAll(path)).split(QStringLiteral("\r\n"))) {
+        if (indicator.match(line).hasMatch()) {
+            ++lines;
+        } else if (line.startsWith(QStringLiteral("КолПокФОтч:"))) {
+            count = line.mid(11);
+        }
+    }
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(count, QString::number(lines));
+}
+
+// Figures of ФЕДОРОВ's half-year worked out by hand on the 2004 scale (base 180 000; budget
+// 28 000 + 15.8 % of 80 000; PFR 14 000 + 7.9 %; FSS 4 000 + 2.2 %; FFOMS 200 + 0.1 %; TFOMS
+// 3 400 + 1.9 %), which the kept files hold.
+void expectHandFigures(const QString& path) {
+    const QStringList lines = text::fromOem(readAll(path)).split(QStringLiteral("\r\n"));
+    for (const char* line :
+         {"П000020010003:180000", "П000020020003:40640", "П000020020004:5760", "П000020020005:280",
+          "П000020020006:4920", "П000020030003:20320", "П000020060003:20320"}) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+    }
+}
+
+void runToGolden(const std::function<void()>& entry, Writer writer, const QString& golden,
+                 int indicators) {
+    const Run run = runEntry(entry, writer);
+    EXPECT_EQ(run.conditionDialogs, 1) << "the conditions are asked once";
+    ASSERT_TRUE(run.offered);
+    ASSERT_TRUE(run.written);
+    expectGolden(targetFile(), golden);
+    expectIndicatorCount(targetFile(), indicators);
+    expectHandFigures(targetFile());
+}
+
+// The writer declines to replace an existing file when the user says no, before composing it.
+void declinedOverwriteKeepsTarget(const std::function<void()>& entry, Writer writer) {
+    ASSERT_TRUE(QDir().mkpath(targetFolder()));
+    const QString path = targetFile();
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QStringList questions;
+    QStringList messages;
+    const ui::MessageHandler previous = ui::setMessageHandler([&](const ui::Message& m) {
+        if (m.kind == ui::MessageKind::Confirmation) {
+            questions << m.text;
+            return ui::No;
+        }
+        messages << m.text;
+        return ui::Ok;
+    });
+    const Run run = runEntry(entry, writer);
+    ui::setMessageHandler(previous);
+    EXPECT_TRUE(run.offered);
+    EXPECT_FALSE(run.written);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(QDir(targetFolder()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+}
+
+void startProgram() {
+    StartReportProgram(test::ProgramFolder());
+    InstallEsnFormEntries();
+    // The service telephones: without them the advance file wants the home telephones of the
+    // personal sheets, which are not printed for a head and an accountant with an INN.
+    ProgIni->writeString(QStringLiteral("Firma"), QStringLiteral("sTelRuk"),
+                         QStringLiteral("22-33-44"));
+    ProgIni->writeString(QStringLiteral("Firma"), QStringLiteral("sTelBuh"),
+                         QStringLiteral("22-33-45"));
+}
+
+void avEsn() {
+    ReportAvEsn();
+}
+
+}  // namespace
+
+TEST(EsnFiles, AdvancePaymentsFileMatchesTheKeptFile) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startProgram();
+    runToGolden(avEsn, &WriteFileAvEsn, QStringLiteral("avesn.txt"), 350);
+}
+
+TEST(EsnFiles, DeclarationAsksConditionsOnceAndMatchesTheKeptFile) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startProgram();
+    runToGolden(RunDeclEsn, &WriteFileDeclEsn, QStringLiteral("declesn.txt"), 348);
+}
+
+TEST(EsnFiles, DeclinedOverwriteLeavesTheTargetUntouched) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startProgram();
+    {
+        SCOPED_TRACE("AVESN");
+        declinedOverwriteKeepsTarget(avEsn, &WriteFileAvEsn);
+    }
+    {
+        SCOPED_TRACE("DECLESN");
+        declinedOverwriteKeepsTarget(RunDeclEsn, &WriteFileDeclEsn);
+    }
+}
