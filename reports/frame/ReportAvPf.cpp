@@ -267,9 +267,9 @@ void PfAvForm::writeVariables(report::Report& report) {
 }
 
 namespace {
-bool runForm(PfForm form) {
+bool runForm(PfForm form, const PlanOptions& options = {}) {
     PfAvForm f(form);
-    RunReportPlan(f);
+    RunReportPlan(f, options);
     return bYslovOk;
 }
 }  // namespace
@@ -283,7 +283,10 @@ bool ReportAvPfN() {
 }
 
 bool ReportDeclPf() {
-    return runForm(PfForm::DeclPf);
+    // RunDeclPf has asked the conditions already.
+    PlanOptions options;
+    options.conditionsConfirmed = true;
+    return runForm(PfForm::DeclPf, options);
 }
 
 }  // namespace melta

@@ -163,6 +163,11 @@ QString TaxFileWriter::object(const QString& name) const {
     return *value;
 }
 
+QString TaxFileWriter::personalPageObject(const QString& name, const QString& inn) const {
+    // With an INN the personal-data page is not printed: its cells are blank, not missing.
+    return inn.isEmpty() ? object(name) : findObject(name).value_or(QString());
+}
+
 QString TaxFileWriter::joinObjects(const QString& prefix, int from, int to) const {
     QString result;
     for (int i = from; i <= to; ++i) {
@@ -247,7 +252,7 @@ void TaxFileWriter::writeFullHeadBlock(bool skipNamelessAccountant) {
     const QString telRuk = firmaIni("sTelRuk");
     line(QStringLiteral("ТелСлужРук"), telRuk);
     if (telRuk.isEmpty()) {
-        line(QStringLiteral("ТелДомРук"), object(QStringLiteral("TelDomRuk")));
+        line(QStringLiteral("ТелДомРук"), personalPageObject(QStringLiteral("TelDomRuk"), innRuk));
     }
     if (innRuk.isEmpty()) {
         line(QStringLiteral("УдЛичнРук"), joinObjects(QStringLiteral("KodDokRuk"), 1, 2) + comma +
@@ -274,7 +279,8 @@ void TaxFileWriter::writeFullHeadBlock(bool skipNamelessAccountant) {
         const QString telBuh = firmaIni("sTelBuh");
         line(QStringLiteral("ТелСлужБух"), telBuh);
         if (telBuh.isEmpty()) {
-            line(QStringLiteral("ТелДомБух"), object(QStringLiteral("TelDombuh")));
+            line(QStringLiteral("ТелДомБух"),
+                 personalPageObject(QStringLiteral("TelDombuh"), innBuh));
         }
         if (innBuh.isEmpty()) {
             line(QStringLiteral("УдЛичнБух"), joinObjects(QStringLiteral("KodDokbuh"), 1, 2) +

@@ -61,6 +61,9 @@ public:
     std::optional<QString> findVariable(const QString& name) const;
     QString object(const QString& name) const;
     std::optional<QString> findObject(const QString& name) const;
+    // A cell of the head's or accountant's personal-data page: blank when the person has an
+    // INN (the page is then not printed), else as object().
+    QString personalPageObject(const QString& name, const QString& inn) const;
 
     void line(const QString& tag, const QString& value);
     void separator(const QString& text);  // "###", "@@@" or "==="

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/PersonChoice.h"
+#include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportAvEsn.h"
 #include "reports/frame/ReportAvEsnN.h"
 #include "reports/frame/ReportEntries.h"
@@ -19,6 +20,7 @@
 #include "reports/taxfiles/TaxFileBinding.h"
 #include "reports/taxfiles/WriteFileAvEsn.h"
 #include "reports/taxfiles/WriteFileDeclEsn.h"
+#include "reports/taxfiles/WriteFileDeclPf.h"
 
 #include <gtest/gtest.h>
 
@@ -201,9 +203,13 @@ void declinedOverwriteKeepsTarget(const std::function<void()>& entry, Writer wri
     EXPECT_EQ(QDir(targetFolder()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
 }
 
-void startProgram() {
+void startProgramWithoutTelephones() {
     StartReportProgram(test::ProgramFolder());
     InstallEsnFormEntries();
+}
+
+void startProgram() {
+    startProgramWithoutTelephones();
     // The service telephones: without them the advance file wants the home telephones of the
     // personal sheets, which are not printed for a head and an accountant with an INN.
     ProgIni->writeString(QStringLiteral("Firma"), QStringLiteral("sTelRuk"),
@@ -241,4 +247,30 @@ TEST(EsnFiles, DeclinedOverwriteLeavesTheTargetUntouched) {
         SCOPED_TRACE("DECLESN");
         declinedOverwriteKeepsTarget(RunDeclEsn, &WriteFileDeclEsn);
     }
+}
+
+// A head and an accountant with an INN and no service telephone: their personal sheets are not
+// printed, so the home telephones go out blank instead of stopping the file.
+TEST(EsnFiles, AdvanceFileWithoutServiceTelephones) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startProgramWithoutTelephones();
+    ASSERT_TRUE(QDir().mkpath(targetFolder()));
+    const auto run = runEntry(avEsn, &WriteFileAvEsn);
+    ASSERT_TRUE(run.offered);
+    ASSERT_TRUE(run.written);
+    const QStringList lines = text::fromOem(readAll(targetFile())).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("ТелДомРук:")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("ТелДомБух:")));
+}
+
+// The PFR declaration asks its conditions once too, and its file is written.
+TEST(PfrFiles, DeclarationAsksConditionsOnce) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startProgram();
+    InstallPfrEntries();
+    ASSERT_TRUE(QDir().mkpath(targetFolder()));
+    const auto run = runEntry(RunDeclPf, &WriteFileDeclPf);
+    EXPECT_EQ(run.conditionDialogs, 1);
+    EXPECT_TRUE(run.offered);
+    EXPECT_TRUE(run.written);
 }
