@@ -44,17 +44,9 @@ TFormYslFSS::TFormYslFSS(ui::LookupSource* persons, ui::LookupSource* shops, QWi
     DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
     layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
 
-    auto* payer = new QGroupBox(QStringLiteral("Организация"), this);
-    payer->setObjectName(QStringLiteral("RadioGroupPlatESN"));
-    auto* payerLayout = new QVBoxLayout(payer);
-    RadioGroupPlatESN = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Только ЕНВД или УСН"), QStringLiteral("Другое")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], payer);
-        radio->setObjectName(QStringLiteral("RadioGroupPlatESN_%1").arg(i));
-        RadioGroupPlatESN->addButton(radio, i);
-        payerLayout->addWidget(radio);
-    }
+    auto* payer = RadioGroupBox(
+        this, QStringLiteral("RadioGroupPlatESN"), QStringLiteral("Организация"),
+        {QStringLiteral("Только ЕНВД или УСН"), QStringLiteral("Другое")}, &RadioGroupPlatESN);
     layout->addWidget(payer);
 
     QPushButton* ok = AddDialogButtons(this, layout, true);

@@ -45,17 +45,10 @@ TFormYslVed::TFormYslVed(ui::LookupSource* persons, ui::LookupSource* shops,
     DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
     layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
 
-    auto* sums = new QGroupBox(QStringLiteral("Выбор сумм"), this);
-    sums->setObjectName(QStringLiteral("RadioGroupVidNY"));
-    auto* sumsLayout = new QVBoxLayout(sums);
-    RadioGroupVidNY = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Все суммы"), QStringLiteral("По виду")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], sums);
-        radio->setObjectName(QStringLiteral("RadioGroupVidNY_%1").arg(i));
-        RadioGroupVidNY->addButton(radio, i);
-        sumsLayout->addWidget(radio);
-    }
+    auto* sums =
+        RadioGroupBox(this, QStringLiteral("RadioGroupVidNY"), QStringLiteral("Выбор сумм"),
+                      {QStringLiteral("Все суммы"), QStringLiteral("По виду")}, &RadioGroupVidNY);
+    auto* sumsLayout = qobject_cast<QVBoxLayout*>(sums->layout());
     RxDBLoComVidNY = new ui::LookupCombo(sums);
     RxDBLoComVidNY->setObjectName(QStringLiteral("RxDBLoComVidNY"));
     RxDBLoComVidNY->setSource(kinds);
