@@ -74,20 +74,8 @@ QString numberText(double number, int decimals) {
 }  // namespace
 
 DbfFile::DbfFile(const QString& path, bool writable) : path_(path), writable_(writable) {
-    fd_ = io::openOrThrow(path, writable, QStringLiteral("файл"));
-    try {
-        readHeader();
-    } catch (...) {
-        ::close(fd_);
-        fd_ = -1;
-        throw;
-    }
-}
-
-DbfFile::~DbfFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
+    fd_.reset(io::openOrThrow(path, writable, QStringLiteral("файл")));
+    readHeader();
 }
 
 void DbfFile::fail(const QString& reason) const {

@@ -31,6 +31,7 @@
 // The file ends with 0x1A after the last record.
 
 #include "platform/xbase/Expression.h"
+#include "platform/xbase/FileIo.h"
 #include "platform/xbase/Value.h"
 
 #include <QByteArray>
@@ -51,7 +52,6 @@ public:
 
     // Throws XbaseError for a missing, unreadable or damaged file.
     DbfFile(const QString& path, bool writable);
-    ~DbfFile();
     DbfFile(const DbfFile&) = delete;
     DbfFile& operator=(const DbfFile&) = delete;
 
@@ -107,7 +107,7 @@ private:
     void fail(const QString& reason) const;
 
     QString path_;
-    int fd_ = -1;
+    io::FileHandle fd_;
     bool writable_ = false;
     std::vector<Field> fields_;
     int recordLength_ = 0;

@@ -73,6 +73,13 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, bool flush) {
     ::close(fd);
 }
 
+void FileHandle::reset(int fd) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = fd;
+}
+
 int openOrThrow(const QString& path, bool writable, const QString& kind) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);

@@ -10,6 +10,22 @@
 
 namespace melta::xbase::io {
 
+// An open file descriptor, closed when the handle goes or is given another one.
+class FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { reset(); }
+
+    void reset(int fd = -1);
+    operator int() const { return fd_; }  // NOLINT: a handle reads as its descriptor
+
+private:
+    int fd_ = -1;
+};
+
 void readExact(int fd, char* buffer, std::int64_t size, std::int64_t offset, const QString& path);
 void writeExact(int fd, const char* data, std::int64_t size, std::int64_t offset,
                 const QString& path);

@@ -83,20 +83,8 @@ int NtxIndex::maxKeys(int keyLength) {
 }
 
 NtxIndex::NtxIndex(const QString& path, bool writable) : path_(path), writable_(writable) {
-    fd_ = io::openOrThrow(path, writable, QStringLiteral("индексный файл"));
-    try {
-        readHeader();
-    } catch (...) {
-        ::close(fd_);
-        fd_ = -1;
-        throw;
-    }
-}
-
-NtxIndex::~NtxIndex() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
+    fd_.reset(io::openOrThrow(path, writable, QStringLiteral("индексный файл")));
+    readHeader();
 }
 
 void NtxIndex::fail(const QString& reason) const {
@@ -157,8 +145,7 @@ bool NtxIndex::reopenIfReplaced() {
     if (fd < 0) {
         return false;
     }
-    ::close(fd_);
-    fd_ = fd;
+    fd_.reset(fd);
     cache_.clear();
     ++generation_;
     readHeader();

@@ -34,6 +34,8 @@
 // |        |            | number, key bytes; item n holds only the last child  |
 // A free page holds the offset of the next free page in its first 4 bytes.
 
+#include "platform/xbase/FileIo.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -84,7 +86,6 @@ public:
 
     // Opens an existing file; throws XbaseError for a missing or damaged one.
     NtxIndex(const QString& path, bool writable);
-    ~NtxIndex();
     NtxIndex(const NtxIndex&) = delete;
     NtxIndex& operator=(const NtxIndex&) = delete;
 
@@ -166,7 +167,7 @@ private:
     void fixUnderflow(std::vector<Cursor::Step>& path);
 
     QString path_;
-    int fd_ = -1;
+    io::FileHandle fd_;
     bool writable_ = false;
     bool shared_ = true;
     Header header_;
