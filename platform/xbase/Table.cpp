@@ -348,11 +348,15 @@ bool Table::deletedHidden() const {
 
 // --- Movement ---
 
-void Table::first() {
-    d_->requireOpen();
+void Table::postPending() {
     if (d_->state != State::Browse) {
         post();
     }
+}
+
+void Table::first() {
+    d_->requireOpen();
+    postPending();
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
@@ -365,9 +369,7 @@ void Table::first() {
 
 void Table::last() {
     d_->requireOpen();
-    if (d_->state != State::Browse) {
-        post();
-    }
+    postPending();
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
@@ -380,9 +382,7 @@ void Table::last() {
 
 void Table::skip(int count) {
     d_->requireOpen();
-    if (d_->state != State::Browse) {
-        post();
-    }
+    postPending();
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
@@ -435,9 +435,7 @@ void Table::skip(int count) {
 
 void Table::goTo(std::uint32_t recNo) {
     d_->requireOpen();
-    if (d_->state != State::Browse) {
-        post();
-    }
+    postPending();
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     d_->found = false;
@@ -455,9 +453,7 @@ void Table::goTo(std::uint32_t recNo) {
 
 bool Table::seek(const Value& key, bool soft) {
     d_->requireOrder();
-    if (d_->state != State::Browse) {
-        post();
-    }
+    postPending();
     Impl::Hold hold(*d_, F_RDLCK);
     d_->refresh();
     const QByteArray wanted = d_->seekValue(key);
@@ -745,9 +741,7 @@ void Table::setNewRowDefaults(RowDefaults defaults) {
 
 void Table::append() {
     d_->requireWritable();
-    if (d_->state != State::Browse) {
-        post();
-    }
+    postPending();
     d_->savedRecNo = d_->eof ? 0 : d_->recNo;
     d_->buffer = d_->dbf->blankRecord();
     d_->state = State::Insert;
@@ -892,9 +886,7 @@ void Table::zap() {
 
 int Table::appendFrom(const QString& sourcePath, const QString& condition) {
     d_->requireWritable();
-    if (d_->state != State::Browse) {
-        post();
-    }
+    postPending();
     DbfFile source(sourcePath, false);
     // Field numbers of the source for each field of this table, by name.
     std::vector<int> from(d_->dbf->fields().size(), -1);

@@ -188,6 +188,8 @@ public:
     int appendFrom(const QString& sourcePath, const QString& condition = {});
 
 private:
+    void postPending();  // posts a pending append or edit before the cursor moves on
+
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
