@@ -76,7 +76,7 @@ void innVariable(const VariableSink& sink, const QString& key, const QString& na
 
 }  // namespace
 
-void WritePfHeader(const VariableSink& sink, const FirmaRequisites& firma, bool declaration) {
+void WritePfHeader(const VariableSink& sink, const PfFirmaFields& firma, bool declaration) {
     const bool organisation = firma.inn.trimmed().size() == 10;
     sink(QStringLiteral("DateSign"), dateSign());
     const QString ogrn =
@@ -200,7 +200,7 @@ void PfAvForm::writeAll(const VariableSink& sink) {
         module.ApTFirma.open();
         xbase::Table& t = module.ApTFirma.table();
         t.first();
-        FirmaRequisites firma;
+        PfFirmaFields firma;
         if (!t.eof()) {
             firma = {t.asString(u"INN"), t.asString(u"SURNAME"), t.asString(u"NAME2"),
                      t.asString(u"PATRON"), t.asString(u"TELEFON")};

@@ -47,10 +47,10 @@ private:
 
 // Header variables of the advance-payment form (declaration: true for its own ones);
 // inn, surname, name2, patron and telefon are FIRMA.DBF's.
-struct FirmaRequisites {
+struct PfFirmaFields {
     QString inn, surname, name2, patron, telefon;
 };
-void WritePfHeader(const VariableSink& sink, const FirmaRequisites& firma, bool declaration);
+void WritePfHeader(const VariableSink& sink, const PfFirmaFields& firma, bool declaration);
 // "god", "mesc" and the document variables.
 void WritePfDocument(const VariableSink& sink, int lastMonth, bool declaration);
 

@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override { ProgIni.reset(); }
 
-    QMap<QString, QString> header(const FirmaRequisites& firma, bool declaration) {
+    QMap<QString, QString> header(const PfFirmaFields& firma, bool declaration) {
         QMap<QString, QString> v;
         WritePfHeader([&v](const QString& n, const QString& t) { v.insert(n, t); }, firma,
                       declaration);
@@ -40,10 +40,10 @@ protected:
     }
 
     QTemporaryDir dir;
-    const FirmaRequisites organisation{QStringLiteral("7701234567"), QStringLiteral("Петрова  "),
-                                       QStringLiteral("Анна"), QStringLiteral("Викторовна"),
-                                       QStringLiteral("765-43-21 ")};
-    const FirmaRequisites entrepreneur{QStringLiteral("770123456789"), {}, {}, {}, {}};
+    const PfFirmaFields organisation{QStringLiteral("7701234567"), QStringLiteral("Петрова  "),
+                                     QStringLiteral("Анна"), QStringLiteral("Викторовна"),
+                                     QStringLiteral("765-43-21 ")};
+    const PfFirmaFields entrepreneur{QStringLiteral("770123456789"), {}, {}, {}, {}};
 };
 
 }  // namespace
