@@ -214,6 +214,58 @@ void avPf() {
     RunEntryNamed(QStringLiteral("ReportAvPf"));
 }
 
+struct Typed {
+    const char* key;
+    const char* value;
+    const char* type;
+};
+
+// "сброс в ОГНИ" after the entry: with [Main] sPathSoftOut empty the file goes to TMP\ of the
+// program folder, is turned into <code>.itf and deleted. The description file is compared with
+// the kept one once its date and time, the moment of this run's file stamp, are put back to
+// the kept ones.
+void ogniToGolden(const std::function<void()>& entry, int lastMonth, const QString& code,
+                  std::initializer_list<Typed> typed) {
+    const EntryRun run = runEntry(entry, lastMonth, [](frame::TFormSelectProg* f) {
+        f->OgniClick();
+        return true;
+    });
+    ASSERT_TRUE(run.offered);
+    EXPECT_EQ(run.messages,
+              QStringList{QStringLiteral("Файл для приема в программу ОГНИ сформирован.")});
+    const QString folder = test::ProgramFolder() + QStringLiteral("/TMP");
+    EXPECT_EQ(ProgIni->readString(QStringLiteral("Main"), QStringLiteral("sPathSoftOut"), {}),
+              sPathProg + QStringLiteral("TMP\\"));
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("O*")}, QDir::Files).isEmpty())
+        << "the exchange file is deleted";
+    const QString path = folder + QLatin1Char('/') + code + QStringLiteral(".itf");
+    QString text = text::fromAnsi(readAll(path));
+    const QString date = QStringLiteral("DateCalc=") + FileStampTime.toString("dd.MM.yyyy");
+    const QString time = QStringLiteral("TimeCalc=") + FileStampTime.toString("hh:mm:ss");
+    ASSERT_TRUE(text.contains(QStringLiteral("\r\n") + date + QStringLiteral("\r\n")))
+        << date.toStdString();
+    ASSERT_TRUE(text.contains(QStringLiteral("\r\n") + time + QStringLiteral("\r\n")))
+        << time.toStdString();
+    text.replace(date, QStringLiteral("DateCalc=15.10.2004"));
+    text.replace(time, QStringLiteral("TimeCalc=09:05:07"));
+    expectGolden(text::toAnsi(text), code + QStringLiteral(".itf"));
+
+    const ini::IniFile itf(path);
+    EXPECT_EQ(itf.readString(QStringLiteral("Description"), QStringLiteral("VerProgr"), {}),
+              QStringLiteral("МЕЛТА 4"));
+    EXPECT_FALSE(itf.valueExists(QStringLiteral("Values"), QStringLiteral("П000099999999")))
+        << "a key of the earlier run";
+    for (const Typed& t : typed) {
+        const QString key = QString::fromUtf8(t.key);
+        EXPECT_EQ(itf.readString(QStringLiteral("Values"), key, QStringLiteral("-")),
+                  QString::fromUtf8(t.value))
+            << t.key;
+        EXPECT_EQ(itf.readString(QStringLiteral("Types"), key, QStringLiteral("-")),
+                  QString::fromUtf8(t.type))
+            << t.key;
+    }
+}
+
 }  // namespace
 
 TEST(PfrGoldenFiles, AdvancePaymentsFile) {
@@ -267,4 +319,28 @@ TEST(PfrGoldenFiles, DeclarationFile) {
                         "П000020040006:20020", "П000020033004:1675", "П000020034004:0",
                         "П000220040104:660000", "П000220040107:35450", "П000220040109:6200",
                         "П000010002000:18210202020061000160"});
+}
+
+TEST(PfrGoldenFiles, AdvancePaymentsDescriptionFile) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startProgram();
+    // The OKATO stays a text; a code of several lines keeps its last value.
+    ogniToGolden(avPf, kAdvanceMonths, QStringLiteral("1151058"),
+                 {{"П000010001000", "45286552000", "100"},
+                  {"П000010002000", "1010620", "6"},
+                  {"П000010003000", "1350", "6"},
+                  {"П000020030006", "80464", "6"},
+                  {"П000220010006", "0", "6"}});
+}
+
+TEST(PfrGoldenFiles, DeclarationDescriptionFile) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startProgram();
+    // The budget code of 20 digits stays a text, whole.
+    ogniToGolden(RunDeclPf, kYearMonths, QStringLiteral("1151065"),
+                 {{"П000010000100", "10", "6"},
+                  {"П000010001000", "45286552000", "100"},
+                  {"П000010002000", "18210202020061000160", "100"},
+                  {"П000020030004", "35450", "6"},
+                  {"П000220010006", "0", "6"}});
 }
