@@ -91,26 +91,34 @@ TEST_F(PfrFilesTest, TariffsAreMoneyWithTheFormsDecimals) {
     }
 }
 
+// Both PFR forms compose the whole file before they ask about an existing one.
 TEST_F(PfrFilesTest, LateQuestionDeclinedKeepsTheComposedText) {
-    QDir().mkpath(folder());
-    QFile old(path());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    ui.answer = false;
-    EXPECT_FALSE(WriteFileDeclPf(context, folder()));
-    EXPECT_EQ(ui.questions, QStringList{"Файл O5678905.007 существует. Перезаписать?"});
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old");
-    QFile text(programFolder + "/text.txt");
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    const QString composed = text::fromAnsi(text.readAll());
-    EXPECT_TRUE(composed.endsWith("@@@\r\n===\r\n"));
-    EXPECT_TRUE(composed.contains("\r\nКолПокФОтч:\r\n"));
+    using Writer = bool (*)(TaxFileContext&, const QString&);
+    for (const Writer writer : {&WriteFileAvPf, &WriteFileDeclPf}) {
+        SCOPED_TRACE(writer == &WriteFileAvPf ? "advance" : "declaration");
+        ui.questions.clear();
+        QDir().mkpath(folder());
+        QFile old(path());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        ui.answer = false;
+        EXPECT_FALSE(writer(context, folder()));
+        EXPECT_EQ(ui.questions, QStringList{"Файл O5678905.007 существует. Перезаписать?"});
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old");
+        old.close();
+        QFile text(programFolder + "/text.txt");
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QString composed = text::fromAnsi(text.readAll());
+        EXPECT_TRUE(composed.endsWith("###\r\n@@@\r\n===\r\n"));
+        EXPECT_TRUE(composed.contains("\r\nКолПокФОтч:\r\n"));
+        text.close();
 
-    ui.answer = true;
-    EXPECT_TRUE(WriteFileDeclPf(context, folder()));
-    EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
+        ui.answer = true;
+        EXPECT_TRUE(writer(context, folder()));
+        EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
+    }
 }
 
 TEST_F(PfrFilesTest, DeclarationOrganisationAndEntrepreneur) {
