@@ -135,8 +135,10 @@ void RegisterTaxFileWriters() {
                         const QString& time) {
         MessageBoxTaxFileUi ui;
         TaxFileContext context;
-        // The description file is made from the written file alone.
+        // The description file is made from the written file and the version text its
+        // writer used.
         settingsContext(context, &ui);
+        context.sVersOtch = sVersOtch;
         WriteOgniItf(context, path, formCode, date, time);
     };
 }

@@ -1,5 +1,6 @@
 #include "TaxFileFixture.h"
 #include "reports/taxfiles/WriteFileAvEsn.h"
+#include "reports/taxfiles/WriteFileDeclPf.h"
 #include "reports/taxfiles/WriteOgniItf.h"
 
 using namespace melta;
@@ -132,4 +133,36 @@ TEST_F(OgniItfTest, FromAWrittenFile) {
     EXPECT_EQ(itf.readString("Values", "П000020010004", "-"), "1500");
     EXPECT_EQ(itf.readString("Types", "П000020010004", "-"), "6");
     EXPECT_EQ(itf.readString("Values", "П000320019005", "-"), "0");
+}
+
+// From a written PFR declaration: identifiers keep every digit as texts, the three-decimal
+// tariffs are rewritten as the input program reads numbers.
+TEST_F(OgniItfTest, FromAWrittenPfrDeclaration) {
+    provideNames(TaxForm::DeclPf);
+    fillHeadCells();
+    context.firma.okato = "04401377000";
+    variables.set("tarifStr521", "14.5");
+    variables.set("tarifNak531", "0.2");
+    variables.set("base521", "378000");
+    ASSERT_TRUE(WriteFileDeclPf(context, programFolder + "/ogni/"));
+    ASSERT_TRUE(WriteOgniItf(context, programFolder + "/ogni/O5678905.007", "1151065", "d", "t"));
+    const ini::IniFile itf(programFolder + "/ogni/1151065.itf");
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"П000010001000", "04401377000", "100"},
+        {"П000010002000", "18210202020061000160", "100"},
+        {"П000010000100", "10", "6"},
+        {"П000220010006", "14,5", "6"},
+        {"П000220010108", "0,2", "6"},
+        {"П000220010004", "378000", "6"},
+        {"П000220010306", "0", "6"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(itf.readString("Values", c.key, "-"), QString::fromUtf8(c.value)) << c.key;
+        EXPECT_EQ(itf.readString("Types", c.key, "-"), QString::fromUtf8(c.type)) << c.key;
+    }
 }

@@ -91,26 +91,34 @@ TEST_F(PfrFilesTest, TariffsAreMoneyWithTheFormsDecimals) {
     }
 }
 
+// Both PFR forms compose the whole file before they ask about an existing one.
 TEST_F(PfrFilesTest, LateQuestionDeclinedKeepsTheComposedText) {
-    QDir().mkpath(folder());
-    QFile old(path());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    ui.answer = false;
-    EXPECT_FALSE(WriteFileDeclPf(context, folder()));
-    EXPECT_EQ(ui.questions, QStringList{"Файл O5678905.007 существует. Перезаписать?"});
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old");
-    QFile text(programFolder + "/text.txt");
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    const QString composed = text::fromAnsi(text.readAll());
-    EXPECT_TRUE(composed.endsWith("@@@\r\n===\r\n"));
-    EXPECT_TRUE(composed.contains("\r\nКолПокФОтч:\r\n"));
+    using Writer = bool (*)(TaxFileContext&, const QString&);
+    for (const Writer writer : {&WriteFileAvPf, &WriteFileDeclPf}) {
+        SCOPED_TRACE(writer == &WriteFileAvPf ? "advance" : "declaration");
+        ui.questions.clear();
+        QDir().mkpath(folder());
+        QFile old(path());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        ui.answer = false;
+        EXPECT_FALSE(writer(context, folder()));
+        EXPECT_EQ(ui.questions, QStringList{"Файл O5678905.007 существует. Перезаписать?"});
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old");
+        old.close();
+        QFile text(programFolder + "/text.txt");
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QString composed = text::fromAnsi(text.readAll());
+        EXPECT_TRUE(composed.endsWith("###\r\n@@@\r\n===\r\n"));
+        EXPECT_TRUE(composed.contains("\r\nКолПокФОтч:\r\n"));
+        text.close();
 
-    ui.answer = true;
-    EXPECT_TRUE(WriteFileDeclPf(context, folder()));
-    EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
+        ui.answer = true;
+        EXPECT_TRUE(writer(context, folder()));
+        EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
+    }
 }
 
 TEST_F(PfrFilesTest, DeclarationOrganisationAndEntrepreneur) {
@@ -151,4 +159,68 @@ TEST_F(PfrFilesTest, MissingMemCellFailsTheAdvanceFile) {
     EXPECT_FALSE(WriteFileAvPf(context, folder()));
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_FALSE(QFile::exists(programFolder + "/text.txt"));
+}
+
+// The identification lines by form variant, period and taxpayer: the advance form numbers the
+// correction with the stored variant and names the quarter, the declaration counts corrections
+// from 1 and names the year.
+TEST_F(PfrFilesTest, IdentificationByVariantPeriodAndTaxpayer) {
+    struct Case {
+        int variant;
+        int lastMes;
+        bool entrepreneur;
+        const char* tipOrg4;
+        QStringList advance;
+        QStringList declaration;
+    };
+    const Case cases[] = {
+        {1,
+         12,
+         false,
+         "",
+         {"ПризВидДок:1", "ПризПериодОтч:0", "НомерПериодОтч:04"},
+         {"ПризВидДок:1", "ПризПериодОтч:0", "ГодПериодОтч:2005", "ДокПредст:220"}},
+        {5,
+         4,
+         false,
+         "",
+         {"ПризВидДок:3", "НомерКорр:5", "ПризПериодОтч:6", "НомерПериодОтч:02"},
+         {"ПризВидДок:3", "НомерКорр:4", "ПризПериодОтч:0", "ГодПериодОтч:2005"}},
+        {1,
+         9,
+         true,
+         "",
+         {"ПризПериодОтч:9", "НомерПериодОтч:03", "ГодПериодОтч:2005", "ДокПредст:112"},
+         {"ПризПериодОтч:0", "ГодПериодОтч:2005", "ДокПредст:120"}},
+        {1, 9, true, "V", {"ДокПредст:120"}, {"ДокПредст:120"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.variant << " " << c.lastMes << " " << c.tipOrg4);
+        ini->writeInteger("Main", "iVarFOtch", c.variant);
+        ini->writeInteger("Main", "iLastMes", c.lastMes);
+        context.firma = organisation();
+        if (c.entrepreneur) {
+            makeEntrepreneur();
+        }
+        variables.set("TipOrg4", c.tipOrg4);
+        const QString file = folder() + (c.entrepreneur ? "O4567805.007" : "O5678905.007");
+        ASSERT_TRUE(WriteFileAvPf(context, folder()));
+        const QStringList av = readLines(file);
+        const qsizetype avAt = av.indexOf("ПериодВерОтч:11.06.2004,");
+        ASSERT_GT(avAt, 0);
+        const QStringList avLines = av.mid(avAt + 1, 7);
+        for (const QString& line : c.advance) {
+            EXPECT_TRUE(avLines.contains(line)) << line.toStdString();
+        }
+        EXPECT_EQ(avLines.contains("НомерКорр:" + QString::number(c.variant)), c.variant > 1);
+        ASSERT_TRUE(WriteFileDeclPf(context, folder()));
+        const QStringList decl = readLines(file);
+        const qsizetype declAt = decl.indexOf("ПериодВерОтч:10.03.2005,");
+        ASSERT_GT(declAt, 0);
+        const QStringList declLines = decl.mid(declAt + 1, 6);
+        for (const QString& line : c.declaration) {
+            EXPECT_TRUE(declLines.contains(line)) << line.toStdString();
+        }
+        EXPECT_FALSE(declLines.join('|').contains("НомерПериодОтч"));
+    }
 }
