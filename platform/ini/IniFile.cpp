@@ -196,24 +196,21 @@ bool IniFile::valueExists(const QString& section, const QString& key) const {
     return lookup(section, key).has_value();
 }
 
-bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    refresh();
-    if (unreadable_) {
-        return false;  // never replace a file whose text could not be read
-    }
+// Puts one entry into the lines: replaces the key's value, adds the key at the end of its
+// section (before trailing blank lines), or adds the section at the end of the file.
+void IniFile::applyEntry(std::vector<QString>& lines, const IniEntry& entry) {
     // A line break inside a value would end the entry and start a line of its own.
-    QString clean = value;
+    QString clean = entry.value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    std::vector<QString> lines = lines_;
-    const qsizetype header = findSection(lines, section);
+    const qsizetype header = findSection(lines, entry.section);
     if (header < 0) {
         if (!lines.empty() && !lines.back().trimmed().isEmpty()) {
             lines.emplace_back();
         }
-        lines.push_back(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.push_back(key + QLatin1Char('=') + clean);
-    } else if (const qsizetype at = findKey(lines, header, key); at >= 0) {
+        lines.push_back(QLatin1Char('[') + entry.section + QLatin1Char(']'));
+        lines.push_back(entry.key + QLatin1Char('=') + clean);
+    } else if (const qsizetype at = findKey(lines, header, entry.key); at >= 0) {
         const QString spelling = entryOf(lines[static_cast<size_t>(at)])->key;
         lines[static_cast<size_t>(at)] = spelling + QLatin1Char('=') + clean;
     } else {
@@ -222,7 +219,22 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
                lines[static_cast<size_t>(insertAt - 1)].trimmed().isEmpty()) {
             --insertAt;
         }
-        lines.insert(lines.begin() + insertAt, key + QLatin1Char('=') + clean);
+        lines.insert(lines.begin() + insertAt, entry.key + QLatin1Char('=') + clean);
+    }
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    return writeEntries({IniEntry{section, key, value}});
+}
+
+bool IniFile::writeEntries(const std::vector<IniEntry>& entries) {
+    refresh();
+    if (unreadable_) {
+        return false;  // never replace a file whose text could not be read
+    }
+    std::vector<QString> lines = lines_;
+    for (const IniEntry& entry : entries) {
+        applyEntry(lines, entry);
     }
     if (!store(lines)) {
         return false;

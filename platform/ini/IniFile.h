@@ -28,6 +28,10 @@
 
 namespace melta::ini {
 
+struct IniEntry {
+    QString section, key, value;
+};
+
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -44,6 +48,9 @@ public:
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);
+    // Many entries in one write, in order, as if written one by one: all reach the disk
+    // together or none does.
+    bool writeEntries(const std::vector<IniEntry>& entries);
 
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
@@ -52,6 +59,7 @@ private:
     void refresh() const;
     void parse(const QByteArray& bytes) const;
     std::optional<QString> lookup(const QString& section, const QString& key) const;
+    static void applyEntry(std::vector<QString>& lines, const IniEntry& entry);
     bool store(const std::vector<QString>& lines) const;
 
     QString path_;

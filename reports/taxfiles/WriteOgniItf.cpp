@@ -112,16 +112,19 @@ bool WriteOgniItf(TaxFileContext& context, const QString& exchangePath, const QS
         }
         values.insert(key, line.mid(14));
     }
+    std::vector<ini::IniEntry> entries;
+    entries.reserve(static_cast<size_t>(keys.size()) * 2);
     for (const QString& key : keys) {
         const QString& value = values[key];
         const QString number = OgniNumber(key, value);
         const bool isNumber = !number.isEmpty();
-        if (!itf.writeString(QStringLiteral("Values"), key, isNumber ? number : value) ||
-            !itf.writeString(QStringLiteral("Types"), key,
-                             isNumber ? QStringLiteral("6") : QStringLiteral("100"))) {
-            tell(context, failed);
-            return false;
-        }
+        entries.push_back({QStringLiteral("Values"), key, isNumber ? number : value});
+        entries.push_back(
+            {QStringLiteral("Types"), key, isNumber ? QStringLiteral("6") : QStringLiteral("100")});
+    }
+    if (!itf.writeEntries(entries)) {
+        tell(context, failed);
+        return false;
     }
     tell(context, QStringLiteral("Файл для приема в программу ОГНИ сформирован."));
     return true;

@@ -127,6 +127,33 @@ TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
     EXPECT_EQ(library.readInteger(main, QStringLiteral("iStartMes"), 0), 5);
 }
 
+// Entries written together give the file that writing them one by one gives.
+TEST_F(IniFileTest, EntriesWrittenTogetherAsOneByOne) {
+    const QByteArray start = "; kept\r\n[Values]\r\nП000100010=1\r\n\r\n[Other]\r\nx=1\r\n";
+    const std::vector<IniEntry> entries{
+        {QStringLiteral("Values"), QStringLiteral("П000100020"), QStringLiteral("2")},
+        {QStringLiteral("Types"), QStringLiteral("П000100020"), QStringLiteral("6")},
+        {QStringLiteral("values"), QStringLiteral("п000100010"), QStringLiteral("3")},
+        {QStringLiteral("Types"), QStringLiteral("П000100010"), QStringLiteral("100")},
+    };
+    const QString single = dir.filePath(QStringLiteral("single.ini"));
+    writeBytes(single, start);
+    IniFile one(single);
+    for (const IniEntry& e : entries) {
+        ASSERT_TRUE(one.writeString(e.section, e.key, e.value));
+    }
+    writeBytes(path(), start);
+    IniFile all(path());
+    ASSERT_TRUE(all.writeEntries(entries));
+    EXPECT_EQ(readBytes(path()), readBytes(single));
+    EXPECT_EQ(all.readString(QStringLiteral("Values"), QStringLiteral("П000100010"), QString()),
+              QStringLiteral("3"));
+
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MELTA.INI")));
+    EXPECT_FALSE(all.writeEntries(entries));
+}
+
 TEST_F(IniFileTest, WhatCannotBeReadIsNeverReplaced) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MELTA.INI")));
     IniFile ini(path());
