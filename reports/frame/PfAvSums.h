@@ -90,7 +90,7 @@ private:
     void writeBrackets(const VariableSink& sink) const;
     void writeRates(const VariableSink& sink) const;
     void writeQuarters(const VariableSink& sink);
-    double accumulated(int k) const;
+    Money accumulated(int k) const;  // C(k): the base through month k of the quarter
 
     PfVariant variant_;
     int n_;
