@@ -1,9 +1,10 @@
 // "AVPF", "AVPFN" and "DECLPF" run by their report keys through the real library over an
-// organisation of six persons of 2004, January to June; every figure below is worked out by
+// organisation of seven persons of 2004, January to June; every figure below is worked out by
 // hand from the incomes and the 2004 PFR scale, never by the code under test.
 //
-// The six persons (all other cards of the sample are NO_ESN), incomes paid each month from
-// January, the regressive scale in every month, no experience rows (one period per card):
+// The seven persons (all other cards of the sample are NO_ESN), paid in each month they work,
+// the regressive scale in every month, no experience rows (one period per card, from the
+// later of hiring and the month's first day to leaving):
 //
 // | who | sex, born       | group | a month                   | left    | base of 1..6  |
 // |-----|-----------------|-------|---------------------------|---------|---------------|
@@ -13,6 +14,7 @@
 // | D   | woman, 1957     | 1     | 8 000                     | 31 May  | 40 000        |
 // | E   | man, 1967       | 2     | 110 000                   |         | 660 000       |
 // | F   | woman, 1975     | 2     | 55 000                    |         | 330 000       |
+// | G   | woman, 1983     | 2     | 20 000, hired 15 April    |         | 60 000        |
 //
 // Contributions (insurance / funded) by the cumulative base, group 0: 14 % / 0; group 1: 12 %
 // / 2 % to 100 000, then 12 000 + 6.7 % / 2 000 + 1.2 %; group 2: 8 % / 6 % to 100 000,
@@ -28,6 +30,7 @@
 // | D   | 4 800 / 800         | 960 / 160      | 960 / 160      | 0 / 0          |
 // | E   | 23 750 / 17 900     | 2 475 / 1 870  | 2 475 / 1 870  | 1 125 / 850    |
 // | F   | 17 675 / 13 310     | 2 475 / 1 870  | 2 475 / 1 870  | 1 800 / 1 360  |
+// | G   | 4 800 / 3 600       | 1 600 / 1 200  | 1 600 / 1 200  | 1 600 / 1 200  |
 //
 // (C: 12 000 + 80 000 x 6.7 % = 17 360, through March 90 000 x 12 % = 10 800, April 13 340 -
 // 10 800; E: through March 17 000 + 30 000 x 2.25 % = 17 675, April 17 000 + 140 000 x 2.25 %
@@ -68,18 +71,20 @@ struct Card {
     const char* surname;  // a card of the sample, taken over
     bool man;
     QDate born;
-    QDate left;  // null: works on
+    QDate hired;  // null: before the year
+    QDate left;   // null: works on
     int wage;
     int imputed;  // "ВМЕН" pay a month
 };
 
 const Card kCards[] = {
-    {"ИВАНОВ", true, QDate(1950, 4, 10), {}, 10000, 5000},                 // A
-    {"ПЕТРОВА", false, QDate(1956, 12, 31), {}, 15000, 0},                 // B
-    {"СМИРНОВ", true, QDate(1953, 1, 1), {}, 30000, 0},                    // C
-    {"КУЗНЕЦОВА", false, QDate(1957, 1, 1), QDate(2004, 5, 31), 8000, 0},  // D
-    {"ФЕДОРОВ", true, QDate(1967, 1, 1), {}, 110000, 0},                   // E
-    {"МОРОЗОВА", false, QDate(1975, 9, 15), {}, 55000, 0},                 // F
+    {"ИВАНОВ", true, QDate(1950, 4, 10), {}, {}, 10000, 5000},                  // A
+    {"ПЕТРОВА", false, QDate(1956, 12, 31), {}, {}, 15000, 0},                  // B
+    {"СМИРНОВ", true, QDate(1953, 1, 1), {}, {}, 30000, 0},                     // C
+    {"КУЗНЕЦОВА", false, QDate(1957, 1, 1), {}, QDate(2004, 5, 31), 8000, 0},   // D
+    {"ФЕДОРОВ", true, QDate(1967, 1, 1), {}, {}, 110000, 0},                    // E
+    {"МОРОЗОВА", false, QDate(1975, 9, 15), {}, {}, 55000, 0},                  // F
+    {"АЛЕКСЕЕВА", false, QDate(1983, 6, 6), QDate(2004, 4, 15), {}, 20000, 0},  // G
 };
 
 const Card* cardOf(const QString& unic) {
@@ -108,14 +113,14 @@ void prepareFolder(const QString& folder) {
         if (c != nullptr) {
             row.flag("MAN", c->man);
             row.date("DAT_BORN", c->born);
-            row.date("DATA_IN", QDate(2001, 3, 1));
+            row.date("DATA_IN", c->hired.isValid() ? c->hired : QDate(2001, 3, 1));
             row.date("DATA_OUT", c->left);
             row.text("SKID_ESN", QString());
             row.flag("INVAL", false);
         }
         return true;
     });
-    // The sample's own incomes of the six go to nobody.
+    // The sample's own incomes of the seven go to nobody.
     test::EditRows(folder, year + QStringLiteral("DOXOD.DBF"), [](RowFill& row) {
         if (cardOf(row.textOf("UNIC")) == nullptr) {
             return false;
@@ -127,8 +132,9 @@ void prepareFolder(const QString& folder) {
     for (const Card& c : kCards) {
         const QString surname = QString::fromUtf8(c.surname);
         test::DropExperience(folder, surname);
+        const int first = c.hired.isValid() ? c.hired.month() : 1;
         const int last = c.left.isValid() ? c.left.month() : 6;
-        for (int m = 1; m <= last; ++m) {
+        for (int m = first; m <= last; ++m) {
             test::AppendIncome(folder, surname, QStringLiteral("2000"), c.wage, m);
             if (c.imputed > 0) {
                 test::AppendIncome(folder, surname, QStringLiteral("2000"), c.imputed, m,
@@ -218,46 +224,47 @@ void expectFigures(const Shown& shown, const Figures& figures, bool onPages) {
     }
 }
 
-// Line n as a..e: a group 0 (A, B), b group 1 (C, D), c group 2 (E, F), d = a + b + c, e = d
-// less A's "ВМЕН" part (base 5 000 a month, insurance 700 a month). Whole roubles.
+// Line n as a..e: a group 0 (A, B), b group 1 (C, D), c group 2 (E, F, G), d = a + b + c,
+// e = d less A's "ВМЕН" part (base 5 000 a month, insurance 700 a month). Whole roubles.
 const char* const kLines[20][5] = {
-    // 0100 base of 1..6: A 90 000 + B 90 000; C 180 000 + D 40 000; E 660 000 + F 330 000;
-    // e: 1 390 000 - 6 x 5 000
-    {"180000", "220000", "990000", "1390000", "1360000"},
-    // 0110 April..June: a 3 x 30 000; b C 90 000 + D 16 000; c 3 x 165 000; e d - 15 000
-    {"90000", "106000", "495000", "691000", "676000"},
-    // 0120 April: 15 000 + 15 000; 30 000 + 8 000; 110 000 + 55 000; e d - 5 000
-    {"30000", "38000", "165000", "233000", "228000"},
+    // 0100 base of 1..6: A 90 000 + B 90 000; C 180 000 + D 40 000; E 660 000 + F 330 000 +
+    // G 60 000; e: 1 450 000 - 6 x 5 000
+    {"180000", "220000", "1050000", "1450000", "1420000"},
+    // 0110 April..June: a 3 x 30 000; b C 90 000 + D 16 000; c 3 x 185 000; e d - 15 000
+    {"90000", "106000", "555000", "751000", "736000"},
+    // 0120 April: 15 000 + 15 000; 30 000 + 8 000; 110 000 + 55 000 + 20 000; e d - 5 000
+    {"30000", "38000", "185000", "253000", "248000"},
     // 0130 May: the same, D's last month
-    {"30000", "38000", "165000", "233000", "228000"},
+    {"30000", "38000", "185000", "253000", "248000"},
     // 0140 June: D has left
-    {"30000", "30000", "165000", "225000", "220000"},
-    // 0200 = 0300 + 0400 of each column
-    {"25200", "25920", "72635", "123755", "119555"},
-    {"12600", "9960", "22515", "45075", "42975"},
-    {"4200", "4100", "8690", "16990", "16290"},
-    {"4200", "3490", "8690", "16380", "15680"},
-    {"4200", "2370", "5135", "11705", "11005"},
-    // 0300 insurance of 1..6: 12 600 x 2; 17 360 + 4 800; 23 750 + 17 675; e d - 6 x 700
-    {"25200", "22160", "41425", "88785", "84585"},
+    {"30000", "30000", "185000", "245000", "240000"},
+    // 0200 .. 0240 = 0300 + 0400 of each column
+    {"25200", "25920", "81035", "132155", "127955"},
+    {"12600", "9960", "30915", "53475", "51375"},
+    {"4200", "4100", "11490", "19790", "19090"},
+    {"4200", "3490", "11490", "19180", "18480"},
+    {"4200", "2370", "7935", "14505", "13805"},
+    // 0300 insurance of 1..6: 12 600 x 2; 17 360 + 4 800; 23 750 + 17 675 + 4 800;
+    // e d - 6 x 700
+    {"25200", "22160", "46225", "93585", "89385"},
     // 0310 the three months below summed; e d - 3 x 700
-    {"12600", "8480", "12825", "33905", "31805"},
-    // 0320 April: 2 100 x 2; 2 540 + 960; 2 475 + 2 475
-    {"4200", "3500", "4950", "12650", "11950"},
-    // 0330 May: 2 100 x 2; 2 010 + 960; 2 475 + 2 475
-    {"4200", "2970", "4950", "12120", "11420"},
-    // 0340 June: 2 100 x 2; 2 010 + 0; 1 125 + 1 800
-    {"4200", "2010", "2925", "9135", "8435"},
-    // 0400 funded of 1..6: none in group 0; 2 960 + 800; 17 900 + 13 310; A pays none
-    {"", "3760", "31210", "34970", "34970"},
-    // 0410: 1 160 + 320; 4 590 + 5 100
-    {"", "1480", "9690", "11170", "11170"},
-    // 0420 April: 440 + 160; 1 870 + 1 870
-    {"", "600", "3740", "4340", "4340"},
-    // 0430 May: 360 + 160; 1 870 + 1 870
-    {"", "520", "3740", "4260", "4260"},
-    // 0440 June: 360 + 0; 850 + 1 360
-    {"", "360", "2210", "2570", "2570"},
+    {"12600", "8480", "17625", "38705", "36605"},
+    // 0320 April: 2 100 x 2; 2 540 + 960; 2 475 + 2 475 + 1 600
+    {"4200", "3500", "6550", "14250", "13550"},
+    // 0330 May: 2 100 x 2; 2 010 + 960; 2 475 + 2 475 + 1 600
+    {"4200", "2970", "6550", "13720", "13020"},
+    // 0340 June: 2 100 x 2; 2 010 + 0; 1 125 + 1 800 + 1 600
+    {"4200", "2010", "4525", "10735", "10035"},
+    // 0400 funded of 1..6: none in group 0; 2 960 + 800; 17 900 + 13 310 + 3 600
+    {"", "3760", "34810", "38570", "38570"},
+    // 0410: 1 160 + 320; 4 590 + 5 100 + 3 600
+    {"", "1480", "13290", "14770", "14770"},
+    // 0420 April: 440 + 160; 1 870 + 1 870 + 1 200
+    {"", "600", "4940", "5540", "5540"},
+    // 0430 May: 360 + 160; 1 870 + 1 870 + 1 200
+    {"", "520", "4940", "5460", "5460"},
+    // 0440 June: 360 + 0; 850 + 1 360 + 1 200
+    {"", "360", "3410", "3770", "3770"},
 };
 
 Figures lineFigures(int columns, bool kopecks) {
@@ -275,81 +282,126 @@ Figures lineFigures(int columns, bool kopecks) {
     return figures;
 }
 
-// The interval table, shared by the full form and the declaration. A, B and D are below
-// 100 001, C between 100 001 and 300 001, F between 300 001 and 600 001, E above.
-const Figures kBrackets = {
-    {"base521", "180000"},                          // A 90 000 + B 90 000
-    {"novmen521", "150000"},                        // less A's 30 000 of "ВМЕН"
-    {"sumstr521", "25200"},                         // 12 600 + 12 600
-    {"sumnak521", ""},                              // group 0 pays no funded part
-    {"chis521", "2"},        {"base531", "40000"},  // D
-    {"novmen531", "40000"},  {"sumstr531", "4800"},  {"sumnak531", "800"},
-    {"chis531", "1"},        {"base671", ""},        {"chis671", ""},
-    {"sbase1", "220000"},  // 180 000 + 40 000
-    {"snovmen1", "190000"},  {"sSumStr1", "30000"},  {"sSumNak1", "800"},
-    {"sChis1", "3"},         {"tarifStr521", "14"},  // 25 200 / 180 000
-    {"tarifStr531", "12"},                           // 4 800 / 40 000
-    {"tarifNak531", "2"},                            // 800 / 40 000
-    {"tarifStr671", ""},                             // no base in group 2
-    {"tarifNak671", ""},     {"starifstr1", ""},     {"tarifstr522", ""},
-    {"base532", "180000"},  // C whole
-    {"sumstr532", "17360"},  {"sumnak532", "2960"},  {"chis532", "1"},
-    {"base533", "100000"},  // C's first 100 000
-    {"novmen533", "100000"}, {"sumstr533", ""},      {"chis533", "1"},
-    {"base534", "80000"},  // the rest, 180 000 - 100 000, no count
-    {"novmen534", "80000"},  {"chis534", ""},        {"sbase4", "80000"},
-    {"base675", "330000"},  // F whole
-    {"sumstr675", "17675"},  {"sumnak675", "13310"}, {"chis675", "1"},
-    {"base676", "300000"},                           // F's first 300 000
-    {"chis676", "1"},        {"base677", "30000"},   // 330 000 - 300 000
-    {"novmen677", "30000"},  {"base678", "660000"},  // E
-    {"sumstr678", "23750"},  {"sumnak678", "17900"}, {"chis678", "1"},
-    {"base529", "180000"},  // every person once
-    {"novmen529", "150000"}, {"base539", "220000"},  {"sumstr539", "22160"},
-    {"sumnak539", "3760"},   {"chis539", "2"},       {"base679", "990000"},
-    {"sumstr679", "41425"},  {"sumnak679", "31210"}, {"sbase9", "1390000"},
-    {"snovmen9", "1360000"}, {"sSumStr9", "88785"},  {"sSumNak9", "34970"},
-    {"sChis9", "6"},
+// The interval table: row r of group "52", "53", "67" (suffix group + r) or of all groups
+// (suffix r, the "s" names). A, B, D and G are below 100 001, C between 100 001 and 300 001,
+// F between 300 001 and 600 001, E above.
+struct BracketCells {
+    const char* suffix;
+    const char *base, *novmen, *sumstr, *sumnak, *chis;
+};
+const BracketCells kBracketCells[] = {
+    {"521", "180000", "150000", "25200", "", "2"},         // A + B, less A's 30 000 of "ВМЕН"
+    {"531", "40000", "40000", "4800", "800", "1"},         // D
+    {"671", "60000", "60000", "4800", "3600", "1"},        // G
+    {"1", "280000", "250000", "34800", "4400", "4"},       // A, B, D, G
+    {"522", "", "", "", "", ""},                           // nobody of group 0 above 100 000
+    {"532", "180000", "180000", "17360", "2960", "1"},     // C whole
+    {"672", "", "", "", "", ""},                           //
+    {"2", "180000", "180000", "17360", "2960", "1"},       //
+    {"533", "100000", "100000", "", "", "1"},              // C's first 100 000
+    {"3", "100000", "100000", "", "", "1"},                //
+    {"534", "80000", "80000", "", "", ""},                 // C's rest, no count
+    {"4", "80000", "80000", "", "", ""},                   //
+    {"675", "330000", "330000", "17675", "13310", "1"},    // F whole
+    {"535", "", "", "", "", ""},                           //
+    {"5", "330000", "330000", "17675", "13310", "1"},      //
+    {"676", "300000", "300000", "", "", "1"},              // F's first 300 000
+    {"6", "300000", "300000", "", "", "1"},                //
+    {"677", "30000", "30000", "", "", ""},                 // F's rest
+    {"7", "30000", "30000", "", "", ""},                   //
+    {"678", "660000", "660000", "23750", "17900", "1"},    // E
+    {"528", "", "", "", "", ""},                           //
+    {"8", "660000", "660000", "23750", "17900", "1"},      //
+    {"529", "180000", "150000", "25200", "", "2"},         // everybody once: A, B
+    {"539", "220000", "220000", "22160", "3760", "2"},     // C, D
+    {"679", "1050000", "1050000", "46225", "34810", "3"},  // E, F, G
+    {"9", "1450000", "1420000", "93585", "38570", "7"},    // = d1, e1, d11, d16
 };
 
-// Regression right. Headcounts: five persons each month, D to May. Bases through the month
-// per person, highest first: April 440 000, 220 000, 120 000, 60 000, 60 000, 32 000; May
-// 550 000, 275 000, 150 000, 75 000, 75 000, 40 000; June 660 000, 330 000, 180 000, 90 000,
-// 90 000, 0 (D has left).
+// full: the advance form's whole numbers with the totals and the "ВМЕН"-free base; else the
+// simple form's amounts in kopecks, without either.
+Figures bracketFigures(bool full) {
+    Figures figures;
+    for (const BracketCells& b : kBracketCells) {
+        const QString suffix = QString::fromLatin1(b.suffix);
+        const bool total = suffix.size() == 1;
+        if (!full && total) {
+            continue;
+        }
+        auto amount = [full](const char* v) {
+            const QString t = QString::fromLatin1(v);
+            return full || t.isEmpty() ? t : t + QStringLiteral(".00");
+        };
+        const char* const names[2][5] = {{"base", "novmen", "sumstr", "sumnak", "chis"},
+                                         {"sbase", "snovmen", "sSumStr", "sSumNak", "sChis"}};
+        const char* const* n = names[total ? 1 : 0];
+        figures.emplace_back(QString::fromLatin1(n[0]) + suffix, amount(b.base));
+        figures.emplace_back(QString::fromLatin1(n[1]) + suffix,
+                             full ? amount(b.novmen) : QString());
+        figures.emplace_back(QString::fromLatin1(n[2]) + suffix, amount(b.sumstr));
+        figures.emplace_back(QString::fromLatin1(n[3]) + suffix, amount(b.sumnak));
+        figures.emplace_back(QString::fromLatin1(n[4]) + suffix, QString::fromLatin1(b.chis));
+    }
+    return figures;
+}
+
+// The rates of row 1: contribution / base x 100.
+const Figures kRates = {
+    {"tarifStr521", "14"},  // 25 200 / 180 000
+    {"tarifNak521", ""},    // no funded part in group 0
+    {"tarifStr531", "12"},  // 4 800 / 40 000
+    {"tarifNak531", "2"},   // 800 / 40 000
+    {"tarifStr671", "8"},   // 4 800 / 60 000
+    {"tarifNak671", "6"},   // 3 600 / 60 000
+    {"starifstr1", ""},     // never
+    {"starifnak1", ""},     //
+    {"tarifstr532", ""},    // other rows have none
+    {"tarifnak679", ""},    //
+};
+
+// Regression right. Headcounts: five persons each month, D to May, G 16 / 30 of April (0.5333)
+// and May and June. Bases through the month per person, highest first: April 440 000,
+// 220 000, 120 000, 60 000, 60 000, 32 000, 20 000; May 550 000, 275 000, 150 000, 75 000,
+// 75 000, 40 000, 40 000; June 660 000, 330 000, 180 000, 90 000, 90 000, 60 000, 0 (D has
+// left).
 const Figures kRegression = {
-    {"kolmes1", "4"},        {"mes1", "6"},       // (5 x 4 + 4) / 4
-    {"summ1", "932000"},                          // 1 390 000 - 225 000 - 233 000
-    {"ChelIskl1", "2"},                           // 6 x 0.3 = 1.8
-    {"SumIskl1", "660000"},                       // 440 000 + 220 000
-    {"BaseVkl1", "272000"},                       // 932 000 - 660 000
-    {"SredBase1", "68000"},                       // 272 000 / (6 - 2)
-    {"BaseMes1", "17000"},                        // 68 000 / 4
-    {"kolmes2", "5"},        {"mes2", "6"},       // (5 x 5 + 5) / 5
-    {"summ2", "1165000"},                         // 1 390 000 - 225 000
-    {"ChelIskl2", "2"},                           // 1.8
-    {"SumIskl2", "825000"},                       // 550 000 + 275 000
-    {"BaseVkl2", "340000"},                       // 1 165 000 - 825 000
-    {"SredBase2", "85000"},                       // 340 000 / 4
-    {"BaseMes2", "17000"},                        // 85 000 / 5
-    {"kolmes3", "6"},        {"mes3", "6"},       // (5 x 6 + 5) / 6 = 5.83
-    {"summ3", "1390000"},    {"ChelIskl3", "2"},  // 5.83 x 0.3 = 1.75
-    {"SumIskl3", "990000"},                       // 660 000 + 330 000
-    {"BaseVkl3", "400000"},                       // 1 390 000 - 990 000
-    {"SredBase3", "100000"},                      // 400 000 / 4
-    {"BaseMes3", "16667"},                        // 100 000 / 6 = 16 666.67
+    {"kolmes1", "4"},         // April is month 4
+    {"mes1", "6"},            // (5 x 4 + 4 + 0.5333) / 4 = 6.13
+    {"summ1", "952000"},      // 1 450 000 - 245 000 - 253 000
+    {"ChelIskl1", "2"},       // 6.13 x 0.3 = 1.84
+    {"SumIskl1", "660000"},   // 440 000 + 220 000
+    {"BaseVkl1", "292000"},   // 952 000 - 660 000
+    {"SredBase1", "73000"},   // 292 000 / (6 - 2)
+    {"BaseMes1", "18250"},    // 73 000 / 4
+    {"kolmes2", "5"},         //
+    {"mes2", "6"},            // (5 x 5 + 5 + 1.5333) / 5 = 6.31
+    {"summ2", "1205000"},     // 1 450 000 - 245 000
+    {"ChelIskl2", "2"},       // 1.89
+    {"SumIskl2", "825000"},   // 550 000 + 275 000
+    {"BaseVkl2", "380000"},   // 1 205 000 - 825 000
+    {"SredBase2", "95000"},   // 380 000 / 4
+    {"BaseMes2", "19000"},    // 95 000 / 5
+    {"kolmes3", "6"},         //
+    {"mes3", "6"},            // (5 x 6 + 5 + 2.5333) / 6 = 6.26
+    {"summ3", "1450000"},     // line 0100
+    {"ChelIskl3", "2"},       // 1.88
+    {"SumIskl3", "990000"},   // 660 000 + 330 000
+    {"BaseVkl3", "460000"},   // 1 450 000 - 990 000
+    {"SredBase3", "115000"},  // 460 000 / 4
+    {"BaseMes3", "19167"},    // 115 000 / 6 = 19 166.67
 };
 
-// The insurance and funded parts of the quarter's months in 15 cells, right-aligned.
-const Figures kDigits = {
-    {"Str110", ""},  {"Str111", "1"}, {"Str112", "2"}, {"Str113", "6"},
-    {"Str114", "5"}, {"Str115", "0"},  // April 12 650
-    {"Str211", "1"}, {"Str215", "0"},  // May 12 120
-    {"Str311", ""},  {"Str312", "9"}, {"Str313", "1"}, {"Str314", "3"},
-    {"Str315", "5"},                                                     // June 9 135
-    {"Nak111", ""},  {"Nak112", "4"}, {"Nak115", "0"},                   // April 4 340
-    {"Nak212", "4"}, {"Nak213", "2"}, {"Nak214", "6"},                   // May 4 260
-    {"Nak312", "2"}, {"Nak313", "5"}, {"Nak314", "7"}, {"Nak315", "0"},  // June 2 570
-};
+// Fifteen one-character cells of prefix + p ("Str1": "Str101" .. "Str115"), "." for empty.
+Figures cells(const char* prefix, const char* fifteen) {
+    Figures figures;
+    for (int i = 1; i <= 15; ++i) {
+        const QChar c = QLatin1Char(fifteen[i - 1]);
+        figures.emplace_back(QString::fromLatin1(prefix) +
+                                 (i < 10 ? QStringLiteral("0") : QString()) + QString::number(i),
+                             c == QLatin1Char('.') ? QString() : QString(c));
+    }
+    return figures;
+}
 
 Figures joined(std::initializer_list<Figures> parts) {
     Figures all;
@@ -357,6 +409,13 @@ Figures joined(std::initializer_list<Figures> parts) {
         all.insert(all.end(), p.begin(), p.end());
     }
     return all;
+}
+
+// The insurance (lines 0320 .. 0340) and funded parts (0420 .. 0440) of the quarter's months.
+Figures monthDigits() {
+    return joined({cells("Str1", "..........14250"), cells("Str2", "..........13720"),
+                   cells("Str3", "..........10735"), cells("Nak1", "...........5540"),
+                   cells("Nak2", "...........5460"), cells("Nak3", "...........3770")});
 }
 
 }  // namespace
@@ -378,48 +437,41 @@ TEST(PfForms, AdvancePaymentFormAgreesWithTheHandFigures) {
         {"OtchPer", "6"},
         {"NomKvart", "2"},
     };
-    const Figures lines = lineFigures(5, false);
-    const Figures all = joined({header, lines, kBrackets, kRegression, kDigits});
-    const Shown shown = runKey(QStringLiteral("AVPF"), namesOf(all));
-    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join('|').toStdString();
-    ASSERT_EQ(shown.previews, 1);
-    expectFigures(shown, joined({lines, kBrackets, kRegression, kDigits}), true);
-    expectFigures(shown, header, false);
+    const Figures shown =
+        joined({lineFigures(5, false), bracketFigures(true), kRates, kRegression, monthDigits()});
+    const Shown run = runKey(QStringLiteral("AVPF"), namesOf(joined({header, shown})));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    ASSERT_EQ(run.previews, 1);
+    expectFigures(run, shown, true);
+    expectFigures(run, header, false);
 }
 
 TEST(PfForms, SimpleFormShowsTheSameFiguresInKopecks) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
-    const Figures lines = lineFigures(4, true);
+    const Figures shown = joined({lineFigures(4, true), bracketFigures(false)});
     const Figures other = {
-        {"e1", ""},                // no share column
-        {"base521", "180000.00"},  // A + B
-        {"sumstr521", "25200.00"},
-        {"sumnak521", ""},
-        {"chis521", "2"},
-        {"novmen521", ""},  // not on this form
-        {"base533", "100000.00"},
-        {"base678", "660000.00"},
-        {"sumnak678", "17900.00"},
-        {"chis679", "2"},
-        {"tarif104", "14.00"},   // 25 200 / 180 000
-        {"tarif108", "12.00"},   // 4 800 / 40 000
-        {"tarif1010", "2.00"},   // 800 / 40 000
-        {"tarif1014", ""},       // no group 2 below 100 001
-        {"mes1", "6"},           // 24 / 4
-        {"mes3", "6"},           // 35 / 6 = 5.83
-        {"summ1", "932000.00"},  // 1 390 000 - 225 000 - 233 000
-        {"summ3", "1390000.00"},
-        {"kolmes2", "5"},
-        {"SredBase1", ""},  // no regression right on this form
-        {"Str115", ""},
-        {"god", "4"},
-        {"mesc", "6 месяцев"},
+        {"e1", ""},               // no share column
+        {"tarif104", "14.00"},    // 25 200 / 180 000
+        {"tarif108", "12.00"},    // 4 800 / 40 000
+        {"tarif1010", "2.00"},    // 800 / 40 000
+        {"tarif1014", "8.00"},    // 4 800 / 60 000
+        {"tarif1016", "6.00"},    // 3 600 / 60 000
+        {"mes1", "6"},            // 24.5333 / 4
+        {"mes3", "6"},            // 37.5333 / 6 = 6.26
+        {"summ1", "952000.00"},   // 1 450 000 - 245 000 - 253 000
+        {"summ2", "1205000.00"},  // 1 450 000 - 245 000
+        {"summ3", "1450000.00"},  //
+        {"kolmes2", "5"},         //
+        {"SredBase1", ""},        // no regression right on this form
+        {"Str115", ""},           // nor digit cells
+        {"god", "4"},             //
+        {"mesc", "6 месяцев"},    //
     };
-    const Shown shown = runKey(QStringLiteral("AVPFN"), namesOf(joined({lines, other})));
-    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join('|').toStdString();
-    ASSERT_EQ(shown.previews, 1);
-    expectFigures(shown, lines, true);
-    expectFigures(shown, other, false);
+    const Shown run = runKey(QStringLiteral("AVPFN"), namesOf(joined({shown, other})));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    ASSERT_EQ(run.previews, 1);
+    expectFigures(run, shown, true);
+    expectFigures(run, other, false);
 }
 
 TEST(PfForms, DeclarationCoversTheStoredPeriodWithTheQuarterInCells) {
@@ -434,38 +486,30 @@ TEST(PfForms, DeclarationCoversTheStoredPeriodWithTheQuarterInCells) {
         {"OtchPer", "6"},
         {"mesc", "6 месяцев"},  // months 1..6 as stored, not asked
         {"Page1", "0"},
-        // The quarter's insurance part 33 905 and funded part 11 170.
-        {"Str010", ""},
-        {"Str011", "3"},
-        {"Str012", "3"},
-        {"Str013", "9"},
-        {"Str014", "0"},
-        {"Str015", "5"},
-        {"Nak011", "1"},
-        {"Nak014", "7"},
-        {"Nak015", "0"},
     };
-    const Figures lines = lineFigures(5, false);
-    const Figures all = joined({own, lines, kBrackets, kRegression, kDigits});
-    QStringList names = namesOf(all);
+    // The quarter's insurance part (0310) and funded part (0410) as well.
+    const Figures shown =
+        joined({lineFigures(5, false), bracketFigures(true), kRates, kRegression, monthDigits(),
+                cells("Str0", "..........38705"), cells("Nak0", "..........14770")});
+    QStringList names = namesOf(joined({own, shown}));
     names << QStringLiteral("Page2") << QStringLiteral("Page3");
-    const Shown shown = runKey(QStringLiteral("DECLPF"), names);
-    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join('|').toStdString();
-    ASSERT_EQ(shown.previews, 1);
-    expectFigures(shown, joined({lines, kBrackets, kRegression, kDigits}), true);
-    expectFigures(shown, own, false);
-    EXPECT_EQ(shown.variables.value(QStringLiteral("Page2")) +
-                  shown.variables.value(QStringLiteral("Page3")),
-              QString::number(shown.pages).rightJustified(2, QLatin1Char('0')));
+    const Shown run = runKey(QStringLiteral("DECLPF"), names);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    ASSERT_EQ(run.previews, 1);
+    expectFigures(run, shown, true);
+    expectFigures(run, own, false);
+    EXPECT_EQ(
+        run.variables.value(QStringLiteral("Page2")) + run.variables.value(QStringLiteral("Page3")),
+        QString::number(run.pages).rightJustified(2, QLatin1Char('0')));
 }
 
 TEST(PfForms, WithoutTheRegressionRightItsFiguresStayEmpty) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
-    const Figures figures = {
-        {"d1", "1390000"}, {"mes1", ""},     {"summ1", ""},     {"kolmes3", ""},
-        {"ChelIskl2", ""}, {"SumIskl2", ""}, {"SredBase3", ""}, {"BaseMes3", ""},
-    };
-    const Shown shown = runKey(QStringLiteral("AVPF"), namesOf(figures), false);
-    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join('|').toStdString();
-    expectFigures(shown, figures, false);
+    Figures figures = {{"d1", "1450000"}};
+    for (const Figure& f : kRegression) {
+        figures.emplace_back(f.name, QString());
+    }
+    const Shown run = runKey(QStringLiteral("AVPF"), namesOf(figures), false);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    expectFigures(run, figures, false);
 }
