@@ -513,3 +513,59 @@ TEST(PfForms, WithoutTheRegressionRightItsFiguresStayEmpty) {
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     expectFigures(run, figures, false);
 }
+
+// [Main] iLastMes 2 reports the first quarter: months 1..3, the period lines being the
+// quarter lines; G, hired in April, adds nothing but her zero list entries.
+TEST(PfForms, ShortPeriodIsTheFirstQuarter) {
+    MELTA_IN_PROGRAM_FOLDER([](const QString& folder) {
+        prepareFolder(folder);
+        test::SetIniKey(folder, QStringLiteral("iLastMes"), QStringLiteral("2"));
+    });
+    const Figures figures = {
+        {"mesc", "3 месяца"},  // N raised to 3
+        {"OtchPer", "3"},      // by the stored 2
+        {"NomKvart", "1"},     //
+        // base: A, B 3 x 15 000; C 90 000 + D 24 000; E 330 000 + F 165 000; e less 15 000
+        {"a1", "90000"},         //
+        {"b1", "114000"},        //
+        {"c1", "495000"},        //
+        {"d1", "699000"},        //
+        {"e1", "684000"},        //
+        {"d2", "699000"},        // the quarter, the same
+        {"d3", "233000"},        // January: 15 000 x 2 + 30 000 + 8 000 + 110 000 + 55 000
+        {"d5", "233000"},        // March
+        {"a11", "12600"},        // insurance: 2 100 x 3 x 2
+        {"b11", "13680"},        // 3 600 x 3 + 960 x 3
+        {"c11", "28600"},        // E 17 675 + F 10 925
+        {"d11", "54880"},        //
+        {"e11", "52780"},        // less 3 x 700
+        {"d12", "54880"},        // the quarter
+        {"d13", "21610"},        // January: 4 200 + 4 560 + 8 450 + 4 400
+        {"d14", "17760"},        // February: 4 200 + 4 560 + 4 950 + 4 050
+        {"d15", "15510"},        // March: 4 200 + 4 560 + 4 275 + 2 475
+        {"d16", "23800"},        // funded: 1 800 + 480 + 13 310 + 8 210
+        {"d18", "10400"},        // January: 600 + 160 + 6 340 + 3 300
+        {"d19", "7540"},         // February: 760 + 3 740 + 3 040
+        {"d20", "5860"},         // March: 760 + 3 230 + 1 870
+        {"d6", "78680"},         // 54 880 + 23 800
+        {"kolmes1", "1"},        //
+        {"mes1", "6"},           // six persons in January, G not yet
+        {"summ1", "233000"},     // 699 000 - 233 000 - 233 000
+        {"SumIskl1", "165000"},  // E 110 000 + F 55 000
+        {"SredBase1", "17000"},  // (233 000 - 165 000) / (6 - 2)
+        {"BaseMes1", "17000"},   // 17 000 / 1
+        {"summ2", "466000"},     // 699 000 - 233 000
+        {"SumIskl2", "330000"},  // 220 000 + 110 000
+        {"SredBase2", "34000"},  // 136 000 / 4
+        {"BaseMes2", "17000"},   // 34 000 / 2
+        {"mes3", "6"},           // 18 / 3
+        {"SumIskl3", "495000"},  // 330 000 + 165 000
+        {"BaseVkl3", "204000"},  // 699 000 - 495 000
+        {"SredBase3", "51000"},  // 204 000 / 4
+        {"BaseMes3", "17000"},   // 51 000 / 3
+    };
+    const Shown run = runKey(QStringLiteral("AVPF"), namesOf(figures));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    ASSERT_EQ(run.previews, 1);
+    expectFigures(run, figures, false);
+}
