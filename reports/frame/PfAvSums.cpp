@@ -74,12 +74,14 @@ QString wholeOrEmpty(std::int64_t value) {
     return value == 0 ? QString() : QString::number(value);
 }
 
+// "%.0f" and "%f" of an amount: formatted from the fixed-point value itself, an exact half
+// going away from zero (120002.50 gives "120003").
 QString fixed0(Money m) {
-    return m.isZero() ? QString() : QString::asprintf("%.0f", m.toDouble());
+    return m.isZero() ? QString() : m.toString(0);
 }
 
 QString fixed2(Money m) {
-    return m.isZero() ? QString() : QString::asprintf("%.2f", m.toDouble());
+    return m.isZero() ? QString() : m.toString(2);
 }
 
 QString percent(Money part, Money base, const char* format) {
@@ -324,10 +326,10 @@ void PfAvSums::writeRates(const VariableSink& sink) const {
     sink(QStringLiteral("starifnak1"), QString());
 }
 
-double PfAvSums::accumulated(int k) const {
-    const double c3 = lines_.at(0).col[3].toDouble();
-    const double c2 = c3 - lines_.at(4).col[3].toDouble();
-    const double c1 = c2 - lines_.at(3).col[3].toDouble();
+Money PfAvSums::accumulated(int k) const {
+    const Money c3 = lines_.at(0).col[3];
+    const Money c2 = c3 - lines_.at(4).col[3];
+    const Money c1 = c2 - lines_.at(3).col[3];
     return k == 3 ? c3 : (k == 2 ? c2 : c1);
 }
 
@@ -336,13 +338,13 @@ void PfAvSums::writeQuarters(const VariableSink& sink) {
         const int m = n_ - 3 + k;
         const QString ks = QString::number(k);
         const double a = h_[k - 1] / m;
-        const double c = accumulated(k);
+        const Money c = accumulated(k);
         const QString months = m == 0 ? QString() : QString::number(m);
         if (variant_ == PfVariant::Simple) {
             sink(QStringLiteral("kolmes") + ks, months);
             const auto mes = static_cast<std::int64_t>(std::nearbyint(a));
             sink(QStringLiteral("mes") + ks, a == 0 ? QStringLiteral("0") : QString::number(mes));
-            sink(QStringLiteral("summ") + ks, c == 0 ? QString() : QString::asprintf("%.2f", c));
+            sink(QStringLiteral("summ") + ks, fixed2(c));
             continue;
         }
         std::vector<std::int32_t>& list = lists_[k - 1];
@@ -358,7 +360,7 @@ void PfAvSums::writeQuarters(const VariableSink& sink) {
         }
         sink(QStringLiteral("kolmes") + ks, months);
         const std::int64_t avg = roubles(a);
-        const std::int64_t base = roubles(c);
+        const std::int64_t base = CurrToRub(c);
         sink(QStringLiteral("mes") + ks, avg == 0 ? QStringLiteral("0") : QString::number(avg));
         sink(QStringLiteral("summ") + ks, wholeOrEmpty(base));
         const auto e = static_cast<std::int64_t>(std::nearbyint(a > 30 ? a * 0.1 : a * 0.3));

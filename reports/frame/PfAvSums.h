@@ -9,7 +9,7 @@
 //
 // Choosing the persons, skipping NO_ESN cards, the header, the settings and the template are
 // the caller's; so are the document and page variables that need the settings
-// (PfFormVariables.h).
+// (ReportAvPf.h).
 //
 // | line n | code          | column a, b, c of age group g                              |
 // |--------|---------------|------------------------------------------------------------|
@@ -19,7 +19,8 @@
 // | 16..20 | 0400 .. 0440  | funded part, R[23]            e: R[23] - R[25]             |
 //
 // Within each group of five: the period, the last quarter, its months 1, 2, 3. Column d is
-// a + b + c, e the share of d not paid for the imputed-income activity.
+// a + b + c, e the share of d not paid for the imputed-income activity. Amounts are written
+// from their fixed-point value ("%.0f" whole roubles, "%f" kopecks), an exact half going up.
 
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
@@ -90,7 +91,7 @@ private:
     void writeBrackets(const VariableSink& sink) const;
     void writeRates(const VariableSink& sink) const;
     void writeQuarters(const VariableSink& sink);
-    double accumulated(int k) const;
+    Money accumulated(int k) const;  // C(k): the base through month k of the quarter
 
     PfVariant variant_;
     int n_;

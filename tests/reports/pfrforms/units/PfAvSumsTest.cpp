@@ -302,3 +302,27 @@ TEST(PfAvSums, MoreLeftOutThanPersonsSumsTheWholeList) {
     EXPECT_EQ(v["SumIskl1"], QStringLiteral("1000"));
     EXPECT_EQ(v["BaseVkl1"], QStringLiteral("0"));
 }
+
+// An exact half of the last shown digit goes up, on the full form's whole roubles as on the
+// simple form's kopecks: June adds 0.50 to a period base of 60 000 and 0.005 to an insurance
+// part of 8 400 (8 400.005 has no exact double, whose nearest value lies below the half).
+TEST(PfAvSums, ExactHalvesOfTheShownDigitGoUp) {
+    std::map<int, Month> months = same(1, 5, {10000, 1400});
+    months[6] = {10000.50, 1400.005};
+    struct Case {
+        PfVariant variant;
+        const char* base;
+        const char* insurance;
+    };
+    for (const Case c :
+         {Case{PfVariant::Full, "60001", "8400"}, Case{PfVariant::Simple, "60000.50", "8400.01"}}) {
+        PfBracketTable brackets;
+        PfAvSums sums(c.variant, 6, true, brackets);
+        FakePerson p(months);
+        sums.addPerson(p, 0, 1, 12);
+        sums.finish(6);
+        const Vars v = variables(sums);
+        EXPECT_EQ(v["a1"], QString::fromLatin1(c.base));
+        EXPECT_EQ(v["a11"], QString::fromLatin1(c.insurance));
+    }
+}
