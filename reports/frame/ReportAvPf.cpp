@@ -3,6 +3,7 @@
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/xbase/Table.h"
@@ -246,24 +247,26 @@ void PfAvForm::writeVariables(report::Report& report) {
     if (form_ == PfForm::AvPfN) {
         return;
     }
-    // Every page of the template fills one sheet, so the count is known before preparing.
     if (form_ == PfForm::AvPf) {
         SetPrintedPages(report.tmpl(), templateName());
     }
-    int pages = 0;
-    for (const report::TemplatePage& page : report.tmpl().pages) {
-        pages += page.visible ? 1 : 0;
-    }
-    const PageDigits digits = PageCountDigits(pages);
-    if (form_ == PfForm::DeclPf) {
-        sink(QStringLiteral("Page1"), QStringLiteral("0"));
-        sink(QStringLiteral("Page2"), digits.tens);
-        sink(QStringLiteral("Page3"), digits.units);
+}
+
+void PfAvForm::afterPrepare(report::Report& report) {
+    if (form_ == PfForm::AvPfN || (form_ == PfForm::DeclPf && pageCountSet_)) {
         return;
     }
-    SetMemoText(report, QStringLiteral("Memo1372"), QStringLiteral("0"));
-    SetMemoText(report, QStringLiteral("Memo1373"), digits.tens);
-    SetMemoText(report, QStringLiteral("Memo1376"), digits.units);
+    const PageDigits digits = PageCountDigits(report.prepared().pageCount());
+    report::PreparedReport& prepared = report.prepared();
+    prepared.setText(QStringLiteral("Memo1372"), QStringLiteral("0"));
+    prepared.setText(QStringLiteral("Memo1373"), digits.tens);
+    prepared.setText(QStringLiteral("Memo1376"), digits.units);
+    if (form_ == PfForm::DeclPf) {
+        report.variables().set(QStringLiteral("Page1"), QStringLiteral("0"));
+        report.variables().set(QStringLiteral("Page2"), digits.tens);
+        report.variables().set(QStringLiteral("Page3"), digits.units);
+        pageCountSet_ = true;
+    }
 }
 
 namespace {

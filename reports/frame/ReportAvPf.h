@@ -33,6 +33,9 @@ public:
     void person(TDModOtch& module) override;
     void afterLoop() override;
     void writeVariables(report::Report& report) override;
+    // The page count of the prepared report into "Memo1372", "Memo1373", "Memo1376" of its
+    // first page; the declaration keeps it in "Page1".."Page3" for the rebuilds.
+    void afterPrepare(report::Report& report) override;
 
     // The variables without a report (tests, and writeVariables itself).
     void writeAll(const VariableSink& sink);
@@ -43,6 +46,7 @@ private:
 
     PfForm form_;
     std::unique_ptr<PfAvSums> sums_;
+    bool pageCountSet_ = false;  // the declaration counts its pages after the first preparation
 };
 
 // Header variables of the advance-payment form (declaration: true for its own ones);

@@ -49,6 +49,8 @@ public:
 
     // Report variables and memo texts of the sums; zero sums as empty texts.
     virtual void writeVariables(report::Report& report) = 0;
+    // After each preparation, before the preview: changes of the prepared pages (page counts).
+    virtual void afterPrepare(report::Report&) {}
 };
 
 }  // namespace melta

@@ -120,6 +120,7 @@ void previewLoop(ReportForm& form, report::Report& report, PlanResult& result) {
         if (!report.prepare(&error)) {
             throw BuildError(error.toStdString());
         }
+        form.afterPrepare(report);
         report::PreviewWindow preview(&report.prepared());
         changes.attach(preview);
         preview.setWindowTitle(ReportProgramTitle());

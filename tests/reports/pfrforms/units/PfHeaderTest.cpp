@@ -1,6 +1,8 @@
 // The header and document variables of the PFR forms from the settings and FIRMA.DBF.
 #include "core/CommVar.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/Report.h"
 #include "reports/frame/ReportAvPf.h"
 #include "reports/frame/VarOtch.h"
 
@@ -122,4 +124,56 @@ TEST(PfPages, CountDigits) {
     EXPECT_EQ(PageCountDigits(1).units, QStringLiteral("1"));
     EXPECT_EQ(PageCountDigits(12).tens, QStringLiteral("1"));
     EXPECT_EQ(PageCountDigits(12).units, QStringLiteral("2"));
+}
+
+// A template page that runs over several sheets: the count is of the prepared pages, written
+// into the first page; the declaration keeps its first count for the rebuilds.
+TEST(PfPageCount, CountsThePreparedPages) {
+    auto makeReport = [](report::Report& r, int rows) {
+        report::TemplatePage page;
+        report::Band title;
+        title.kind = report::BandKind::ReportTitle;
+        title.height = 40;
+        for (const char* name : {"Memo1372", "Memo1373", "Memo1376"}) {
+            report::ReportObject memo;
+            memo.name = QString::fromLatin1(name);
+            memo.rect = QRectF(title.objects.size() * 30, 0, 30, 20);
+            title.objects << memo;
+        }
+        report::Band rowsBand;
+        rowsBand.kind = report::BandKind::MasterData;
+        rowsBand.height = 100;
+        rowsBand.recordCount = rows;
+        page.bands << title << rowsBand;
+        r.tmpl().pages << page;
+    };
+    const struct {
+        PfForm form;
+        int rows;
+    } cases[] = {{PfForm::AvPf, 1}, {PfForm::AvPf, 120}, {PfForm::DeclPf, 120}};
+    for (const auto& c : cases) {
+        report::Report r;
+        makeReport(r, c.rows);
+        PfAvForm form(c.form);
+        QString error;
+        ASSERT_TRUE(r.prepare(&error)) << error.toStdString();
+        const int pages = r.prepared().pageCount();
+        ASSERT_EQ(pages > 1, c.rows > 1);
+        form.afterPrepare(r);
+        const report::PreparedReport& p = r.prepared();
+        const QString shown = p.value(QStringLiteral("Memo1372")) +
+                              p.value(QStringLiteral("Memo1373")) +
+                              p.value(QStringLiteral("Memo1376"));
+        EXPECT_EQ(shown, QString::number(pages).rightJustified(3, QLatin1Char('0')));
+        EXPECT_EQ(p.find(QStringLiteral("Memo1376")).page, 0);
+        if (c.form == PfForm::DeclPf) {
+            const auto var = [&r](const char* n) {
+                return r.variables().value(QString::fromLatin1(n)).toString();
+            };
+            EXPECT_EQ(var("Page1") + var("Page2") + var("Page3"), shown);
+            r.variables().set(QStringLiteral("Page3"), QStringLiteral("x"));
+            form.afterPrepare(r);  // a rebuild keeps the first count
+            EXPECT_EQ(var("Page3"), QStringLiteral("x"));
+        }
+    }
 }
