@@ -71,12 +71,20 @@ private:
     std::array<Money, 3> t4_{};
 };
 
-// The expense totals of the typed lines: "Ras310" (whole numbers of lines 1..9) and
-// "Ras410" ("Ras44" plus lines 5..9, "%f"; empty when "Ras44" cannot be read).
+// The expense totals of the typed lines, by the preview that shows them:
+// - Own (the program's own preview): "Ras310" the whole numbers of "Ras31".."Ras39";
+//   "Ras410" "Ras44" plus the numbers of "Ras45".."Ras49", "%f" (two decimals), empty when
+//   "Ras44" cannot be read; an unreadable line adds nothing to its total.
+// - AfterViewerFailed (the own preview when Viewrep could not start): both totals the whole
+//   numbers of lines 1..9; a line whose "Ras3" value cannot be read adds nothing to either
+//   total, one whose "Ras4" value cannot be read adds only its "Ras3" value.
+enum class Fss4TotalsRule { Own, AfterViewerFailed };
+
 struct Fss4Totals {
     QString ras310;
     QString ras410;
 };
-Fss4Totals Fss4ExpenseTotals(const std::function<QString(const QString&)>& valueOf);
+Fss4Totals Fss4ExpenseTotals(const std::function<QString(const QString&)>& valueOf,
+                             Fss4TotalsRule rule = Fss4TotalsRule::Own);
 
 }  // namespace melta
