@@ -277,7 +277,7 @@ std::optional<std::int64_t> wholeNumber(const QString& text) {
 std::optional<double> number(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 QString line3(int n) {

@@ -16,7 +16,8 @@
 // | ChisALL, ChisINV, NeObl, Tarif | headcounts, payments outside the base, tariff (%)     |
 // | NalT0..4, SumNalT              | accident-insurance contributions                      |
 //
-// A person's monthly headcount shares count once in his group. The expense lines the user
+// A person's monthly headcount shares count once in his group. Average headcounts are whole
+// persons, an exact half to the even neighbour. The expense lines the user
 // types into the preview are named "Ras3"/"Ras4" + line (totals "Ras310", "Ras410", from
 // "Ras44"), apart from the grid cells "RCH..". Header, month names and the typed values are
 // the caller's.
@@ -50,7 +51,8 @@ public:
     Money cell(int row, int column) const { return cells_[row - 1][column - 1]; }
     const TRecOneMesESN& all(int j) const { return all_[j]; }
 
-    // The blanks of the grid and the empty figures before the person loop.
+    // The blanks of the grid (rows 3..7, columns 1..10; the other cells empty) and the empty
+    // figures before the person loop.
     static void clearVariables(const VariableSink& sink);
 
 private:

@@ -5,6 +5,7 @@
 #include "HostProcess.h"
 #include "reports/frame/common/FrameFixture.h"
 
+#include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
 #include "platform/report/FrpFile.h"
 #include "platform/report/PreviewWindow.h"
@@ -470,4 +471,26 @@ TEST(Fss4Run, PrintFromTheOwnPreviewDropsTheHighlight) {
     EXPECT_EQ(printDialogs, 1);
     EXPECT_TRUE(printFlagWhilePrinting);
     EXPECT_FALSE(bOtchPrint);
+}
+
+// Work\FSS4.DBF missing: the report ends with the table's error before anything is saved or
+// shown, and the library is detached all the same.
+TEST(Fss4Run, MissingValueTableEndsTheReportAndFreesTheLibrary) {
+    MELTA_IN_PROGRAM_FOLDER([](const QString& f) {
+        prepare(f, true, QString());
+        QFile::remove(f + QStringLiteral("/work/FSS4.DBF"));
+    });
+    StartReportProgram(test::ProgramFolder());
+    bool previewShown = false;
+    ModalAnswers answers([&](QWidget* w) {
+        if (!firstTime(w) || answerConditions(w, false)) {
+            return;
+        }
+        previewShown = qobject_cast<report::PreviewWindow*>(w) != nullptr;
+        QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
+    });
+    EXPECT_THROW(runKey(), std::exception);
+    EXPECT_FALSE(previewShown);
+    EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
+    EXPECT_FALSE(::SpisGoTo(1));
 }

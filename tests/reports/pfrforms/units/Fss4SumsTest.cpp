@@ -196,6 +196,7 @@ TEST(Fss4Sums, ExpenseTotalsOfBothPreviews) {
          "18",
          "39"},
         {"Ras44 unreadable", {{"Ras34", "4"}, {"Ras44", "abc"}, {"Ras45", "5"}}, "4", "", "4", "0"},
+        {"no numbers in words", {{"Ras44", "inf"}, {"Ras31", "nan"}}, "0", "", "0", "0"},
     };
     for (const Case& c : cases) {
         auto valueOf = [&c](const QString& n) { return c.typed.value(n); };
@@ -236,4 +237,29 @@ TEST(Fss4Sums, BracketBoundsBelongToTheLowerBracket) {
         sums.addPerson(p);
         EXPECT_EQ(sums.cell(6, c.column), Money::fromInt(1)) << c.yearBase;
     }
+}
+
+// Without experience in months 1..Last a person counts in no headcount cell; without disabled
+// persons the contributions are the tariff on the whole base: 0.002 * 60 000 = 120 for the
+// year, 0.002 * 30 000 = 60 for the quarter.
+TEST(Fss4Sums, NoSharesNoHeadAndNoDisabledPersons) {
+    Fss4Sums sums(6, false, 2);
+    FakeEmployee worked(true, {{13, 5000}, {17, 5000}});
+    FakeEmployee never(false, {{13, 5000}, {17, 5000}}, {}, 0);
+    sums.addPerson(worked);
+    sums.addPerson(never);
+    QMap<QString, QString> v;
+    const VariableSink sink = [&v](const QString& n, const QString& t) { v.insert(n, t); };
+    sums.finish(sink);
+    sums.setCells(sink);
+    EXPECT_EQ(v.value(QStringLiteral("RCH63")), QStringLiteral("1"));
+    EXPECT_EQ(v.value(QStringLiteral("RCH73")), QString());  // the woman has no share
+    EXPECT_EQ(v.value(QStringLiteral("RCH64")), QStringLiteral("1"));
+    EXPECT_EQ(v.value(QStringLiteral("ChisALL")), QStringLiteral("1"));
+    for (int k = 0; k <= 4; ++k) {
+        EXPECT_EQ(v.value(QStringLiteral("SumINV%1").arg(k)), QStringLiteral("0")) << k;
+    }
+    EXPECT_EQ(v.value(QStringLiteral("SumNalT")), QStringLiteral("120"));
+    EXPECT_EQ(v.value(QStringLiteral("NalT1")), QStringLiteral("60"));
+    EXPECT_EQ(v.value(QStringLiteral("NalT0")), QStringLiteral("60"));
 }
