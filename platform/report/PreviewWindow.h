@@ -43,6 +43,9 @@ public:
     explicit PreviewWindow(PreparedReport* report, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
+    // The report shown (not owned).
+    const PreparedReport* report() const { return report_; }
+
     // Which of the standard buttons show (an OR of Button values).
     void setButtons(int buttons);
     // Adds a button after the standard ones; the window owns the action.

@@ -4,6 +4,7 @@
 #include "reports/frame/funct.h"
 
 #include <cmath>
+#include <optional>
 
 namespace melta {
 namespace {
@@ -20,6 +21,21 @@ constexpr int kHeadFirst = 68;
 
 QString rub(Money m) {
     return QString::number(CurrToRub(m));
+}
+
+// Whole persons: an exact half goes to the even neighbour.
+QString persons(Money m) {
+    const std::int64_t raw = m.raw();
+    std::int64_t whole = raw / Money::kScale;
+    std::int64_t rest = raw % Money::kScale;
+    if (rest < 0) {
+        rest += Money::kScale;
+        --whole;
+    }
+    if (rest * 2 > Money::kScale || (rest * 2 == Money::kScale && whole % 2 != 0)) {
+        ++whole;
+    }
+    return QString::number(whole);
 }
 
 QString rubOrEmpty(Money m) {
@@ -41,9 +57,13 @@ Fss4Sums::Fss4Sums(int last, bool onlyEnvd, int accidentRate)
     : last_(last), onlyEnvd_(onlyEnvd), rate_(accidentRate) {}
 
 void Fss4Sums::clearVariables(const VariableSink& sink) {
-    for (int row = 3; row <= 7; ++row) {
-        for (int col = 1; col <= 10; ++col) {
-            sink(QStringLiteral("RCH%1%2").arg(row).arg(col), QStringLiteral(" "));
+    // Rows 3..7 of columns 1..10 one blank each; the rest of the grid empty, so that every
+    // cell of the template has its variable even when the grid is not filled.
+    for (int row = 1; row <= 12; ++row) {
+        for (int col = 1; col <= 20; ++col) {
+            const bool blank = row >= 3 && row <= 7 && col <= 10;
+            sink(QStringLiteral("RCH%1%2").arg(row).arg(col),
+                 blank ? QStringLiteral(" ") : QString());
         }
     }
     for (const char* name :
@@ -114,10 +134,7 @@ void Fss4Sums::addTable4(const TRecOneMesESN& r, bool man) {
     if (!(Money() < r[kImputed]) && !onlyEnvd_) {
         return;
     }
-    if (last_ == 0) {
-        return;
-    }
-    const Money avg = headShares(r, last_) / static_cast<long double>(last_);
+    const Money avg = last_ == 0 ? Money() : headShares(r, last_) / static_cast<long double>(last_);
     t4_[0] += avg;
     if (!man) {
         t4_[1] += avg;
@@ -210,8 +227,8 @@ void Fss4Sums::setAccident(const VariableSink& sink) const {
         sink(QStringLiteral("SumINV%1").arg(k), QString::number(sumInv[k]));
         sink(QStringLiteral("NalT%1").arg(k), rub(Money::fromDouble(nalT[k])));
     }
-    sink(QStringLiteral("ChisALL"), rub(chisAll));
-    sink(QStringLiteral("ChisINV"), rub(chisInv));
+    sink(QStringLiteral("ChisALL"), persons(chisAll));
+    sink(QStringLiteral("ChisINV"), persons(chisInv));
     sink(QStringLiteral("NeObl"), rub(neObl));
     sink(QStringLiteral("Tarif"), QString::asprintf("%.2f", rate * 100.0));
     sink(QStringLiteral("SumNalT"), rub(Money::fromDouble(year)));
@@ -249,30 +266,64 @@ void Fss4Sums::setCells(const VariableSink& sink) {
     sink(QStringLiteral("T43"), rub(t4_[2]));
 }
 
-Fss4Totals Fss4ExpenseTotals(const std::function<QString(const QString&)>& valueOf) {
+namespace {
+
+std::optional<std::int64_t> wholeNumber(const QString& text) {
+    bool ok = false;
+    const std::int64_t v = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<std::int64_t>(v) : std::nullopt;
+}
+
+std::optional<double> number(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+QString line3(int n) {
+    return QStringLiteral("Ras3%1").arg(n);
+}
+
+QString line4(int n) {
+    return QStringLiteral("Ras4%1").arg(n);
+}
+
+Fss4Totals ownTotals(const std::function<QString(const QString&)>& valueOf) {
     Fss4Totals t;
     std::int64_t sum3 = 0;
     for (int n = 1; n <= 9; ++n) {
-        bool ok = false;
-        const std::int64_t v = valueOf(QStringLiteral("Ras3%1").arg(n)).trimmed().toLongLong(&ok);
-        if (ok) {
-            sum3 += v;
-        }
+        sum3 += wholeNumber(valueOf(line3(n))).value_or(0);
     }
     t.ras310 = QString::number(sum3);
-    bool ok = false;
-    double sum4 = valueOf(QStringLiteral("Ras44")).trimmed().toDouble(&ok);
-    if (ok) {
+    if (const std::optional<double> first = number(valueOf(QStringLiteral("Ras44")))) {
+        double sum4 = *first;
         for (int n = 5; n <= 9; ++n) {
-            bool lineOk = false;
-            const double v = valueOf(QStringLiteral("Ras4%1").arg(n)).trimmed().toDouble(&lineOk);
-            if (lineOk) {
-                sum4 += v;
-            }
+            sum4 += number(valueOf(line4(n))).value_or(0.0);
         }
         t.ras410 = QString::asprintf("%.2f", sum4);
     }
     return t;
+}
+
+Fss4Totals totalsAfterViewerFailed(const std::function<QString(const QString&)>& valueOf) {
+    std::int64_t sum3 = 0;
+    std::int64_t sum4 = 0;
+    for (int n = 1; n <= 9; ++n) {
+        const std::optional<std::int64_t> v3 = wholeNumber(valueOf(line3(n)));
+        if (!v3) {
+            continue;
+        }
+        sum3 += *v3;
+        sum4 += wholeNumber(valueOf(line4(n))).value_or(0);
+    }
+    return {QString::number(sum3), QString::number(sum4)};
+}
+
+}  // namespace
+
+Fss4Totals Fss4ExpenseTotals(const std::function<QString(const QString&)>& valueOf,
+                             Fss4TotalsRule rule) {
+    return rule == Fss4TotalsRule::Own ? ownTotals(valueOf) : totalsAfterViewerFailed(valueOf);
 }
 
 }  // namespace melta

@@ -16,7 +16,8 @@
 // | ChisALL, ChisINV, NeObl, Tarif | headcounts, payments outside the base, tariff (%)     |
 // | NalT0..4, SumNalT              | accident-insurance contributions                      |
 //
-// A person's monthly headcount shares count once in his group. The expense lines the user
+// A person's monthly headcount shares count once in his group. Average headcounts are whole
+// persons, an exact half to the even neighbour. The expense lines the user
 // types into the preview are named "Ras3"/"Ras4" + line (totals "Ras310", "Ras410", from
 // "Ras44"), apart from the grid cells "RCH..". Header, month names and the typed values are
 // the caller's.
@@ -50,7 +51,8 @@ public:
     Money cell(int row, int column) const { return cells_[row - 1][column - 1]; }
     const TRecOneMesESN& all(int j) const { return all_[j]; }
 
-    // The blanks of the grid and the empty figures before the person loop.
+    // The blanks of the grid (rows 3..7, columns 1..10; the other cells empty) and the empty
+    // figures before the person loop.
     static void clearVariables(const VariableSink& sink);
 
 private:
@@ -71,12 +73,20 @@ private:
     std::array<Money, 3> t4_{};
 };
 
-// The expense totals of the typed lines: "Ras310" (whole numbers of lines 1..9) and
-// "Ras410" ("Ras44" plus lines 5..9, "%f"; empty when "Ras44" cannot be read).
+// The expense totals of the typed lines, by the preview that shows them:
+// - Own (the program's own preview): "Ras310" the whole numbers of "Ras31".."Ras39";
+//   "Ras410" "Ras44" plus the numbers of "Ras45".."Ras49", "%f" (two decimals), empty when
+//   "Ras44" cannot be read; an unreadable line adds nothing to its total.
+// - AfterViewerFailed (the own preview when Viewrep could not start): both totals the whole
+//   numbers of lines 1..9; a line whose "Ras3" value cannot be read adds nothing to either
+//   total, one whose "Ras4" value cannot be read adds only its "Ras3" value.
+enum class Fss4TotalsRule { Own, AfterViewerFailed };
+
 struct Fss4Totals {
     QString ras310;
     QString ras410;
 };
-Fss4Totals Fss4ExpenseTotals(const std::function<QString(const QString&)>& valueOf);
+Fss4Totals Fss4ExpenseTotals(const std::function<QString(const QString&)>& valueOf,
+                             Fss4TotalsRule rule = Fss4TotalsRule::Own);
 
 }  // namespace melta

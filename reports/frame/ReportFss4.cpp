@@ -24,6 +24,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QTimer>
+
+#include <stdexcept>
 
 static void initFssResourcesOutsideNamespace() {
     Q_INIT_RESOURCE(pfrforms);
@@ -115,36 +118,82 @@ QString variableText(report::Report& report, const QString& name) {
     return report.variables().value(name).toString();
 }
 
-// The program's own preview; cells totals again after each typed value.
-void ownPreview(report::Report& report, Fss4Sums* sums) {
+// The kept values of Work\FSS4.DBF, then the aqua values of Work\AV_ALL.dbf.
+void applyTypedValues(report::Report& report) {
+    ApplyTypedValues(ValueTablePath(ValueTableKind::Fss4), report.tmpl(), report.variables());
+    ApplyTypedValues(ValueTablePath(ValueTableKind::AvAll), report.tmpl(), report.variables());
+}
+
+// The program's own preview, shown again after each typed value (the expense lines totalled
+// by the rule) and once more for the printer. sums, when given, sets the grid cells again
+// before the first showing.
+void ownPreview(report::Report& report, Fss4Sums* sums, Fss4TotalsRule rule) {
     const VariableSink sink = [&report](const QString& n, const QString& v) {
         report.variables().set(n, v);
     };
-    ApplyTypedValues(ValueTablePath(ValueTableKind::Fss4), report.tmpl(), report.variables());
+    applyTypedValues(report);
     if (sums != nullptr) {
         sums->setCells(sink);
     }
+    report.onBeforePrint = [](report::ReportObject& object, const report::Band&) {
+        if (bOtchPrint) {
+            DropHighlight(object, false);
+        }
+    };
     PreviewChanges changes(report, QStringLiteral("frRepFSS"));
+    QPoint scroll;
     bool again = true;
     while (again) {
+        again = false;
         QString error;
         if (!report.prepare(&error)) {
-            ui::error(error);
-            return;
+            throw std::runtime_error(error.toStdString());
         }
         report::PreviewWindow preview(&report.prepared());
         changes.attach(preview);
         preview.setWindowTitle(ReportProgramTitle());
+        preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+        preview.setScrollPosition(scroll);
+        const bool autoPrint = changes.printRequested();
+        changes.clearPrintRequest();
+        if (autoPrint) {
+            QTimer::singleShot(0, &preview, [&preview] {
+                preview.print();
+                bOtchPrint = false;
+            });
+        }
         preview.exec();
-        again = bOtchRebuild;
+        scroll = preview.scrollPosition();
+        if (!changes.printRequested()) {
+            bOtchPrint = false;  // kept for the preparation for the printer
+        }
+        if (!changes.failure().isEmpty()) {
+            throw std::runtime_error(changes.failure().toStdString());
+        }
         if (bOtchRebuild) {
             bOtchRebuild = false;
-            const Fss4Totals t =
-                Fss4ExpenseTotals([&report](const QString& n) { return variableText(report, n); });
+            const Fss4Totals t = Fss4ExpenseTotals(
+                [&report](const QString& n) { return variableText(report, n); }, rule);
             sink(QStringLiteral("Ras310"), t.ras310);
             sink(QStringLiteral("Ras410"), t.ras410);
+            again = true;
+        }
+        if (changes.printRequested()) {
+            again = true;
         }
     }
+}
+
+// Viewrep on the saved report with the kept values' table, waited for; false (after the
+// system's message) when it could not start.
+bool runViewer() {
+    SetErrorBox([](const QString& text) { ui::error(text); });
+    const bool started = RunProgWait(
+        sPathProg + QStringLiteral("Viewrep"),
+        {QStringLiteral("ved.frp"), QStringLiteral("Work\\"), QStringLiteral("FSS4.dbf")},
+        sPathProg);
+    SetErrorBox(nullptr);
+    return started;
 }
 
 }  // namespace
@@ -193,16 +242,13 @@ void ReportFss4() {
     const bool written = report::FrpFile::save(report.prepared(), saved, &error);
     bBigReport = QFileInfo(saved).size() > kBigReportBytes;
     if (written && QFile::exists(saved) && bFrView && bBigReport) {
-        if (RunProgWait(
-                sPathProg + QStringLiteral("Viewrep"),
-                {QStringLiteral("ved.frp"), QStringLiteral("Work\\"), QStringLiteral("FSS4.dbf")},
-                sPathProg)) {
+        if (runViewer()) {
             return;
         }
-        ownPreview(report, nullptr);
+        ownPreview(report, nullptr, Fss4TotalsRule::AfterViewerFailed);
         return;
     }
-    ownPreview(report, &sums);
+    ownPreview(report, &sums, Fss4TotalsRule::Own);
 }
 
 }  // namespace melta

@@ -27,8 +27,12 @@ using MonthFigures = std::map<int, double>;  // period index -> roubles of the m
 
 class FakeEmployee : public Fss4PersonSource {
 public:
-    FakeEmployee(bool man, MonthFigures month, std::map<int, MonthFigures> extra = {})
-        : man_(man), month_(std::move(month)), extra_(std::move(extra)) {}
+    FakeEmployee(bool man, MonthFigures month, std::map<int, MonthFigures> extra = {},
+                 int workedMonths = 12)
+        : man_(man),
+          month_(std::move(month)),
+          extra_(std::move(extra)),
+          workedMonths_(workedMonths) {}
 
     TRecOneMesESN allMes(int last, int first) override {
         TRecOneMesESN r{};
@@ -50,7 +54,7 @@ public:
     }
     void chisl(int first, TRecOneMesESN& r) override {
         for (int m = first; m <= 12; ++m) {
-            r[67 + m] = Money::fromInt(1);
+            r[67 + m] = m <= workedMonths_ ? Money::fromInt(1) : Money();
         }
     }
     bool isMan() override { return man_; }
@@ -59,6 +63,7 @@ private:
     bool man_;
     MonthFigures month_;
     std::map<int, MonthFigures> extra_;
+    int workedMonths_;
 };
 
 struct Vars {
@@ -145,15 +150,79 @@ TEST(Fss4Sums, SpecialRegimeOnly) {
     EXPECT_EQ(v["T43"], QStringLiteral("210000"));
 }
 
-TEST(Fss4Sums, ExpenseTotalsSkipUnreadableLines) {
-    QMap<QString, QString> typed{{"Ras31", "10"},  {"Ras32", "x"}, {"Ras39", "5"},
-                                 {"Ras44", "1.5"}, {"Ras45", "2"}, {"Ras46", "?"}};
-    auto valueOf = [&typed](const QString& n) { return typed.value(n); };
-    Fss4Totals t = Fss4ExpenseTotals(valueOf);
-    EXPECT_EQ(t.ras310, QStringLiteral("15"));
-    EXPECT_EQ(t.ras410, QStringLiteral("3.50"));
-    typed[QStringLiteral("Ras44")] = QStringLiteral("abc");
-    EXPECT_EQ(Fss4ExpenseTotals(valueOf).ras410, QString());
+TEST(Fss4Sums, ExpenseTotalsOfBothPreviews) {
+    using Typed = QMap<QString, QString>;
+    struct Case {
+        const char* what;
+        Typed typed;
+        const char* own310;
+        const char* own410;
+        const char* afterViewer310;
+        const char* afterViewer410;
+    };
+    const Case cases[] = {
+        {"nothing typed", {}, "0", "", "0", "0"},
+        {"whole numbers on every line",
+         {{"Ras31", "10"},
+          {"Ras41", "1"},
+          {"Ras34", "4"},
+          {"Ras44", "40"},
+          {"Ras45", "5"},
+          {"Ras49", "9"}},
+         "14",
+         "54.00",
+         "14",
+         "41"},
+        {"lines without their Ras3 value",
+         {{"Ras31", "10"}, {"Ras41", "1"}, {"Ras42", "2"}, {"Ras44", "40"}, {"Ras45", "5"}},
+         "10",
+         "45.00",
+         "10",
+         "1"},
+        {"unreadable values",
+         {{"Ras31", "10"},
+          {"Ras41", "x"},
+          {"Ras32", "1.5"},
+          {"Ras42", "7"},
+          {"Ras33", " 3 "},
+          {"Ras43", "30"},
+          {"Ras39", "5"},
+          {"Ras44", "1.5"},
+          {"Ras45", "2"},
+          {"Ras46", "?"},
+          {"Ras49", "9"}},
+         "18",
+         "12.50",
+         "18",
+         "39"},
+        {"Ras44 unreadable", {{"Ras34", "4"}, {"Ras44", "abc"}, {"Ras45", "5"}}, "4", "", "4", "0"},
+        {"no numbers in words", {{"Ras44", "inf"}, {"Ras31", "nan"}}, "0", "", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        auto valueOf = [&c](const QString& n) { return c.typed.value(n); };
+        const Fss4Totals own = Fss4ExpenseTotals(valueOf, Fss4TotalsRule::Own);
+        EXPECT_EQ(own.ras310, QString::fromLatin1(c.own310)) << c.what;
+        EXPECT_EQ(own.ras410, QString::fromLatin1(c.own410)) << c.what;
+        const Fss4Totals after = Fss4ExpenseTotals(valueOf, Fss4TotalsRule::AfterViewerFailed);
+        EXPECT_EQ(after.ras310, QString::fromLatin1(c.afterViewer310)) << c.what;
+        EXPECT_EQ(after.ras410, QString::fromLatin1(c.afterViewer410)) << c.what;
+    }
+}
+
+// Average headcounts are whole persons with an exact half to the even neighbour, a fraction
+// of one person being one.
+TEST(Fss4Sums, AverageHeadcountRoundsHalvesToEven) {
+    Fss4Sums sums(4, false, 2);
+    FakeEmployee a(true, {{13, 1000}, {17, 1000}}, {}, 4);
+    FakeEmployee b(true, {{13, 1000}, {17, 1000}}, {}, 4);
+    FakeEmployee disabled(true, {{13, 1000}, {48, 1000}}, {}, 2);
+    sums.addPerson(a);
+    sums.addPerson(b);
+    sums.addPerson(disabled);
+    QMap<QString, QString> v;
+    sums.finish([&v](const QString& n, const QString& t) { v.insert(n, t); });
+    EXPECT_EQ(v.value(QStringLiteral("ChisALL")), QStringLiteral("2"));  // (4 + 4 + 2) / 4
+    EXPECT_EQ(v.value(QStringLiteral("ChisINV")), QStringLiteral("1"));  // 2 / 4
 }
 
 TEST(Fss4Sums, BracketBoundsBelongToTheLowerBracket) {
@@ -168,4 +237,29 @@ TEST(Fss4Sums, BracketBoundsBelongToTheLowerBracket) {
         sums.addPerson(p);
         EXPECT_EQ(sums.cell(6, c.column), Money::fromInt(1)) << c.yearBase;
     }
+}
+
+// Without experience in months 1..Last a person counts in no headcount cell; without disabled
+// persons the contributions are the tariff on the whole base: 0.002 * 60 000 = 120 for the
+// year, 0.002 * 30 000 = 60 for the quarter.
+TEST(Fss4Sums, NoSharesNoHeadAndNoDisabledPersons) {
+    Fss4Sums sums(6, false, 2);
+    FakeEmployee worked(true, {{13, 5000}, {17, 5000}});
+    FakeEmployee never(false, {{13, 5000}, {17, 5000}}, {}, 0);
+    sums.addPerson(worked);
+    sums.addPerson(never);
+    QMap<QString, QString> v;
+    const VariableSink sink = [&v](const QString& n, const QString& t) { v.insert(n, t); };
+    sums.finish(sink);
+    sums.setCells(sink);
+    EXPECT_EQ(v.value(QStringLiteral("RCH63")), QStringLiteral("1"));
+    EXPECT_EQ(v.value(QStringLiteral("RCH73")), QString());  // the woman has no share
+    EXPECT_EQ(v.value(QStringLiteral("RCH64")), QStringLiteral("1"));
+    EXPECT_EQ(v.value(QStringLiteral("ChisALL")), QStringLiteral("1"));
+    for (int k = 0; k <= 4; ++k) {
+        EXPECT_EQ(v.value(QStringLiteral("SumINV%1").arg(k)), QStringLiteral("0")) << k;
+    }
+    EXPECT_EQ(v.value(QStringLiteral("SumNalT")), QStringLiteral("120"));
+    EXPECT_EQ(v.value(QStringLiteral("NalT1")), QStringLiteral("60"));
+    EXPECT_EQ(v.value(QStringLiteral("NalT0")), QStringLiteral("60"));
 }

@@ -167,10 +167,10 @@ TEST(PfTemplates, FssReportPreparesFromItsFigures) {
         sink(QStringLiteral("Ras4%1").arg(n), QString());
     }
     ASSERT_TRUE(report.prepare(&error)) << error.toStdString();
-    EXPECT_EQ(report.pageCount(), 4);
+    EXPECT_EQ(report.pageCount(), 7);
     const QString dir = QDir::currentPath() + QStringLiteral("/pfr_pages");
     QDir().mkpath(dir);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < report.pageCount(); ++i) {
         report::PageRenderer::toImage(report.prepared().pages[i], 72)
             .save(dir + QStringLiteral("/frRepFSS_%1.png").arg(i));
     }
