@@ -6,13 +6,12 @@
 #include "core/Ml_Tool.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/FrpFile.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/Fss4Sums.h"
-#include "reports/frame/PreviewChanges.h"
+#include "reports/frame/PreviewLoop.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm1.h"
 #include "reports/frame/TypedValues.h"
@@ -24,9 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QTimer>
-
-#include <stdexcept>
 
 static void initFssResourcesOutsideNamespace() {
     Q_INIT_RESOURCE(pfrforms);
@@ -135,53 +131,14 @@ void ownPreview(report::Report& report, Fss4Sums* sums, Fss4TotalsRule rule) {
     if (sums != nullptr) {
         sums->setCells(sink);
     }
-    report.onBeforePrint = [](report::ReportObject& object, const report::Band&) {
-        if (bOtchPrint) {
-            DropHighlight(object, false);
-        }
+    PreviewLoopHooks hooks;
+    hooks.beforeRebuild = [&report, &sink, rule] {
+        const Fss4Totals t = Fss4ExpenseTotals(
+            [&report](const QString& n) { return variableText(report, n); }, rule);
+        sink(QStringLiteral("Ras310"), t.ras310);
+        sink(QStringLiteral("Ras410"), t.ras410);
     };
-    PreviewChanges changes(report, QStringLiteral("frRepFSS"));
-    QPoint scroll;
-    bool again = true;
-    while (again) {
-        again = false;
-        QString error;
-        if (!report.prepare(&error)) {
-            throw std::runtime_error(error.toStdString());
-        }
-        report::PreviewWindow preview(&report.prepared());
-        changes.attach(preview);
-        preview.setWindowTitle(ReportProgramTitle());
-        preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-        preview.setScrollPosition(scroll);
-        const bool autoPrint = changes.printRequested();
-        changes.clearPrintRequest();
-        if (autoPrint) {
-            QTimer::singleShot(0, &preview, [&preview] {
-                preview.print();
-                bOtchPrint = false;
-            });
-        }
-        preview.exec();
-        scroll = preview.scrollPosition();
-        if (!changes.printRequested()) {
-            bOtchPrint = false;  // kept for the preparation for the printer
-        }
-        if (!changes.failure().isEmpty()) {
-            throw std::runtime_error(changes.failure().toStdString());
-        }
-        if (bOtchRebuild) {
-            bOtchRebuild = false;
-            const Fss4Totals t = Fss4ExpenseTotals(
-                [&report](const QString& n) { return variableText(report, n); }, rule);
-            sink(QStringLiteral("Ras310"), t.ras310);
-            sink(QStringLiteral("Ras410"), t.ras410);
-            again = true;
-        }
-        if (changes.printRequested()) {
-            again = true;
-        }
-    }
+    RunPreviewLoop(report, QStringLiteral("frRepFSS"), hooks);
 }
 
 // Viewrep on the saved report with the kept values' table, waited for; false (after the

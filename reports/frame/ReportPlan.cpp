@@ -2,12 +2,11 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/AskReportConditions.h"
-#include "reports/frame/PreviewChanges.h"
+#include "reports/frame/PreviewLoop.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportRun.h"
 #include "reports/frame/TDModOtch.h"
@@ -19,7 +18,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -104,53 +102,10 @@ void applyTypedValues(ReportForm& form, report::Report& report) {
 
 // Step 7: prepared and shown until the user leaves the preview without an edit.
 void previewLoop(ReportForm& form, report::Report& report, PlanResult& result) {
-    const bool declEsn = form.editableForm() == EditableForm::DeclEsn;
-    report.onBeforePrint = [declEsn](report::ReportObject& object, const report::Band&) {
-        if (bOtchPrint) {
-            DropHighlight(object, declEsn);
-        }
-    };
-    PreviewChanges changes(report, form.templateName());
-    QPoint scroll;
-    bool again = true;
-    while (again) {
-        again = false;
-        QString error;
-        ++result.preparations;
-        if (!report.prepare(&error)) {
-            throw BuildError(error.toStdString());
-        }
-        form.afterPrepare(report);
-        report::PreviewWindow preview(&report.prepared());
-        changes.attach(preview);
-        preview.setWindowTitle(ReportProgramTitle());
-        preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-        preview.setScrollPosition(scroll);
-        const bool autoPrint = changes.printRequested();
-        changes.clearPrintRequest();
-        if (autoPrint) {
-            QTimer::singleShot(0, &preview, [&preview] {
-                preview.print();
-                bOtchPrint = false;
-            });
-        }
-        ++result.previews;
-        preview.exec();
-        scroll = preview.scrollPosition();
-        if (!changes.printRequested()) {
-            bOtchPrint = false;  // kept for the preparation for the printer
-        }
-        if (!changes.failure().isEmpty()) {
-            throw BuildError(changes.failure().toStdString());
-        }
-        if (bOtchRebuild) {
-            bOtchRebuild = false;
-            again = true;
-        }
-        if (changes.printRequested()) {
-            again = true;
-        }
-    }
+    PreviewLoopHooks hooks;
+    hooks.declEsn = form.editableForm() == EditableForm::DeclEsn;
+    hooks.afterPrepare = [&form, &report] { form.afterPrepare(report); };
+    RunPreviewLoop(report, form.templateName(), hooks, &result);
 }
 
 // Clears the run's report and requisites however the steps end.

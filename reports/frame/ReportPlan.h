@@ -23,6 +23,7 @@
 //
 // A failure of steps 6 to 8 is reported once as "Ошибка при построении отчета.".
 
+#include "reports/frame/PreviewLoop.h"
 #include "reports/frame/ReportForm.h"
 
 #include <QList>
@@ -30,16 +31,15 @@
 
 namespace melta {
 
-struct PlanResult {
+// preparations and previews (PreviewLoopCounts): each preparation and showing of the form.
+struct PlanResult : PreviewLoopCounts {
     bool libraryOpened = false;
     bool conditionsAccepted = false;
     int progressMaximum = 0;
     QList<int> visited;   // record numbers handed to the form, in loop order
     QStringList skipped;  // persons the library could not select
     bool cancelled = false;
-    int preparations = 0;  // each preparation of the template
-    int previews = 0;      // each showing of the preview
-    bool failed = false;   // "Ошибка при построении отчета." was shown
+    bool failed = false;  // "Ошибка при построении отчета." was shown
 };
 
 struct PlanOptions {
