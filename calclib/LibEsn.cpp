@@ -5,6 +5,7 @@
 #include "calclib/LibState.h"
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/SpisDModule.h"
 
@@ -24,10 +25,10 @@ constexpr FieldPairs kPeriodOfMonth[] = {
     {45, 34, 11},  // exempt amounts by category
     {80, 86, 6},   // exempt benefit sub-codes
 };
-constexpr int kHeadcountFirst = 68;  // January
+constexpr int kHeadcountFirst = EsnRec::HeadcountJanuary;
 constexpr int kHeadcountCount = 12;
-constexpr int kImputedBase = 55;  // "ВМЕН" payments of the period
-constexpr int kPfrBase = 15;      // PFR base of the period
+constexpr int kImputedBase = EsnRec::PeriodExempt + kExemptImputed;
+constexpr int kPfrBase = EsnRec::PeriodPfrBase;
 
 // The share of month m covered by the person's work periods, in Money units.
 Money MonthShareStaj(int month, std::int32_t recNo) {

@@ -9,11 +9,11 @@ TListBaseESN ListBaseESN;
 
 namespace {
 
-constexpr int kMonthExempt = 34;
-constexpr int kPeriodExempt = 45;
-constexpr int kMonthIncome = 55;  // + month 1..12
-constexpr int kPeriodBenefit = 80;
-constexpr int kMonthBenefit = 86;
+constexpr int kMonthExempt = EsnRec::MonthExempt;
+constexpr int kPeriodExempt = EsnRec::PeriodExempt;
+constexpr int kMonthIncome = EsnRec::MonthIncomeBefore;
+constexpr int kPeriodBenefit = EsnRec::PeriodBenefit;
+constexpr int kMonthBenefit = EsnRec::MonthBenefit;
 
 // Which bases a reduction code leaves, and where its exempt amount is kept.
 struct CodeRule {

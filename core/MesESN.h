@@ -62,6 +62,26 @@ enum EsnExempt {
     kExemptImputed = 10  // "ВМЕН"
 };
 
+// Named indexes of TRecOneMesESN (the table above).
+namespace EsnRec {
+inline constexpr int MonthPfrImputedInsurance = 11;
+inline constexpr int MonthPfrImputedFunded = 12;
+inline constexpr int PeriodIncome = 13;
+inline constexpr int PeriodPfrBase = 15;
+inline constexpr int PeriodFssBase = 17;
+inline constexpr int PeriodFssTax = 21;
+inline constexpr int PeriodPfrInsurance = 22;
+inline constexpr int PeriodPfrFunded = 23;
+inline constexpr int PeriodPfrImputedInsurance = 24;
+inline constexpr int PeriodPfrImputedFunded = 25;
+inline constexpr int MonthExempt = 34;        // + EsnExempt
+inline constexpr int PeriodExempt = 45;       // + EsnExempt
+inline constexpr int MonthIncomeBefore = 55;  // + month 1..12
+inline constexpr int HeadcountJanuary = 68;   // + month - 1
+inline constexpr int PeriodBenefit = 80;
+inline constexpr int MonthBenefit = 86;
+}  // namespace EsnRec
+
 // A line of ListBaseESN: the person's income under one reduction code.
 struct TRecBaseESN {
     QString code;                     // at most 4 characters

@@ -1,6 +1,7 @@
 #include "reports/frame/EsnBrackets.h"
 
 #include "core/CommVar.h"
+#include "core/MesESN.h"
 #include "platform/report/Variables.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@ constexpr std::array<Interval, 3> kIntervals{{
 }};
 constexpr int kFirstRow = 1;
 constexpr int kTotalRow = 11;
-constexpr int kFirstShareIndex = 68;  // the headcount share of January
+constexpr int kFirstShareIndex = EsnRec::HeadcountJanuary;
 constexpr int kMonths = 12;
 
 // One fund's column of a row.

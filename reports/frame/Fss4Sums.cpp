@@ -1,6 +1,7 @@
 #include "reports/frame/Fss4Sums.h"
 
 #include "calclib/Ml04_Dll.h"
+#include "core/MesESN.h"
 #include "reports/frame/funct.h"
 
 #include <cmath>
@@ -9,15 +10,15 @@
 namespace melta {
 namespace {
 
-constexpr int kIncome = 13;
-constexpr int kFss = 17;
-constexpr int kFssTax = 21;
-constexpr int kInvalid = 48;
-constexpr int kPrb = 49;
-constexpr int kDog = 52;
-constexpr int kBenefits = 53;
-constexpr int kImputed = 55;
-constexpr int kHeadFirst = 68;
+constexpr int kIncome = EsnRec::PeriodIncome;
+constexpr int kFss = EsnRec::PeriodFssBase;
+constexpr int kFssTax = EsnRec::PeriodFssTax;
+constexpr int kInvalid = EsnRec::PeriodExempt + kExemptInvalid;
+constexpr int kPrb = EsnRec::PeriodExempt + kExemptProfit;
+constexpr int kDog = EsnRec::PeriodExempt + kExemptCivil;
+constexpr int kBenefits = EsnRec::PeriodExempt + kExemptBenefit;
+constexpr int kImputed = EsnRec::PeriodExempt + kExemptImputed;
+constexpr int kHeadFirst = EsnRec::HeadcountJanuary;
 
 QString rub(Money m) {
     return QString::number(CurrToRub(m));

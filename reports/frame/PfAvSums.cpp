@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/ClipStr.h"
+#include "core/MesESN.h"
 #include "reports/frame/funct.h"
 
 #include <algorithm>
@@ -10,13 +11,13 @@
 namespace melta {
 namespace {
 
-constexpr int kBase = 15;
-constexpr int kStr = 22;
-constexpr int kNak = 23;
-constexpr int kStrVmen = 24;
-constexpr int kNakVmen = 25;
-constexpr int kImputed = 55;
-constexpr int kHeadFirst = 68;
+constexpr int kBase = EsnRec::PeriodPfrBase;
+constexpr int kStr = EsnRec::PeriodPfrInsurance;
+constexpr int kNak = EsnRec::PeriodPfrFunded;
+constexpr int kStrVmen = EsnRec::PeriodPfrImputedInsurance;
+constexpr int kNakVmen = EsnRec::PeriodPfrImputedFunded;
+constexpr int kImputed = EsnRec::PeriodExempt + kExemptImputed;
+constexpr int kHeadFirst = EsnRec::HeadcountJanuary;
 
 const char* const kGroupCaptions[4] = {
     "Налоговая база для начисления страховых взносов",
@@ -112,8 +113,8 @@ void PfAvSums::addPerson(PfPersonSource& source, int group, int first, int lastI
         r[kStrVmen] = r[kNakVmen] = Money();
         for (int m = f; m <= last; ++m) {
             const TRecOneMesESN w = source.allMes(m, f);
-            r[kStrVmen] += w[11];
-            r[kNakVmen] += w[12];
+            r[kStrVmen] += w[EsnRec::MonthPfrImputedInsurance];
+            r[kNakVmen] += w[EsnRec::MonthPfrImputedFunded];
         }
     }
     source.chisl(f, r);
