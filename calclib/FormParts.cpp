@@ -6,12 +6,10 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 
 namespace melta {
@@ -32,21 +30,6 @@ QGroupBox* TitledGroup(QWidget* parent, const QString& title, QWidget* content) 
     auto* layout = new QHBoxLayout(group);
     layout->addWidget(content);
     return group;
-}
-
-QGroupBox* RadioGroupBox(QWidget* parent, const QString& name, const QString& title,
-                         const QStringList& items, QButtonGroup** group) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* layout = new QVBoxLayout(box);
-    *group = new QButtonGroup(parent);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], box);
-        radio->setObjectName(name + QStringLiteral("_%1").arg(i));
-        (*group)->addButton(radio, i);
-        layout->addWidget(radio);
-    }
-    return box;
 }
 
 QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, bool withHelp) {

@@ -4,10 +4,8 @@
 // check of the document date.
 
 #include <QString>
-#include <QStringList>
 
 class QBoxLayout;
-class QButtonGroup;
 class QDialog;
 class QGroupBox;
 class QPushButton;
@@ -22,10 +20,6 @@ class DateEdit;
 
 QSpinBox* MonthSpin(QWidget* parent, const char* name, int minimum);
 QGroupBox* TitledGroup(QWidget* parent, const QString& title, QWidget* content);
-// A titled box of radio buttons named "<name>_<i>", one per item, in a button group whose ids
-// are the item numbers; the box itself is named name.
-QGroupBox* RadioGroupBox(QWidget* parent, const QString& name, const QString& title,
-                         const QStringList& items, QButtonGroup** group);
 // Adds the buttons and returns "ОК" for the dialog to connect; "Прекратить" rejects; "Помощь",
 // when asked for, makes the program folder current and opens help context 8.
 QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, bool withHelp);

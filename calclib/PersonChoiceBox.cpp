@@ -8,7 +8,6 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
-#include <QRadioButton>
 
 namespace melta {
 
@@ -18,18 +17,12 @@ constexpr int kShopWidth = 8;
 
 PersonChoiceBox::PersonChoiceBox(ui::LookupSource* persons, ui::LookupSource* shops,
                                  QWidget* parent)
-    : QGroupBox(QStringLiteral("Выбор лиц"), parent), persons_(persons) {
-    setObjectName(QStringLiteral("RadioGroupFilSpis"));
-    auto* grid = new QGridLayout(this);
-    RadioGroupFilSpis = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Только отмеченых"), QStringLiteral("-"),
-                            QStringLiteral("Отдел №"), QStringLiteral("Всех")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], this);
-        radio->setObjectName(QStringLiteral("RadioGroupFilSpis_%1").arg(i));
-        RadioGroupFilSpis->addButton(radio, i);
-        grid->addWidget(radio, i, 0);
-    }
+    : ui::RadioGroup(QStringLiteral("RadioGroupFilSpis"), QStringLiteral("Выбор лиц"),
+                     {QStringLiteral("Только отмеченых"), QStringLiteral("-"),
+                      QStringLiteral("Отдел №"), QStringLiteral("Всех")},
+                     parent),
+      persons_(persons) {
+    RadioGroupFilSpis = buttons();
     RxDBLookComboSpis = new ui::LookupCombo(this);
     RxDBLookComboSpis->setObjectName(QStringLiteral("RxDBLookComboSpis"));
     RxDBLookComboSpis->setSource(persons);
@@ -37,8 +30,8 @@ PersonChoiceBox::PersonChoiceBox(ui::LookupSource* persons, ui::LookupSource* sh
     RxDBLooComShop = new ui::LookupCombo(this);
     RxDBLooComShop->setObjectName(QStringLiteral("RxDBLooComShop"));
     RxDBLooComShop->setSource(shops);
-    grid->addWidget(RxDBLookComboSpis, 1, 1);
-    grid->addWidget(RxDBLooComShop, 2, 1);
+    grid()->addWidget(RxDBLookComboSpis, 1, 1);
+    grid()->addWidget(RxDBLooComShop, 2, 1);
     watchLookup(RxDBLookComboSpis);
     watchLookup(RxDBLooComShop);
     connect(RadioGroupFilSpis, &QButtonGroup::idClicked, this,
@@ -51,13 +44,7 @@ int PersonChoiceBox::choice() const {
 }
 
 void PersonChoiceBox::setChoice(int item) {
-    if (QAbstractButton* b = RadioGroupFilSpis->button(item)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* checked = RadioGroupFilSpis->checkedButton()) {
-        RadioGroupFilSpis->setExclusive(false);
-        checked->setChecked(false);
-        RadioGroupFilSpis->setExclusive(true);
-    }
+    ui::setItemIndex(RadioGroupFilSpis, item);
     RadioGroupFilSpisClick();
 }
 
@@ -100,7 +87,7 @@ bool PersonChoiceBox::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return QGroupBox::eventFilter(watched, event);
+    return ui::RadioGroup::eventFilter(watched, event);
 }
 
 }  // namespace melta

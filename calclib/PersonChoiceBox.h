@@ -5,7 +5,7 @@
 // chosen and is disabled again when the user leaves it. The box builds the person filter of
 // the choice; storing it is the dialog's.
 
-#include <QGroupBox>
+#include "platform/ui/RadioGroup.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@ class LookupCombo;
 class LookupSource;
 }  // namespace ui
 
-class PersonChoiceBox : public QGroupBox {
+class PersonChoiceBox : public ui::RadioGroup {
     Q_OBJECT
 public:
     // The sources are not owned and must outlive the box; either may be null (empty list).

@@ -6,13 +6,13 @@
 #include "core/forms/ConditionSources.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -44,9 +44,10 @@ TFormYslFSS::TFormYslFSS(ui::LookupSource* persons, ui::LookupSource* shops, QWi
     DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
     layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
 
-    auto* payer = RadioGroupBox(
-        this, QStringLiteral("RadioGroupPlatESN"), QStringLiteral("Организация"),
-        {QStringLiteral("Только ЕНВД или УСН"), QStringLiteral("Другое")}, &RadioGroupPlatESN);
+    auto* payer =
+        new ui::RadioGroup(QStringLiteral("RadioGroupPlatESN"), QStringLiteral("Организация"),
+                           {QStringLiteral("Только ЕНВД или УСН"), QStringLiteral("Другое")}, this);
+    RadioGroupPlatESN = payer->buttons();
     layout->addWidget(payer);
 
     QPushButton* ok = AddDialogButtons(this, layout, true);
@@ -57,9 +58,7 @@ void TFormYslFSS::fillFromSettings() {
     Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
     SpinEditMes2->setValue(std::max(MainInteger("iLastMes", 12), kFirstLastMonth));
     DateEditSost->setDate(dDateSost.date());
-    if (QAbstractButton* b = RadioGroupPlatESN->button(SectionInteger("FSS", "iOnlyBmYp", 0))) {
-        b->setChecked(true);
-    }
+    ui::checkItem(RadioGroupPlatESN, SectionInteger("FSS", "iOnlyBmYp", 0));
 }
 
 void TFormYslFSS::ButtonOKClick() {

@@ -8,12 +8,12 @@
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -45,14 +45,13 @@ TFormYslVed::TFormYslVed(ui::LookupSource* persons, ui::LookupSource* shops,
     DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
     layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
 
-    auto* sums =
-        RadioGroupBox(this, QStringLiteral("RadioGroupVidNY"), QStringLiteral("Выбор сумм"),
-                      {QStringLiteral("Все суммы"), QStringLiteral("По виду")}, &RadioGroupVidNY);
-    auto* sumsLayout = qobject_cast<QVBoxLayout*>(sums->layout());
+    auto* sums = new ui::RadioGroup(QStringLiteral("RadioGroupVidNY"), QStringLiteral("Выбор сумм"),
+                                    {QStringLiteral("Все суммы"), QStringLiteral("По виду")}, this);
+    RadioGroupVidNY = sums->buttons();
     RxDBLoComVidNY = new ui::LookupCombo(sums);
     RxDBLoComVidNY->setObjectName(QStringLiteral("RxDBLoComVidNY"));
     RxDBLoComVidNY->setSource(kinds);
-    sumsLayout->addWidget(RxDBLoComVidNY);
+    sums->grid()->addWidget(RxDBLoComVidNY, 2, 0);
     Persons->watchLookup(RxDBLoComVidNY);
     connect(RadioGroupVidNY, &QButtonGroup::idClicked, this,
             [this](int) { RadioGroupVidNYClick(); });
@@ -70,9 +69,7 @@ void TFormYslVed::fillFromSettings() {
     Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
     SpinEditMes1->setValue(MainInteger("iStartMes", 1));
     SpinEditMes2->setValue(MainInteger("iLastMes", 12));
-    if (QAbstractButton* b = RadioGroupVidNY->button(SectionInteger("Vedom", "iFilVidNY", 0))) {
-        b->setChecked(true);
-    }
+    ui::checkItem(RadioGroupVidNY, SectionInteger("Vedom", "iFilVidNY", 0));
     DateEditSost->setDate(dDateSost.date());
     RxDBLoComVidNY->setKey(SectionString("Vedom", "sVidNY"));
     RadioGroupVidNYClick();

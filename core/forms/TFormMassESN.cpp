@@ -10,6 +10,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressDialog.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QAbstractItemView>
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,21 +49,17 @@ TFormMassESN::TFormMassESN(TSpisDModule& module, const ConditionSources& sources
     setWindowTitle(QStringLiteral("Условия массового расчет ЕСН"));
     auto* layout = new QVBoxLayout(this);
 
-    GroupPersons = new QGroupBox(QStringLiteral("Выбор лиц"), this);
-    auto* persons = new QVBoxLayout(GroupPersons);
-    RadioGroupPerson = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Только отмеченых"), QStringLiteral("Отдел №"),
-                            QStringLiteral("Всех")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], GroupPersons);
-        RadioGroupPerson->addButton(button, i);
-        persons->addWidget(button);
-    }
+    auto* persons = new ui::RadioGroup(
+        QStringLiteral("RadioGroupPerson"), QStringLiteral("Выбор лиц"),
+        {QStringLiteral("Только отмеченых"), QStringLiteral("Отдел №"), QStringLiteral("Всех")},
+        this);
+    GroupPersons = persons;
+    RadioGroupPerson = persons->buttons();
     RxDBLooComShop = new ui::LookupCombo(GroupPersons);
     RxDBLooComShop->setObjectName(QStringLiteral("RxDBLooComShop"));
     RxDBLooComShop->setSource(sources_.shops);
     RxDBLooComShop->installEventFilter(this);
-    persons->addWidget(RxDBLooComShop);
+    persons->grid()->addWidget(RxDBLooComShop, 3, 0);
     layout->addWidget(GroupPersons);
     connect(RadioGroupPerson, &QButtonGroup::idClicked, this, [this] { RadioGroupPersonClick(); });
 
@@ -151,9 +147,7 @@ void TFormMassESN::checkChanged(QTableWidgetItem* item) {
 }
 
 void TFormMassESN::setChoice(int choice) {
-    if (QAbstractButton* b = RadioGroupPerson->button(choice)) {
-        b->setChecked(true);
-    }
+    ui::checkItem(RadioGroupPerson, choice);
     RadioGroupPersonClick();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/HelpService.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -49,17 +49,12 @@ TFormYslov::TFormYslov(const ConditionSources& sources, QWidget* parent)
     setWindowTitle(QStringLiteral("Условия подготовки отчета"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* persons = new QGroupBox(QStringLiteral("Выбор лиц"), this);
-    persons->setObjectName(QStringLiteral("RadioGroupFilSpis"));
-    auto* grid = new QGridLayout(persons);
-    RadioGroupFilSpis = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Только отмеченых"), QStringLiteral("-"),
-                            QStringLiteral("Отдел №"), QStringLiteral("Всех")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], persons);
-        RadioGroupFilSpis->addButton(r, i);
-        grid->addWidget(r, i, 0);
-    }
+    auto* persons =
+        new ui::RadioGroup(QStringLiteral("RadioGroupFilSpis"), QStringLiteral("Выбор лиц"),
+                           {QStringLiteral("Только отмеченых"), QStringLiteral("-"),
+                            QStringLiteral("Отдел №"), QStringLiteral("Всех")},
+                           this);
+    RadioGroupFilSpis = persons->buttons();
     RxDBLookComboSpis = new ui::LookupCombo(persons);
     RxDBLookComboSpis->setObjectName(QStringLiteral("RxDBLookComboSpis"));
     RxDBLookComboSpis->setSource(sources_.persons);
@@ -67,8 +62,8 @@ TFormYslov::TFormYslov(const ConditionSources& sources, QWidget* parent)
     RxDBLooComShop = new ui::LookupCombo(persons);
     RxDBLooComShop->setObjectName(QStringLiteral("RxDBLooComShop"));
     RxDBLooComShop->setSource(sources_.shops);
-    grid->addWidget(RxDBLookComboSpis, 1, 1);
-    grid->addWidget(RxDBLooComShop, 2, 1);
+    persons->grid()->addWidget(RxDBLookComboSpis, 1, 1);
+    persons->grid()->addWidget(RxDBLooComShop, 2, 1);
     RxDBLookComboSpis->installEventFilter(this);
     RxDBLooComShop->installEventFilter(this);
     connect(RadioGroupFilSpis, &QButtonGroup::idClicked, this,
@@ -117,13 +112,7 @@ int TFormYslov::choice() const {
 }
 
 void TFormYslov::setChoice(int item) {
-    if (QAbstractButton* b = RadioGroupFilSpis->button(item)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* checked = RadioGroupFilSpis->checkedButton()) {
-        RadioGroupFilSpis->setExclusive(false);
-        checked->setChecked(false);
-        RadioGroupFilSpis->setExclusive(true);
-    }
+    ui::setItemIndex(RadioGroupFilSpis, item);
     RadioGroupFilSpisClick();
 }
 

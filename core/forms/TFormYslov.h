@@ -9,7 +9,6 @@
 #include <QDialog>
 
 class QGroupBox;
-class QRadioButton;
 class QButtonGroup;
 class QSpinBox;
 
