@@ -13,8 +13,26 @@ TableComponent::~TableComponent() {
     close();
 }
 
+namespace {
+
+// The system's name of a file in a folder given with or without its trailing separator.
+QString inFolder(QString folder, const QString& file) {
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')) &&
+        !folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('\\');
+    }
+    return folder + file;
+}
+
+}  // namespace
+
+QString TableComponent::resolve(const QString& name) const {
+    return programFolder_.isEmpty() ? sys::resolvePath(name)
+                                    : sys::resolvePath(programFolder_, name);
+}
+
 QString TableComponent::realPath() const {
-    return sys::resolvePath(folder_ + fileName_);
+    return resolve(inFolder(folder_, fileName_));
 }
 
 bool TableComponent::fileExists() const {
@@ -22,7 +40,7 @@ bool TableComponent::fileExists() const {
 }
 
 QString TableComponent::indexRealPath(const IndexFileSpec& index) const {
-    return sys::resolvePath((index.folder.isEmpty() ? folder_ : index.folder) + index.file);
+    return resolve(inFolder(index.folder.isEmpty() ? folder_ : index.folder, index.file));
 }
 
 void TableComponent::setNewRowDefaults(RowDefaults defaults) {
@@ -99,6 +117,13 @@ void TableComponent::setActive(bool active) {
 
 bool TableComponent::active() const {
     return table_.isOpen();
+}
+
+bool TableComponent::seek(const QString& key) {
+    if (!table_.isOpen() || table_.order() == 0) {
+        return false;
+    }
+    return table_.seek(key);
 }
 
 void TableComponent::addDisplayField(DisplayField field) {

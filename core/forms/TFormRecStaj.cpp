@@ -29,11 +29,9 @@ TFormRecStaj::TFormRecStaj(TDModSprav& books, ui::TableBinding& staj, const QDat
                            const QDate& latestEnd, bool showYearFields, QWidget* parent)
     : QDialog(parent), staj_(staj), earliest_(earliestBegin), latest_(latestEnd) {
     setWindowTitle(QStringLiteral("Запись о стаже"));
-    for (BookTable* b :
+    for (TableComponent* b :
          {&books.ApTTerr, &books.ApTYslTr, &books.ApTSprStaj, &books.ApTVisl, &books.ApTDopStaj}) {
-        if (!b->isOpen()) {
-            b->open();
-        }
+        b->open();
     }
     auto number = [this](const char* field, int decimals, int width) {
         auto* e = new ui::DbNumberEdit(this, decimals);
@@ -128,8 +126,8 @@ TFormRecStaj::TFormRecStaj(TDModSprav& books, ui::TableBinding& staj, const QDat
 TFormRecStaj::~TFormRecStaj() = default;
 
 ui::DbLookupCombo* TFormRecStaj::lookup(TDModSprav& books, int book, const QString& field) {
-    BookTable* const tables[5] = {&books.ApTTerr, &books.ApTYslTr, &books.ApTSprStaj,
-                                  &books.ApTVisl, &books.ApTDopStaj};
+    TableComponent* const tables[5] = {&books.ApTTerr, &books.ApTYslTr, &books.ApTSprStaj,
+                                       &books.ApTVisl, &books.ApTDopStaj};
     sources_.push_back(std::make_unique<ui::TableLookupSource>(
         tables[book]->table(), QStringLiteral("KOD"),
         QStringList{QStringLiteral("NAME"), QStringLiteral("KOD")}));
