@@ -259,17 +259,7 @@ bool NtxIndex::descendRightmost(Cursor& cursor, std::uint32_t offset) {
             if (n == 0) {
                 // An empty leaf: the entry before it is in an ancestor.
                 cursor.stack_.pop_back();
-                while (!cursor.stack_.empty()) {
-                    Cursor::Step& s = cursor.stack_.back();
-                    if (s.slot > 0) {
-                        --s.slot;
-                        fill(cursor);
-                        return true;
-                    }
-                    cursor.stack_.pop_back();
-                }
-                cursor.atEnd_ = true;
-                return false;
+                return climbBack(cursor);
             }
             cursor.stack_.back().slot = n - 1;
             fill(cursor);
@@ -359,6 +349,12 @@ bool NtxIndex::stepBack(Cursor& cursor) {
     if (left != 0) {
         return descendRightmost(cursor, left);
     }
+    return climbBack(cursor);
+}
+
+// Climbs to the nearest step with an entry before its slot and stands on that entry; at the
+// root, the walk is past the start.
+bool NtxIndex::climbBack(Cursor& cursor) {
     while (!cursor.stack_.empty()) {
         Cursor::Step& s = cursor.stack_.back();
         if (s.slot > 0) {
