@@ -1,9 +1,9 @@
 #include "calclib/TFormYslFSS.h"
 
 #include "calclib/FormParts.h"
-#include "calclib/PersonChoiceBox.h"
 #include "core/CommVar.h"
 #include "core/forms/ConditionSources.h"
+#include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"

@@ -1,8 +1,8 @@
 #include "calclib/TFormYslKvit.h"
 
 #include "calclib/FormParts.h"
-#include "calclib/PersonChoiceBox.h"
 #include "core/CommVar.h"
+#include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 
 #include <QPushButton>

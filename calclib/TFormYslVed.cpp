@@ -1,10 +1,10 @@
 #include "calclib/TFormYslVed.h"
 
 #include "calclib/FormParts.h"
-#include "calclib/PersonChoiceBox.h"
 #include "core/ClipStr.h"
 #include "core/CommVar.h"
 #include "core/forms/ConditionSources.h"
+#include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/LookupCombo.h"

@@ -1,20 +1,13 @@
 #include "core/forms/TFormYslov.h"
 
-#include "core/ClipStr.h"
 #include "core/CommVar.h"
-#include "core/PersonFilter.h"
+#include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/HelpService.h"
-#include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/RadioGroup.h"
 
-#include <QAbstractItemView>
-#include <QButtonGroup>
-#include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -49,26 +42,11 @@ TFormYslov::TFormYslov(const ConditionSources& sources, QWidget* parent)
     setWindowTitle(QStringLiteral("Условия подготовки отчета"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* persons =
-        new ui::RadioGroup(QStringLiteral("RadioGroupFilSpis"), QStringLiteral("Выбор лиц"),
-                           {QStringLiteral("Только отмеченых"), QStringLiteral("-"),
-                            QStringLiteral("Отдел №"), QStringLiteral("Всех")},
-                           this);
-    RadioGroupFilSpis = persons->buttons();
-    RxDBLookComboSpis = new ui::LookupCombo(persons);
-    RxDBLookComboSpis->setObjectName(QStringLiteral("RxDBLookComboSpis"));
-    RxDBLookComboSpis->setSource(sources_.persons);
-    RxDBLookComboSpis->setMinimumWidth(260);
-    RxDBLooComShop = new ui::LookupCombo(persons);
-    RxDBLooComShop->setObjectName(QStringLiteral("RxDBLooComShop"));
-    RxDBLooComShop->setSource(sources_.shops);
-    persons->grid()->addWidget(RxDBLookComboSpis, 1, 1);
-    persons->grid()->addWidget(RxDBLooComShop, 2, 1);
-    RxDBLookComboSpis->installEventFilter(this);
-    RxDBLooComShop->installEventFilter(this);
-    connect(RadioGroupFilSpis, &QButtonGroup::idClicked, this,
-            [this](int) { RadioGroupFilSpisClick(); });
-    layout->addWidget(persons);
+    persons_ = new PersonChoiceBox(sources_.persons, sources_.shops, this);
+    RadioGroupFilSpis = persons_->RadioGroupFilSpis;
+    RxDBLookComboSpis = persons_->RxDBLookComboSpis;
+    RxDBLooComShop = persons_->RxDBLooComShop;
+    layout->addWidget(persons_);
 
     auto* months = new QWidget(this);
     auto* ml = new QHBoxLayout(months);
@@ -104,16 +82,14 @@ TFormYslov::TFormYslov(const ConditionSources& sources, QWidget* parent)
     buttons->addWidget(help);
     layout->addLayout(buttons);
     ui::installEnterNavigation(this);
-    RadioGroupFilSpisClick();
 }
 
 int TFormYslov::choice() const {
-    return RadioGroupFilSpis->checkedId();
+    return persons_->choice();
 }
 
 void TFormYslov::setChoice(int item) {
-    ui::setItemIndex(RadioGroupFilSpis, item);
-    RadioGroupFilSpisClick();
+    persons_->setChoice(item);
 }
 
 void TFormYslov::showGroups(bool period, bool fileNumber, bool certificateNumber) {
@@ -126,36 +102,17 @@ void TFormYslov::fillFromSettings() {
     auto read = [](const char* key, int def) {
         return ProgIni ? ProgIni->readInteger(kMain, QString::fromLatin1(key), def) : def;
     };
-    setChoice(read("iFilSpis", 3));
     SpinEditNSpr->setValue(read("iNomerSprStart", 1));
     SpinEditNomer->setValue(read("iNomerFileGNI", 1));
     SpinEditMes1->setValue(read("iStartMes", 1));
     SpinEditMes2->setValue(read("iLastMes", 12));
     DateEditSost->setDate(dDateSost.date());
-    RxDBLooComShop->setKey(ProgIni ? ProgIni->readString(kMain, QStringLiteral("sShop"), {})
-                                   : QString());
-    RxDBLookComboSpis->setRow(sources_.persons ? sources_.persons->currentRow() : -1);
-}
-
-void TFormYslov::enableCombo(ui::LookupCombo* combo, bool enabled) {
-    combo->setEnabled(enabled);
-    combo->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
+    persons_->fill(read("iFilSpis", 3),
+                   ProgIni ? ProgIni->readString(kMain, QStringLiteral("sShop"), {}) : QString());
 }
 
 void TFormYslov::RadioGroupFilSpisClick() {
-    enableCombo(RxDBLookComboSpis, choice() == 1);
-    enableCombo(RxDBLooComShop, choice() == 2);
-}
-
-bool TFormYslov::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        (watched == RxDBLookComboSpis || watched == RxDBLooComShop)) {
-        auto* combo = static_cast<ui::LookupCombo*>(watched);
-        // Leaving the combo for its own list is not leaving it.
-        if (!combo->view()->isVisible())
-            enableCombo(combo, false);
-    }
-    return QDialog::eventFilter(watched, event);
+    persons_->RadioGroupFilSpisClick();
 }
 
 void TFormYslov::ButtonOKClick() {
@@ -171,11 +128,9 @@ void TFormYslov::ButtonOKClick() {
     ini.writeInteger(kMain, QStringLiteral("iStartMes"), SpinEditMes1->value());
     ini.writeInteger(kMain, QStringLiteral("iLastMes"), SpinEditMes2->value());
     ini.writeInteger(kMain, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
-    const QString shop = PadR(RxDBLooComShop->key(), 8, QLatin1Char(' '));
-    ini.writeString(kMain, QStringLiteral("sShop"), shop);
-    const std::uint32_t recNo = sources_.persons ? sources_.persons->currentRecNo() : 1;
+    ini.writeString(kMain, QStringLiteral("sShop"), persons_->shopCode());
     dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
-    CurFilSpis = PersonFilter::byChoice(choice(), recNo, shop);
+    CurFilSpis = persons_->filter();
     ini.writeString(kMain, QStringLiteral("sFilSpis"), CurFilSpis);
     ini.reportFailure();
     accept();

@@ -1,7 +1,7 @@
 #pragma once
-// "Выбор лиц", the person choice the library's condition dialogs share: four items (marked
-// cards, one person, one department, all) with a person lookup over the library's card
-// table and a department lookup over SHOP.DBF. Each lookup is enabled only while its item is
+// "Выбор лиц", the person choice the report condition dialogs share: four items (marked
+// cards, one person, one department, all) with a person lookup over the card table and a
+// department lookup over SHOP.DBF. Each lookup is enabled only while its item is
 // chosen and is disabled again when the user leaves it. The box builds the person filter of
 // the choice; storing it is the dialog's.
 

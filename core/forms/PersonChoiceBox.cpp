@@ -1,4 +1,4 @@
-#include "calclib/PersonChoiceBox.h"
+#include "core/forms/PersonChoiceBox.h"
 
 #include "core/ClipStr.h"
 #include "core/PersonFilter.h"
