@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace melta {
 
 namespace {
@@ -208,58 +210,52 @@ void TDModSprav::indexStep(IndexProgress* progress, int percent) {
     progress->setPosition(progress->position() + remaining * percent / 100);
 }
 
-void TDModSprav::KladrIndexPunkt(IndexProgress* progress) {
+void TDModSprav::withShownProgress(IndexProgress* progress, const std::function<void()>& build) {
     const bool hidden = progress && !progress->isVisible();
     if (hidden) {
         progress->setVisible(true);
         progress->setPosition(10);
     }
     PlaceKladr();
-    clearAttributes(ApTK_Punkt.realPath());
-    MakeIndexNtx(ApTK_Punkt, kKladr + QStringLiteral("k_punkt.ntx"), kPunktKey, kPunktFor, false,
-                 false);
-    indexStep(progress, 30);
-    MakeIndexNtx(ApTK_Dist, kKladr + QStringLiteral("k_dist.ntx"), kDistKey, kDistFor, false,
-                 false);
-    indexStep(progress, 40);
-    MakeIndexNtx(ApTK_Dist, kKladr + QStringLiteral("k_distnm.ntx"), kDistNmKey, kDistNmFor, false,
-                 false);
-    indexStep(progress, 50);
-    MakeIndexNtx(ApTK_Reg, kKladr + QStringLiteral("k_region.ntx"), kRegionKey, kRegionFor, false,
-                 false);
-    indexStep(progress, 60);
+    build();
     if (hidden)
         progress->setVisible(false);
+}
+
+void TDModSprav::KladrIndexPunkt(IndexProgress* progress) {
+    withShownProgress(progress, [&] {
+        clearAttributes(ApTK_Punkt.realPath());
+        MakeIndexNtx(ApTK_Punkt, kKladr + QStringLiteral("k_punkt.ntx"), kPunktKey, kPunktFor,
+                     false, false);
+        indexStep(progress, 30);
+        MakeIndexNtx(ApTK_Dist, kKladr + QStringLiteral("k_dist.ntx"), kDistKey, kDistFor, false,
+                     false);
+        indexStep(progress, 40);
+        MakeIndexNtx(ApTK_Dist, kKladr + QStringLiteral("k_distnm.ntx"), kDistNmKey, kDistNmFor,
+                     false, false);
+        indexStep(progress, 50);
+        MakeIndexNtx(ApTK_Reg, kKladr + QStringLiteral("k_region.ntx"), kRegionKey, kRegionFor,
+                     false, false);
+        indexStep(progress, 60);
+    });
 }
 
 void TDModSprav::KladrIndexStreet(IndexProgress* progress) {
-    const bool hidden = progress && !progress->isVisible();
-    if (hidden) {
-        progress->setVisible(true);
-        progress->setPosition(10);
-    }
-    PlaceKladr();
-    clearAttributes(ApTK_Street.realPath());
-    MakeIndexNtx(ApTK_Street, kKladr + QStringLiteral("k_street.ntx"), kStreetKey, kStreetFor,
-                 false, false);
-    indexStep(progress, 80);
-    if (hidden)
-        progress->setVisible(false);
+    withShownProgress(progress, [&] {
+        clearAttributes(ApTK_Street.realPath());
+        MakeIndexNtx(ApTK_Street, kKladr + QStringLiteral("k_street.ntx"), kStreetKey, kStreetFor,
+                     false, false);
+        indexStep(progress, 80);
+    });
 }
 
 void TDModSprav::KladrIndexHouse(IndexProgress* progress) {
-    const bool hidden = progress && !progress->isVisible();
-    if (hidden) {
-        progress->setVisible(true);
-        progress->setPosition(10);
-    }
-    PlaceKladr();
-    clearAttributes(ApTK_House.realPath());
-    MakeIndexNtx(ApTK_House, kKladr + QStringLiteral("k_house.ntx"), kHouseKey, QString(), false,
-                 false);
-    indexStep(progress, 90);
-    if (hidden)
-        progress->setVisible(false);
+    withShownProgress(progress, [&] {
+        clearAttributes(ApTK_House.realPath());
+        MakeIndexNtx(ApTK_House, kKladr + QStringLiteral("k_house.ntx"), kHouseKey, QString(),
+                     false, false);
+        indexStep(progress, 90);
+    });
 }
 
 bool TDModSprav::seekIn(TableComponent& component, int order, const QString& key) {

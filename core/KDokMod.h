@@ -22,6 +22,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace melta {
 
 // Whether the full classifier is installed and indexed; settings is MELTA.INI.
@@ -100,6 +102,8 @@ public:
 
 private:
     void indexStep(IndexProgress* progress, int percent);
+    // Places the classifier and runs build, showing a hidden progress meanwhile.
+    void withShownProgress(IndexProgress* progress, const std::function<void()>& build);
     bool seekIn(TableComponent& component, int order, const QString& key);
 
     QString folder_;
