@@ -1,6 +1,8 @@
 #include "calclib/FormParts.h"
 
 #include "core/CommVar.h"
+#include "core/forms/ConditionSources.h"
+#include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
@@ -70,6 +72,13 @@ QString SectionString(const char* section, const char* key) {
                    : QString();
 }
 
+ui::DateEdit* AddDateSost(QWidget* parent, QBoxLayout* layout) {
+    auto* edit = new ui::DateEdit(parent);
+    edit->setObjectName(QStringLiteral("DateEditSost"));
+    layout->addWidget(TitledGroup(parent, QStringLiteral("Дата составления"), edit));
+    return edit;
+}
+
 bool CheckDateSost(ui::DateEdit* edit) {
     if (edit->date().isValid()) {
         return true;
@@ -77,6 +86,12 @@ bool CheckDateSost(ui::DateEdit* edit) {
     ui::warning(QStringLiteral("Дата составления указана неверно."));
     edit->setFocus();
     return false;
+}
+
+void StoreDateSost(SettingsWriter& ini, const ui::DateEdit* edit) {
+    ini.writeInteger(QStringLiteral("Main"), QStringLiteral("iDateSost"),
+                     DateToDayNumber(edit->date()));
+    dDateSost = QDateTime(edit->date(), dDateSost.time());
 }
 
 }  // namespace melta

@@ -40,9 +40,7 @@ TFormYslFSS::TFormYslFSS(ui::LookupSource* persons, ui::LookupSource* shops, QWi
     row->addWidget(new QLabel(QStringLiteral("месяц"), period));
     layout->addWidget(TitledGroup(this, QStringLiteral("Период отчета"), period));
 
-    DateEditSost = new ui::DateEdit(this);
-    DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
-    layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
+    DateEditSost = AddDateSost(this, layout);
 
     auto* payer =
         new ui::RadioGroup(QStringLiteral("RadioGroupPlatESN"), QStringLiteral("Организация"),
@@ -55,7 +53,7 @@ TFormYslFSS::TFormYslFSS(ui::LookupSource* persons, ui::LookupSource* shops, QWi
 }
 
 void TFormYslFSS::fillFromSettings() {
-    Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
+    Persons->fillFromSettings();
     SpinEditMes2->setValue(std::max(MainInteger("iLastMes", 12), kFirstLastMonth));
     DateEditSost->setDate(dDateSost.date());
     ui::checkItem(RadioGroupPlatESN, SectionInteger("FSS", "iOnlyBmYp", 0));
@@ -69,11 +67,10 @@ void TFormYslFSS::ButtonOKClick() {
     SettingsWriter ini;
     ini.writeInteger(main, QStringLiteral("iFilSpis"), Persons->choice());
     ini.writeInteger(main, QStringLiteral("iLastMes"), SpinEditMes2->value());
-    ini.writeInteger(main, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
+    StoreDateSost(ini, DateEditSost);
     ini.writeInteger(QStringLiteral("FSS"), QStringLiteral("iOnlyBmYp"),
                      RadioGroupPlatESN->checkedId());
     ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
-    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
     CurFilSpis = Persons->filter();
     ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
     ini.reportFailure();

@@ -24,7 +24,7 @@ TFormYslKvit::TFormYslKvit(ui::LookupSource* persons, ui::LookupSource* shops, Q
 }
 
 void TFormYslKvit::fillFromSettings() {
-    Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
+    Persons->fillFromSettings();
     SpinEditMes2->setValue(MainInteger("iLastMes", 12));
 }
 

@@ -41,9 +41,7 @@ TFormYslVed::TFormYslVed(ui::LookupSource* persons, ui::LookupSource* shops,
     row->addWidget(SpinEditMes2);
     layout->addWidget(TitledGroup(this, QStringLiteral("Период отчета"), period));
 
-    DateEditSost = new ui::DateEdit(this);
-    DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
-    layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
+    DateEditSost = AddDateSost(this, layout);
 
     auto* sums = new ui::RadioGroup(QStringLiteral("RadioGroupVidNY"), QStringLiteral("Выбор сумм"),
                                     {QStringLiteral("Все суммы"), QStringLiteral("По виду")}, this);
@@ -66,7 +64,7 @@ void TFormYslVed::RadioGroupVidNYClick() {
 }
 
 void TFormYslVed::fillFromSettings() {
-    Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
+    Persons->fillFromSettings();
     SpinEditMes1->setValue(MainInteger("iStartMes", 1));
     SpinEditMes2->setValue(MainInteger("iLastMes", 12));
     ui::checkItem(RadioGroupVidNY, SectionInteger("Vedom", "iFilVidNY", 0));
@@ -85,12 +83,11 @@ void TFormYslVed::ButtonOKClick() {
     ini.writeInteger(main, QStringLiteral("iFilSpis"), Persons->choice());
     ini.writeInteger(main, QStringLiteral("iStartMes"), SpinEditMes1->value());
     ini.writeInteger(main, QStringLiteral("iLastMes"), SpinEditMes2->value());
-    ini.writeInteger(main, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
+    StoreDateSost(ini, DateEditSost);
     ini.writeInteger(vedom, QStringLiteral("iFilVidNY"), RadioGroupVidNY->checkedId());
     ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
     ini.writeString(vedom, QStringLiteral("sVidNY"), PadR(RxDBLoComVidNY->key(), kKindWidth));
     ini.writeString(vedom, QStringLiteral("sNameNY"), RxDBLoComVidNY->currentText());
-    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
     CurFilSpis = Persons->filter();
     ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
     ini.reportFailure();

@@ -1,6 +1,7 @@
 #include "core/forms/PersonChoiceBox.h"
 
 #include "core/ClipStr.h"
+#include "core/CommVar.h"
 #include "core/PersonFilter.h"
 #include "platform/ui/LookupCombo.h"
 
@@ -13,7 +14,8 @@ namespace melta {
 
 namespace {
 constexpr int kShopWidth = 8;
-}
+constexpr int kAllPersons = 3;
+}  // namespace
 
 PersonChoiceBox::PersonChoiceBox(ui::LookupSource* persons, ui::LookupSource* shops,
                                  QWidget* parent)
@@ -48,9 +50,12 @@ void PersonChoiceBox::setChoice(int item) {
     RadioGroupFilSpisClick();
 }
 
-void PersonChoiceBox::fill(int item, const QString& shop) {
-    setChoice(item);
-    RxDBLooComShop->setKey(shop);
+void PersonChoiceBox::fillFromSettings() {
+    const QString main = QStringLiteral("Main");
+    setChoice(ProgIni ? ProgIni->readInteger(main, QStringLiteral("iFilSpis"), kAllPersons)
+                      : kAllPersons);
+    RxDBLooComShop->setKey(ProgIni ? ProgIni->readString(main, QStringLiteral("sShop"), {})
+                                   : QString());
     RxDBLookComboSpis->setRow(persons_ ? persons_->currentRow() : -1);
 }
 

@@ -2,8 +2,8 @@
 // "Выбор лиц", the person choice the report condition dialogs share: four items (marked
 // cards, one person, one department, all) with a person lookup over the card table and a
 // department lookup over SHOP.DBF. Each lookup is enabled only while its item is
-// chosen and is disabled again when the user leaves it. The box builds the person filter of
-// the choice; storing it is the dialog's.
+// chosen and is disabled again when the user leaves it. The box reads its stored choice from
+// MELTA.INI and builds the person filter of the choice; storing them is the dialog's.
 
 #include "platform/ui/RadioGroup.h"
 
@@ -26,8 +26,9 @@ public:
 
     int choice() const;
     void setChoice(int item);  // an unknown item leaves no item chosen
-    // The stored choice and department, the person lookup on the current card.
-    void fill(int choice, const QString& shop);
+    // The stored choice ([Main] iFilSpis, all persons by default) and department (sShop), the
+    // person lookup on the current card.
+    void fillFromSettings();
     // The chosen department code padded with blanks to 8 characters.
     QString shopCode() const;
     // The filter expression of the choice; "-" names the current card of the person table.

@@ -107,8 +107,7 @@ void TFormYslov::fillFromSettings() {
     SpinEditMes1->setValue(read("iStartMes", 1));
     SpinEditMes2->setValue(read("iLastMes", 12));
     DateEditSost->setDate(dDateSost.date());
-    persons_->fill(read("iFilSpis", 3),
-                   ProgIni ? ProgIni->readString(kMain, QStringLiteral("sShop"), {}) : QString());
+    persons_->fillFromSettings();
 }
 
 void TFormYslov::RadioGroupFilSpisClick() {
