@@ -1,5 +1,6 @@
 #include "core/TableComponent.h"
 
+#include "core/Ml_Tool.h"
 #include "platform/sys/Paths.h"
 #include "platform/xbase/XbaseError.h"
 
@@ -142,18 +143,6 @@ QString TableComponent::displayText(const QString& name) const {
     return {};
 }
 
-namespace {
-
-QString rightTrimmed(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) {
-        --n;
-    }
-    return text.left(n);
-}
-
-}  // namespace
-
 // With the controlling order keyed on exactly keyField, a seek of the padded key.
 bool TableComponent::seekLookup(const QString& keyField, const QString& key) const {
     const std::optional<int> index = table_.fieldIndex(keyField);
@@ -174,7 +163,7 @@ QString TableComponent::lookupText(const QString& keyField, const QString& key,
         !table_.fieldIndex(keyField) || !table_.fieldIndex(resultField)) {
         return {};
     }
-    const QString wanted = rightTrimmed(key);
+    const QString wanted = RTrimBlank(key);
     const std::uint32_t saved = table_.recNo();
     QString result;
     try {
