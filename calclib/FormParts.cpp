@@ -1,11 +1,8 @@
 #include "calclib/FormParts.h"
 
 #include "core/CommVar.h"
-#include "core/forms/ConditionSources.h"
-#include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/HelpService.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -77,21 +74,6 @@ ui::DateEdit* AddDateSost(QWidget* parent, QBoxLayout* layout) {
     edit->setObjectName(QStringLiteral("DateEditSost"));
     layout->addWidget(TitledGroup(parent, QStringLiteral("Дата составления"), edit));
     return edit;
-}
-
-bool CheckDateSost(ui::DateEdit* edit) {
-    if (edit->date().isValid()) {
-        return true;
-    }
-    ui::warning(QStringLiteral("Дата составления указана неверно."));
-    edit->setFocus();
-    return false;
-}
-
-void StoreDateSost(SettingsWriter& ini, const ui::DateEdit* edit) {
-    ini.writeInteger(QStringLiteral("Main"), QStringLiteral("iDateSost"),
-                     DateToDayNumber(edit->date()));
-    dDateSost = QDateTime(edit->date(), dDateSost.time());
 }
 
 }  // namespace melta

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces the library's condition dialogs share: month spin boxes, titled groups, the row of
 // "ОК", "Прекратить" and "Помощь", the settings of [Main] read with their defaults, and the
-// document date: its group, its check and its storing.
+// group of the document date (core/forms/DateSost checks and stores it).
 
 #include <QString>
 
@@ -14,7 +14,6 @@ class QWidget;
 
 namespace melta {
 
-class SettingsWriter;
 namespace ui {
 class DateEdit;
 }
@@ -29,9 +28,5 @@ int SectionInteger(const char* section, const char* key, int defaultValue);
 QString SectionString(const char* section, const char* key);
 // "Дата составления": the date edit DateEditSost in its titled group, added to the layout.
 ui::DateEdit* AddDateSost(QWidget* parent, QBoxLayout* layout);
-// True when the date edit holds a date; otherwise the user is told and the edit focused.
-bool CheckDateSost(ui::DateEdit* edit);
-// Stores the date as [Main] iDateSost and makes it dDateSost (keeping its time).
-void StoreDateSost(SettingsWriter& ini, const ui::DateEdit* edit);
 
 }  // namespace melta

@@ -4,6 +4,7 @@
 #include "core/ClipStr.h"
 #include "core/CommVar.h"
 #include "core/forms/ConditionSources.h"
+#include "core/forms/DateSost.h"
 #include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"

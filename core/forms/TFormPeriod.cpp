@@ -2,11 +2,11 @@
 
 #include "core/CommVar.h"
 #include "core/forms/ConditionSources.h"
+#include "core/forms/DateSost.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/HelpService.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,17 +87,14 @@ void TFormPeriod::fillFromSettings() {
 }
 
 void TFormPeriod::ButtonOKClick() {
-    if (!DateEditSost->date().isValid()) {
-        ui::warning(QStringLiteral("Дата составления указана неверно."));
-        DateEditSost->setFocus();
+    if (!CheckDateSost(DateEditSost)) {
         return;
     }
     SettingsWriter ini;
     ini.writeInteger(kMain, QStringLiteral("iNomerSprOne"), SpinEditNSpr->value());
     ini.writeInteger(kMain, QStringLiteral("iStartMes"), SpinEditMes1->value());
     ini.writeInteger(kMain, QStringLiteral("iLastMes"), SpinEditMes2->value());
-    ini.writeInteger(kMain, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
-    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
+    StoreDateSost(ini, DateEditSost);
     ini.reportFailure();
     accept();
 }

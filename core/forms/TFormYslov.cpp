@@ -1,12 +1,12 @@
 #include "core/forms/TFormYslov.h"
 
 #include "core/CommVar.h"
+#include "core/forms/DateSost.h"
 #include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
 #include "platform/ui/HelpService.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -115,9 +115,7 @@ void TFormYslov::RadioGroupFilSpisClick() {
 }
 
 void TFormYslov::ButtonOKClick() {
-    if (!DateEditSost->date().isValid()) {
-        ui::warning(QStringLiteral("Дата составления указана неверно."));
-        DateEditSost->setFocus();
+    if (!CheckDateSost(DateEditSost)) {
         return;
     }
     SettingsWriter ini;
@@ -126,9 +124,8 @@ void TFormYslov::ButtonOKClick() {
     ini.writeInteger(kMain, QStringLiteral("iNomerSprStart"), SpinEditNSpr->value());
     ini.writeInteger(kMain, QStringLiteral("iStartMes"), SpinEditMes1->value());
     ini.writeInteger(kMain, QStringLiteral("iLastMes"), SpinEditMes2->value());
-    ini.writeInteger(kMain, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
+    StoreDateSost(ini, DateEditSost);
     ini.writeString(kMain, QStringLiteral("sShop"), persons_->shopCode());
-    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
     CurFilSpis = persons_->filter();
     ini.writeString(kMain, QStringLiteral("sFilSpis"), CurFilSpis);
     ini.reportFailure();
