@@ -6,7 +6,7 @@
 #include "core/MassESN.h"
 #include "core/SpisDModule.h"
 #include "core/forms/SettingsWriter.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressDialog.h"
@@ -78,11 +78,10 @@ TFormMassESN::TFormMassESN(TSpisDModule& module, const ConditionSources& sources
 
     auto* buttons = new QHBoxLayout;
     auto* cancel = new QPushButton(QStringLiteral("Прекратить"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     auto* ok = new QPushButton(QStringLiteral("ОК"), this);
     ok->setObjectName(QStringLiteral("ButtonOK"));
     connect(cancel, &QPushButton::clicked, this, &TFormMassESN::ButtonCancelClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     connect(ok, &QPushButton::clicked, this, &TFormMassESN::ButtonOKClick);
     buttons->addWidget(cancel);
     buttons->addWidget(help);

@@ -6,7 +6,7 @@
 #include "core/forms/BookCombo.h"
 #include "core/forms/BookRows.h"
 #include "core/forms/SettingsWriter.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/xbase/XbaseError.h"
@@ -99,10 +99,9 @@ TFormNstAll::TFormNstAll(TSpisDModule& module, QWidget* parent) : QDialog(parent
     auto* buttons = new QVBoxLayout;
     auto* save = new QPushButton(QStringLiteral("Сохранить"), this);
     auto* noSave = new QPushButton(QStringLiteral("Не сохранять"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(save, &QPushButton::clicked, this, &TFormNstAll::ButtonSaveClick);
     connect(noSave, &QPushButton::clicked, this, &TFormNstAll::ButtonNoSaveClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(save);
     buttons->addWidget(noSave);
     buttons->addWidget(help);

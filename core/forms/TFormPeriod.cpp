@@ -6,7 +6,7 @@
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,9 +61,8 @@ TFormPeriod::TFormPeriod(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("ОК"), this);
     ok->setObjectName(QStringLiteral("ButtonOK"));
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(ok, &QPushButton::clicked, this, &TFormPeriod::ButtonOKClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(ok);
     buttons->addWidget(help);
     layout->addLayout(buttons);

@@ -4,7 +4,7 @@
 #include "core/forms/StajRules.h"
 #include "platform/ui/DbEdits.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableBinding.h"
 #include "platform/ui/TableLookupSource.h"
@@ -113,9 +113,8 @@ TFormRecStaj::TFormRecStaj(TDModSprav& books, ui::TableBinding& staj, const QDat
 
     auto* buttons = new QHBoxLayout;
     auto* exit = new QPushButton(QStringLiteral("Выход"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(exit, &QPushButton::clicked, this, &TFormRecStaj::BitBtnExitClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addStretch();
     buttons->addWidget(exit);
     buttons->addWidget(help);

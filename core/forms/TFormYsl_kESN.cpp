@@ -4,7 +4,7 @@
 #include "core/PersonFilter.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/RadioGroup.h"
 
@@ -46,10 +46,9 @@ TFormYsl_kESN::TFormYsl_kESN(const ConditionSources& sources, QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("ButtonOK"));
     auto* cancel = new QPushButton(QStringLiteral("Прекратить"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(ok, &QPushButton::clicked, this, &TFormYsl_kESN::ButtonOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);

@@ -6,7 +6,7 @@
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -73,10 +73,9 @@ TFormYslov::TFormYslov(const ConditionSources& sources, QWidget* parent)
     ok->setObjectName(QStringLiteral("ButtonOK"));
     auto* cancel = new QPushButton(QStringLiteral("Прекратить"), this);
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(ok, &QPushButton::clicked, this, &TFormYslov::ButtonOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
