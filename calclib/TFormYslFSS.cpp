@@ -72,8 +72,7 @@ void TFormYslFSS::ButtonOKClick() {
     ini.writeInteger(QStringLiteral("FSS"), QStringLiteral("iOnlyBmYp"),
                      RadioGroupPlatESN->checkedId());
     ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
-    CurFilSpis = Persons->filter();
-    ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
+    Persons->storeFilter(ini);
     ini.reportFailure();
     accept();
 }

@@ -34,8 +34,7 @@ void TFormYslKvit::ButtonOKClick() {
     ini.writeInteger(main, QStringLiteral("iFilSpis"), Persons->choice());
     ini.writeInteger(main, QStringLiteral("iLastMes"), SpinEditMes2->value());
     ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
-    CurFilSpis = Persons->filter();
-    ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
+    Persons->storeFilter(ini);
     ini.reportFailure();
     accept();
 }

@@ -89,8 +89,7 @@ void TFormYslVed::ButtonOKClick() {
     ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
     ini.writeString(vedom, QStringLiteral("sVidNY"), PadR(RxDBLoComVidNY->key(), kKindWidth));
     ini.writeString(vedom, QStringLiteral("sNameNY"), RxDBLoComVidNY->currentText());
-    CurFilSpis = Persons->filter();
-    ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
+    Persons->storeFilter(ini);
     ini.reportFailure();
     accept();
 }

@@ -3,6 +3,7 @@
 #include "core/ClipStr.h"
 #include "core/CommVar.h"
 #include "core/PersonFilter.h"
+#include "core/forms/SettingsWriter.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QAbstractItemView>
@@ -66,6 +67,11 @@ QString PersonChoiceBox::shopCode() const {
 QString PersonChoiceBox::filter() const {
     const std::uint32_t recNo = persons_ ? persons_->currentRecNo() : 1;
     return PersonFilter::byChoice(choice(), recNo, shopCode());
+}
+
+void PersonChoiceBox::storeFilter(SettingsWriter& ini) const {
+    CurFilSpis = filter();
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), CurFilSpis);
 }
 
 void PersonChoiceBox::watchLookup(ui::LookupCombo* combo) {

@@ -3,7 +3,8 @@
 // cards, one person, one department, all) with a person lookup over the card table and a
 // department lookup over SHOP.DBF. Each lookup is enabled only while its item is
 // chosen and is disabled again when the user leaves it. The box reads its stored choice from
-// MELTA.INI and builds the person filter of the choice; storing them is the dialog's.
+// MELTA.INI and builds and stores the person filter of the choice; storing the choice itself
+// is the dialog's.
 
 #include "platform/ui/RadioGroup.h"
 
@@ -12,6 +13,8 @@
 class QButtonGroup;
 
 namespace melta {
+
+class SettingsWriter;
 
 namespace ui {
 class LookupCombo;
@@ -33,6 +36,8 @@ public:
     QString shopCode() const;
     // The filter expression of the choice; "-" names the current card of the person table.
     QString filter() const;
+    // Makes the filter CurFilSpis and stores it as [Main] sFilSpis.
+    void storeFilter(SettingsWriter& ini) const;
 
     // Makes a lookup follow the enable-while-chosen rule: greyed when disabled or left.
     void watchLookup(ui::LookupCombo* combo);

@@ -125,8 +125,7 @@ void TFormYslov::ButtonOKClick() {
     ini.writeInteger(kMain, QStringLiteral("iLastMes"), SpinEditMes2->value());
     StoreDateSost(ini, DateEditSost);
     ini.writeString(kMain, QStringLiteral("sShop"), persons_->shopCode());
-    CurFilSpis = persons_->filter();
-    ini.writeString(kMain, QStringLiteral("sFilSpis"), CurFilSpis);
+    persons_->storeFilter(ini);
     ini.reportFailure();
     accept();
 }
