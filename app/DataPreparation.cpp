@@ -123,10 +123,10 @@ void closeWorkingTables(TSpisDModule& spis, TDModSprav& sprav) {
 }
 
 // Reconciles one table of the chain; false ends the chain.
-template <class Table>
-bool reconcileStep(PreparationView& view, Table& table, const QString& folder, const QString& file,
-                   const QString& templateName, QStringList& protocol) {
-    view.setStatus(QStringLiteral("Расположение ") + folder + file);
+bool reconcileStep(PreparationView& view, TableComponent& table, QStringList& protocol) {
+    const QString file = table.fileName();
+    const QString templateName = QFileInfo(file).completeBaseName().toUpper() + ".STR";
+    view.setStatus(QStringLiteral("Расположение ") + table.folder() + file);
     ReconcileLog log;
     const bool ok = ReconcileTable(table, QStringLiteral("MAIN\\") + templateName, log);
     protocol << log.protocol;
@@ -145,28 +145,17 @@ bool reconcileScratch(PreparationView& view, TSpisDModule& spis, const QString& 
 
 bool reconcileChain(PreparationView& view, TSpisDModule& s, TDModSprav& r, QStringList& protocol) {
     struct Step {
-        TableComponent* component;
-        BookTable* book;
+        TableComponent* table;
         int progress;
     };
     const Step steps[] = {
-        {&s.ApTableSpis, nullptr, 5},  {&s.ApTDoxod, nullptr, 15},   {&s.ApTYder, nullptr, 25},
-        {&s.ApTMes, nullptr, 30},      {&s.ApTFirma, nullptr, 35},   {nullptr, &r.ApTM_Punkt, 40},
-        {nullptr, &r.ApTM_Street, 45}, {&s.ApTFirMes, nullptr, 50},  {&s.ApTStaj, nullptr, 50},
-        {&s.ApTMesESN, nullptr, 50},   {&s.ApTShop, nullptr, 50},    {&s.ApTInval, nullptr, 50},
-        {&s.ApTSprYder, nullptr, 50},  {&s.ApTExtSpis, nullptr, 50},
+        {&s.ApTableSpis, 5}, {&s.ApTDoxod, 15},   {&s.ApTYder, 25},     {&s.ApTMes, 30},
+        {&s.ApTFirma, 35},   {&r.ApTM_Punkt, 40}, {&r.ApTM_Street, 45}, {&s.ApTFirMes, 50},
+        {&s.ApTStaj, 50},    {&s.ApTMesESN, 50},  {&s.ApTShop, 50},     {&s.ApTInval, 50},
+        {&s.ApTSprYder, 50}, {&s.ApTExtSpis, 50},
     };
     for (const Step& step : steps) {
-        bool ok;
-        if (step.component) {
-            const QString file = step.component->fileName();
-            ok = reconcileStep(view, *step.component, step.component->folder(), file,
-                               QFileInfo(file).completeBaseName().toUpper() + ".STR", protocol);
-        } else {
-            const QString file = step.book->file();
-            ok = reconcileStep(view, *step.book, step.book->folder(), file,
-                               QFileInfo(file).completeBaseName().toUpper() + ".STR", protocol);
-        }
+        const bool ok = reconcileStep(view, *step.table, protocol);
         setProgress(view.progress(), step.progress);
         if (!ok)
             return false;
@@ -195,7 +184,7 @@ void reconcileScratchTables(PreparationView& view, TSpisDModule& spis, QStringLi
 
 void checkClassifierRegions(PreparationView& view, TDModSprav& sprav) {
     view.setStatus(QStringLiteral("Расположение ") + sprav.ApTK_Reg.folder() +
-                   sprav.ApTK_Reg.file());
+                   sprav.ApTK_Reg.fileName());
     try {
         sprav.ApTK_Reg.close();
         sprav.ApTK_Reg.open();
@@ -288,12 +277,12 @@ void RestoreFromPrimer(TSpisDModule& module) {
 }
 
 void RestoreFromPrimer(TDModSprav& m) {
-    for (BookTable* b :
+    for (TableComponent* b :
          {&m.ApTableSprDok, &m.ApTabCountry, &m.ApTTpStreet, &m.ApTM_Punkt, &m.ApTM_Street,
           &m.ApTK_Punkt, &m.ApTK_Dist, &m.ApTK_Reg, &m.ApTK_Street, &m.ApTK_House, &m.ApTTerr,
           &m.ApTYslTr, &m.ApTSprStaj, &m.ApTVisl, &m.ApTDopStaj}) {
         b->close();
-        restoreOne(b->folder(), b->file());
+        restoreOne(b->folder(), b->fileName());
     }
 }
 
@@ -320,7 +309,7 @@ void NewSpis(const QString& yearFolder) {
 }
 
 void BuildReferenceIndexes(TSpisDModule& spis, TDModSprav& sprav, IndexProgress* progress) {
-    const auto book = [&](BookTable& table, const char* index, const char* key, int at) {
+    const auto book = [&](TableComponent& table, const char* index, const char* key, int at) {
         sprav.MakeIndexNtx(table, kTabl + QString::fromLatin1(index), QString::fromLatin1(key), {},
                            false, false);
         setProgress(progress, at);
@@ -461,8 +450,10 @@ void OpenWorkTables(TSpisDModule& s, TDModSprav& r) {
     s.ApTExtSpis.open();
     s.ApTExtSpis.close();
     s.OpenBaseForPF();
-    r.ApTM_Street.open();
-    r.ApTM_Punkt.open();
+    for (TableComponent* book : {&r.ApTM_Street, &r.ApTM_Punkt}) {
+        book->close();
+        book->open();
+    }
     OpenSprNtx({&s, &r});
     for (TableComponent* c : {&s.ApTDoxGr, &s.ApTVich, &s.ApTYdGr})
         c->close();

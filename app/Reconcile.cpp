@@ -1,6 +1,5 @@
 #include "app/Reconcile.h"
 
-#include "core/BookTable.h"
 #include "core/LibZETables.h"
 #include "core/M_LibRows.h"
 #include "core/TableComponent.h"
@@ -104,14 +103,6 @@ bool ReconcileTable(TableComponent& table, const QString& templatePath, Reconcil
     for (const IndexFileSpec& spec : table.indexFiles())
         indexes << table.indexRealPath(spec);
     return ReconcileTableFile(table.folder(), table.fileName(), templatePath, indexes, log);
-}
-
-bool ReconcileTable(BookTable& table, const QString& templatePath, ReconcileLog& log) {
-    table.close();
-    QStringList indexes;
-    for (int i = 0; i < table.indexFiles().size(); ++i)
-        indexes << table.indexPath(i);
-    return ReconcileTableFile(table.folder(), table.file(), templatePath, indexes, log);
 }
 
 bool ReconcileFile(TableComponent& scratch, const QString& templatePath, const QString& fileName,

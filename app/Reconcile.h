@@ -21,7 +21,6 @@
 namespace melta {
 
 class TableComponent;
-class BookTable;
 
 // What one reconciliation reports besides success: the rows it could not carry over, as
 // protocol lines, and the error text of a failure.
@@ -38,7 +37,6 @@ bool ReconcileTableFile(const QString& folder, const QString& fileName, const QS
 
 // The component is closed first and its index files deleted after.
 bool ReconcileTable(TableComponent& table, const QString& templatePath, ReconcileLog& log);
-bool ReconcileTable(BookTable& table, const QString& templatePath, ReconcileLog& log);
 // Points the scratch component at folder and file name, then reconciles it.
 bool ReconcileFile(TableComponent& scratch, const QString& templatePath, const QString& fileName,
                    const QString& folder, ReconcileLog& log);

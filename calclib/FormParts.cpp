@@ -3,15 +3,12 @@
 #include "core/CommVar.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/HelpService.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 
 namespace melta {
@@ -32,21 +29,6 @@ QGroupBox* TitledGroup(QWidget* parent, const QString& title, QWidget* content) 
     auto* layout = new QHBoxLayout(group);
     layout->addWidget(content);
     return group;
-}
-
-QGroupBox* RadioGroupBox(QWidget* parent, const QString& name, const QString& title,
-                         const QStringList& items, QButtonGroup** group) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* layout = new QVBoxLayout(box);
-    *group = new QButtonGroup(parent);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], box);
-        radio->setObjectName(name + QStringLiteral("_%1").arg(i));
-        (*group)->addButton(radio, i);
-        layout->addWidget(radio);
-    }
-    return box;
 }
 
 QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, bool withHelp) {
@@ -87,13 +69,11 @@ QString SectionString(const char* section, const char* key) {
                    : QString();
 }
 
-bool CheckDateSost(ui::DateEdit* edit) {
-    if (edit->date().isValid()) {
-        return true;
-    }
-    ui::warning(QStringLiteral("Дата составления указана неверно."));
-    edit->setFocus();
-    return false;
+ui::DateEdit* AddDateSost(QWidget* parent, QBoxLayout* layout) {
+    auto* edit = new ui::DateEdit(parent);
+    edit->setObjectName(QStringLiteral("DateEditSost"));
+    layout->addWidget(TitledGroup(parent, QStringLiteral("Дата составления"), edit));
+    return edit;
 }
 
 }  // namespace melta

@@ -1,13 +1,11 @@
 #pragma once
 // Pieces the library's condition dialogs share: month spin boxes, titled groups, the row of
 // "ОК", "Прекратить" and "Помощь", the settings of [Main] read with their defaults, and the
-// check of the document date.
+// group of the document date (core/forms/DateSost checks and stores it).
 
 #include <QString>
-#include <QStringList>
 
 class QBoxLayout;
-class QButtonGroup;
 class QDialog;
 class QGroupBox;
 class QPushButton;
@@ -22,17 +20,13 @@ class DateEdit;
 
 QSpinBox* MonthSpin(QWidget* parent, const char* name, int minimum);
 QGroupBox* TitledGroup(QWidget* parent, const QString& title, QWidget* content);
-// A titled box of radio buttons named "<name>_<i>", one per item, in a button group whose ids
-// are the item numbers; the box itself is named name.
-QGroupBox* RadioGroupBox(QWidget* parent, const QString& name, const QString& title,
-                         const QStringList& items, QButtonGroup** group);
 // Adds the buttons and returns "ОК" for the dialog to connect; "Прекратить" rejects; "Помощь",
 // when asked for, makes the program folder current and opens help context 8.
 QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, bool withHelp);
 int MainInteger(const char* key, int defaultValue);
 int SectionInteger(const char* section, const char* key, int defaultValue);
 QString SectionString(const char* section, const char* key);
-// True when the date edit holds a date; otherwise the user is told and the edit focused.
-bool CheckDateSost(ui::DateEdit* edit);
+// "Дата составления": the date edit DateEditSost in its titled group, added to the layout.
+ui::DateEdit* AddDateSost(QWidget* parent, QBoxLayout* layout);
 
 }  // namespace melta

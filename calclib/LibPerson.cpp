@@ -107,13 +107,15 @@ std::vector<TSumNYItem> GetListSumNY() {
 
 void OpenApTableSprDok() {
     calclib::Guarded([] {
-        BookTable& docs = calclib::DModSprav().ApTableSprDok;
-        if (!docs.isOpen()) {
-            docs.open();
-        }
+        TableComponent& docs = calclib::DModSprav().ApTableSprDok;
+        docs.open();
         docs.close();
         docs.setOpenMode(xbase::OpenMode::ReadOnly);
-        docs.setIndexFiles({QStringLiteral("tabl\\spr_dok.ntx")});
+        docs.setIndexFiles({{QStringLiteral("spr_dok.ntx"),
+                             {},
+                             false,
+                             IndexBuild::AttachIfPresent,
+                             QStringLiteral("tabl\\")}});
         docs.open();
     });
 }
@@ -124,10 +126,10 @@ QString NamePasp(const QString& Code) {
     }
     return calclib::Guarded(kNoDocument, [&] {
         TDModSprav* sprav = calclib::ExistingDModSprav();
-        if (!sprav || !sprav->ApTableSprDok.isOpen()) {
+        if (!sprav || !sprav->ApTableSprDok.active()) {
             return kNoDocument;
         }
-        BookTable& docs = sprav->ApTableSprDok;
+        TableComponent& docs = sprav->ApTableSprDok;
         if (!docs.seek(Code)) {
             return kNoName;
         }

@@ -1,18 +1,19 @@
 #include "calclib/TFormYslFSS.h"
 
 #include "calclib/FormParts.h"
-#include "calclib/PersonChoiceBox.h"
 #include "core/CommVar.h"
 #include "core/forms/ConditionSources.h"
+#include "core/forms/DateSost.h"
+#include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -40,13 +41,12 @@ TFormYslFSS::TFormYslFSS(ui::LookupSource* persons, ui::LookupSource* shops, QWi
     row->addWidget(new QLabel(QStringLiteral("месяц"), period));
     layout->addWidget(TitledGroup(this, QStringLiteral("Период отчета"), period));
 
-    DateEditSost = new ui::DateEdit(this);
-    DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
-    layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
+    DateEditSost = AddDateSost(this, layout);
 
-    auto* payer = RadioGroupBox(
-        this, QStringLiteral("RadioGroupPlatESN"), QStringLiteral("Организация"),
-        {QStringLiteral("Только ЕНВД или УСН"), QStringLiteral("Другое")}, &RadioGroupPlatESN);
+    auto* payer =
+        new ui::RadioGroup(QStringLiteral("RadioGroupPlatESN"), QStringLiteral("Организация"),
+                           {QStringLiteral("Только ЕНВД или УСН"), QStringLiteral("Другое")}, this);
+    RadioGroupPlatESN = payer->buttons();
     layout->addWidget(payer);
 
     QPushButton* ok = AddDialogButtons(this, layout, true);
@@ -54,12 +54,10 @@ TFormYslFSS::TFormYslFSS(ui::LookupSource* persons, ui::LookupSource* shops, QWi
 }
 
 void TFormYslFSS::fillFromSettings() {
-    Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
+    Persons->fillFromSettings();
     SpinEditMes2->setValue(std::max(MainInteger("iLastMes", 12), kFirstLastMonth));
     DateEditSost->setDate(dDateSost.date());
-    if (QAbstractButton* b = RadioGroupPlatESN->button(SectionInteger("FSS", "iOnlyBmYp", 0))) {
-        b->setChecked(true);
-    }
+    ui::checkItem(RadioGroupPlatESN, SectionInteger("FSS", "iOnlyBmYp", 0));
 }
 
 void TFormYslFSS::ButtonOKClick() {
@@ -70,13 +68,11 @@ void TFormYslFSS::ButtonOKClick() {
     SettingsWriter ini;
     ini.writeInteger(main, QStringLiteral("iFilSpis"), Persons->choice());
     ini.writeInteger(main, QStringLiteral("iLastMes"), SpinEditMes2->value());
-    ini.writeInteger(main, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
+    StoreDateSost(ini, DateEditSost);
     ini.writeInteger(QStringLiteral("FSS"), QStringLiteral("iOnlyBmYp"),
                      RadioGroupPlatESN->checkedId());
     ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
-    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
-    CurFilSpis = Persons->filter();
-    ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
+    Persons->storeFilter(ini);
     ini.reportFailure();
     accept();
 }

@@ -1,8 +1,8 @@
 #include "calclib/TFormYslKvit.h"
 
 #include "calclib/FormParts.h"
-#include "calclib/PersonChoiceBox.h"
 #include "core/CommVar.h"
+#include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 
 #include <QPushButton>
@@ -24,7 +24,7 @@ TFormYslKvit::TFormYslKvit(ui::LookupSource* persons, ui::LookupSource* shops, Q
 }
 
 void TFormYslKvit::fillFromSettings() {
-    Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
+    Persons->fillFromSettings();
     SpinEditMes2->setValue(MainInteger("iLastMes", 12));
 }
 
@@ -34,8 +34,7 @@ void TFormYslKvit::ButtonOKClick() {
     ini.writeInteger(main, QStringLiteral("iFilSpis"), Persons->choice());
     ini.writeInteger(main, QStringLiteral("iLastMes"), SpinEditMes2->value());
     ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
-    CurFilSpis = Persons->filter();
-    ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
+    Persons->storeFilter(ini);
     ini.reportFailure();
     accept();
 }

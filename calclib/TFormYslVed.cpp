@@ -1,19 +1,20 @@
 #include "calclib/TFormYslVed.h"
 
 #include "calclib/FormParts.h"
-#include "calclib/PersonChoiceBox.h"
 #include "core/ClipStr.h"
 #include "core/CommVar.h"
 #include "core/forms/ConditionSources.h"
+#include "core/forms/DateSost.h"
+#include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -41,18 +42,15 @@ TFormYslVed::TFormYslVed(ui::LookupSource* persons, ui::LookupSource* shops,
     row->addWidget(SpinEditMes2);
     layout->addWidget(TitledGroup(this, QStringLiteral("Период отчета"), period));
 
-    DateEditSost = new ui::DateEdit(this);
-    DateEditSost->setObjectName(QStringLiteral("DateEditSost"));
-    layout->addWidget(TitledGroup(this, QStringLiteral("Дата составления"), DateEditSost));
+    DateEditSost = AddDateSost(this, layout);
 
-    auto* sums =
-        RadioGroupBox(this, QStringLiteral("RadioGroupVidNY"), QStringLiteral("Выбор сумм"),
-                      {QStringLiteral("Все суммы"), QStringLiteral("По виду")}, &RadioGroupVidNY);
-    auto* sumsLayout = qobject_cast<QVBoxLayout*>(sums->layout());
+    auto* sums = new ui::RadioGroup(QStringLiteral("RadioGroupVidNY"), QStringLiteral("Выбор сумм"),
+                                    {QStringLiteral("Все суммы"), QStringLiteral("По виду")}, this);
+    RadioGroupVidNY = sums->buttons();
     RxDBLoComVidNY = new ui::LookupCombo(sums);
     RxDBLoComVidNY->setObjectName(QStringLiteral("RxDBLoComVidNY"));
     RxDBLoComVidNY->setSource(kinds);
-    sumsLayout->addWidget(RxDBLoComVidNY);
+    sums->grid()->addWidget(RxDBLoComVidNY, 2, 0);
     Persons->watchLookup(RxDBLoComVidNY);
     connect(RadioGroupVidNY, &QButtonGroup::idClicked, this,
             [this](int) { RadioGroupVidNYClick(); });
@@ -67,12 +65,10 @@ void TFormYslVed::RadioGroupVidNYClick() {
 }
 
 void TFormYslVed::fillFromSettings() {
-    Persons->fill(MainInteger("iFilSpis", 3), SectionString("Main", "sShop"));
+    Persons->fillFromSettings();
     SpinEditMes1->setValue(MainInteger("iStartMes", 1));
     SpinEditMes2->setValue(MainInteger("iLastMes", 12));
-    if (QAbstractButton* b = RadioGroupVidNY->button(SectionInteger("Vedom", "iFilVidNY", 0))) {
-        b->setChecked(true);
-    }
+    ui::checkItem(RadioGroupVidNY, SectionInteger("Vedom", "iFilVidNY", 0));
     DateEditSost->setDate(dDateSost.date());
     RxDBLoComVidNY->setKey(SectionString("Vedom", "sVidNY"));
     RadioGroupVidNYClick();
@@ -88,14 +84,12 @@ void TFormYslVed::ButtonOKClick() {
     ini.writeInteger(main, QStringLiteral("iFilSpis"), Persons->choice());
     ini.writeInteger(main, QStringLiteral("iStartMes"), SpinEditMes1->value());
     ini.writeInteger(main, QStringLiteral("iLastMes"), SpinEditMes2->value());
-    ini.writeInteger(main, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
+    StoreDateSost(ini, DateEditSost);
     ini.writeInteger(vedom, QStringLiteral("iFilVidNY"), RadioGroupVidNY->checkedId());
     ini.writeString(main, QStringLiteral("sShop"), Persons->shopCode());
     ini.writeString(vedom, QStringLiteral("sVidNY"), PadR(RxDBLoComVidNY->key(), kKindWidth));
     ini.writeString(vedom, QStringLiteral("sNameNY"), RxDBLoComVidNY->currentText());
-    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
-    CurFilSpis = Persons->filter();
-    ini.writeString(main, QStringLiteral("sFilSpis"), CurFilSpis);
+    Persons->storeFilter(ini);
     ini.reportFailure();
     accept();
 }

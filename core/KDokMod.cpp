@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace melta {
 
 namespace {
@@ -114,33 +116,43 @@ QString Code2(const xbase::Table& row) {
 }
 
 TDModSprav::TDModSprav(QString programFolder, ini::IniFile& settings)
-    : ApTableSprDok(programFolder, QStringLiteral("tabl\\"), QStringLiteral("DOCS.DBF")),
-      ApTabCountry(programFolder, QStringLiteral("tabl\\"), QStringLiteral("STATE.DBF")),
-      ApTTpStreet(programFolder, QStringLiteral("tabl\\"), QStringLiteral("TYPES.DBF")),
-      ApTM_Punkt(programFolder, QStringLiteral("tabl\\"), QStringLiteral("M_TOWN.DBF")),
-      ApTM_Street(programFolder, QStringLiteral("tabl\\"), QStringLiteral("M_STREET.DBF")),
-      ApTK_Punkt(programFolder, kKladr, QStringLiteral("K_TOWN.DBF")),
-      ApTK_Dist(programFolder, kKladr, QStringLiteral("K_TOWN.DBF")),
-      ApTK_Reg(programFolder, kKladr, QStringLiteral("K_TOWN.DBF")),
-      ApTK_Street(programFolder, kKladr, QStringLiteral("K_AVENUE.DBF")),
-      ApTK_House(programFolder, kKladr, QStringLiteral("K_HOUSE.DBF")),
-      ApTTerr(programFolder, QStringLiteral("tabl\\"), QStringLiteral("TERR.DBF")),
-      ApTYslTr(programFolder, QStringLiteral("tabl\\"), QStringLiteral("YSL_TR.DBF")),
-      ApTSprStaj(programFolder, QStringLiteral("tabl\\"), QStringLiteral("SPR_STAJ.DBF")),
-      ApTVisl(programFolder, QStringLiteral("tabl\\"), QStringLiteral("VISL.DBF")),
-      ApTDopStaj(programFolder, QStringLiteral("tabl\\"), QStringLiteral("DOP_STAJ.DBF")),
-      folder_(std::move(programFolder)),
-      settings_(settings) {
-    ApTM_Punkt.setRebuiltIndex(QStringLiteral("tabl\\m_punk_t.ntx"), QStringLiteral("PUNKT"), true);
-    ApTM_Street.setRebuiltIndex(QStringLiteral("tabl\\m_punk_s.ntx"), QStringLiteral("STREET"),
-                                true);
-    ApTK_Punkt.setIndexFiles({kKladr + QStringLiteral("k_punkt.ntx")});
-    ApTK_Dist.setIndexFiles(
-        {kKladr + QStringLiteral("k_dist.ntx"), kKladr + QStringLiteral("k_distnm.ntx")});
-    ApTK_Reg.setIndexFiles({kKladr + QStringLiteral("k_region.ntx")});
-    ApTK_Street.setIndexFiles({kKladr + QStringLiteral("k_street.ntx")});
-    ApTK_House.setIndexFiles({kKladr + QStringLiteral("k_house.ntx")});
-    for (BookTable* t : {&ApTK_Punkt, &ApTK_Dist, &ApTK_Reg, &ApTK_Street, &ApTK_House})
+    : folder_(std::move(programFolder)), settings_(settings) {
+    const QString tabl = QStringLiteral("tabl\\");
+    auto locate = [this](TableComponent& t, const QString& folder, const char* file) {
+        t.setProgramFolder(folder_);
+        t.setFolder(folder);
+        t.setFileName(QString::fromLatin1(file));
+    };
+    locate(ApTableSprDok, tabl, "DOCS.DBF");
+    locate(ApTabCountry, tabl, "STATE.DBF");
+    locate(ApTTpStreet, tabl, "TYPES.DBF");
+    locate(ApTM_Punkt, tabl, "M_TOWN.DBF");
+    locate(ApTM_Street, tabl, "M_STREET.DBF");
+    locate(ApTK_Punkt, kKladr, "K_TOWN.DBF");
+    locate(ApTK_Dist, kKladr, "K_TOWN.DBF");
+    locate(ApTK_Reg, kKladr, "K_TOWN.DBF");
+    locate(ApTK_Street, kKladr, "K_AVENUE.DBF");
+    locate(ApTK_House, kKladr, "K_HOUSE.DBF");
+    locate(ApTTerr, tabl, "TERR.DBF");
+    locate(ApTYslTr, tabl, "YSL_TR.DBF");
+    locate(ApTSprStaj, tabl, "SPR_STAJ.DBF");
+    locate(ApTVisl, tabl, "VISL.DBF");
+    locate(ApTDopStaj, tabl, "DOP_STAJ.DBF");
+    ApTM_Punkt.setIndexFiles({{QStringLiteral("m_punk_t.ntx"), QStringLiteral("PUNKT"), true,
+                               IndexBuild::BuildAlways, tabl}});
+    ApTM_Street.setIndexFiles({{QStringLiteral("m_punk_s.ntx"), QStringLiteral("STREET"), true,
+                                IndexBuild::BuildAlways, tabl}});
+    // The classifier's indexes lie in kladr\ wherever its tables are.
+    auto attached = [](const char* file) {
+        return IndexFileSpec{
+            QString::fromLatin1(file), {}, false, IndexBuild::AttachIfPresent, kKladr};
+    };
+    ApTK_Punkt.setIndexFiles({attached("k_punkt.ntx")});
+    ApTK_Dist.setIndexFiles({attached("k_dist.ntx"), attached("k_distnm.ntx")});
+    ApTK_Reg.setIndexFiles({attached("k_region.ntx")});
+    ApTK_Street.setIndexFiles({attached("k_street.ntx")});
+    ApTK_House.setIndexFiles({attached("k_house.ntx")});
+    for (TableComponent* t : {&ApTK_Punkt, &ApTK_Dist, &ApTK_Reg, &ApTK_Street, &ApTK_House})
         t->setOpenMode(xbase::OpenMode::ReadOnly);
     PlaceKladr();
 }
@@ -148,14 +160,15 @@ TDModSprav::TDModSprav(QString programFolder, ini::IniFile& settings)
 void TDModSprav::PlaceKladr() {
     const QString full = KladrPath(settings_, folder_);
     const bool kladr = IsKladr(settings_, folder_);
-    auto place = [](BookTable& t, const QString& folder, const QString& file) {
-        if (t.folder() == folder && t.file() == file)
+    auto place = [](TableComponent& t, const QString& folder, const QString& file) {
+        if (t.folder() == folder && t.fileName() == file)
             return;
         t.close();
-        t.setLocation(folder, file);
+        t.setFolder(folder);
+        t.setFileName(file);
     };
     const QString fullFolder = folderOf(full);
-    for (BookTable* t : {&ApTK_Punkt, &ApTK_Dist, &ApTK_Reg})
+    for (TableComponent* t : {&ApTK_Punkt, &ApTK_Dist, &ApTK_Reg})
         place(*t, kladr ? fullFolder : kKladr,
               kladr ? QFileInfo(full).fileName() : QStringLiteral("K_TOWN.DBF"));
     const bool street = IsKladrStreet(settings_, folder_);
@@ -170,20 +183,23 @@ void TDModSprav::PlaceKladr() {
 
 void TDModSprav::OpenKladrTables() {
     PlaceKladr();
-    for (BookTable* t : {&ApTK_Punkt, &ApTK_Dist, &ApTK_Reg, &ApTK_Street, &ApTK_House})
+    for (TableComponent* t : {&ApTK_Punkt, &ApTK_Dist, &ApTK_Reg, &ApTK_Street, &ApTK_House}) {
+        t->close();
         t->open();
+    }
 }
 
 void TDModSprav::CloseKladrTables() {
-    for (BookTable* t : {&ApTK_Punkt, &ApTK_Dist, &ApTK_Reg, &ApTK_Street, &ApTK_House})
+    for (TableComponent* t : {&ApTK_Punkt, &ApTK_Dist, &ApTK_Reg, &ApTK_Street, &ApTK_House})
         t->close();
 }
 
-void TDModSprav::MakeIndexNtx(BookTable& component, const QString& indexFile, const QString& key,
-                              const QString& forCondition, bool descending, bool unique) {
+void TDModSprav::MakeIndexNtx(TableComponent& component, const QString& indexFile,
+                              const QString& key, const QString& forCondition, bool descending,
+                              bool unique) {
     component.close();
-    melta::MakeIndexNtx(component.path(), sys::resolvePath(folder_, indexFile), key, forCondition,
-                        descending, unique);
+    melta::MakeIndexNtx(component.realPath(), sys::resolvePath(folder_, indexFile), key,
+                        forCondition, descending, unique);
     component.setOpenMode(xbase::OpenMode::ReadOnly);
 }
 
@@ -194,62 +210,56 @@ void TDModSprav::indexStep(IndexProgress* progress, int percent) {
     progress->setPosition(progress->position() + remaining * percent / 100);
 }
 
-void TDModSprav::KladrIndexPunkt(IndexProgress* progress) {
+void TDModSprav::withShownProgress(IndexProgress* progress, const std::function<void()>& build) {
     const bool hidden = progress && !progress->isVisible();
     if (hidden) {
         progress->setVisible(true);
         progress->setPosition(10);
     }
     PlaceKladr();
-    clearAttributes(ApTK_Punkt.path());
-    MakeIndexNtx(ApTK_Punkt, kKladr + QStringLiteral("k_punkt.ntx"), kPunktKey, kPunktFor, false,
-                 false);
-    indexStep(progress, 30);
-    MakeIndexNtx(ApTK_Dist, kKladr + QStringLiteral("k_dist.ntx"), kDistKey, kDistFor, false,
-                 false);
-    indexStep(progress, 40);
-    MakeIndexNtx(ApTK_Dist, kKladr + QStringLiteral("k_distnm.ntx"), kDistNmKey, kDistNmFor, false,
-                 false);
-    indexStep(progress, 50);
-    MakeIndexNtx(ApTK_Reg, kKladr + QStringLiteral("k_region.ntx"), kRegionKey, kRegionFor, false,
-                 false);
-    indexStep(progress, 60);
+    build();
     if (hidden)
         progress->setVisible(false);
+}
+
+void TDModSprav::KladrIndexPunkt(IndexProgress* progress) {
+    withShownProgress(progress, [&] {
+        clearAttributes(ApTK_Punkt.realPath());
+        MakeIndexNtx(ApTK_Punkt, kKladr + QStringLiteral("k_punkt.ntx"), kPunktKey, kPunktFor,
+                     false, false);
+        indexStep(progress, 30);
+        MakeIndexNtx(ApTK_Dist, kKladr + QStringLiteral("k_dist.ntx"), kDistKey, kDistFor, false,
+                     false);
+        indexStep(progress, 40);
+        MakeIndexNtx(ApTK_Dist, kKladr + QStringLiteral("k_distnm.ntx"), kDistNmKey, kDistNmFor,
+                     false, false);
+        indexStep(progress, 50);
+        MakeIndexNtx(ApTK_Reg, kKladr + QStringLiteral("k_region.ntx"), kRegionKey, kRegionFor,
+                     false, false);
+        indexStep(progress, 60);
+    });
 }
 
 void TDModSprav::KladrIndexStreet(IndexProgress* progress) {
-    const bool hidden = progress && !progress->isVisible();
-    if (hidden) {
-        progress->setVisible(true);
-        progress->setPosition(10);
-    }
-    PlaceKladr();
-    clearAttributes(ApTK_Street.path());
-    MakeIndexNtx(ApTK_Street, kKladr + QStringLiteral("k_street.ntx"), kStreetKey, kStreetFor,
-                 false, false);
-    indexStep(progress, 80);
-    if (hidden)
-        progress->setVisible(false);
+    withShownProgress(progress, [&] {
+        clearAttributes(ApTK_Street.realPath());
+        MakeIndexNtx(ApTK_Street, kKladr + QStringLiteral("k_street.ntx"), kStreetKey, kStreetFor,
+                     false, false);
+        indexStep(progress, 80);
+    });
 }
 
 void TDModSprav::KladrIndexHouse(IndexProgress* progress) {
-    const bool hidden = progress && !progress->isVisible();
-    if (hidden) {
-        progress->setVisible(true);
-        progress->setPosition(10);
-    }
-    PlaceKladr();
-    clearAttributes(ApTK_House.path());
-    MakeIndexNtx(ApTK_House, kKladr + QStringLiteral("k_house.ntx"), kHouseKey, QString(), false,
-                 false);
-    indexStep(progress, 90);
-    if (hidden)
-        progress->setVisible(false);
+    withShownProgress(progress, [&] {
+        clearAttributes(ApTK_House.realPath());
+        MakeIndexNtx(ApTK_House, kKladr + QStringLiteral("k_house.ntx"), kHouseKey, QString(),
+                     false, false);
+        indexStep(progress, 90);
+    });
 }
 
-bool TDModSprav::seekIn(BookTable& component, int order, const QString& key) {
-    if (!component.isOpen())
+bool TDModSprav::seekIn(TableComponent& component, int order, const QString& key) {
+    if (!component.active())
         component.open();
     xbase::Table& t = component.table();
     if (t.indexCount() < order)
@@ -340,7 +350,7 @@ void TDModSprav::SetKladrCodes(xbase::Table& spis) {
 QString TDModSprav::NameRegion(const QString& regionCode) {
     if (regionCode.trimmed().isEmpty())
         return {};
-    const bool wasOpen = ApTK_Reg.isOpen();
+    const bool wasOpen = ApTK_Reg.active();
     QString name;
     if (seekIn(ApTK_Reg, 1, regionCode.trimmed()))
         name = NameTp(ApTK_Reg.table(), 20);
@@ -350,12 +360,14 @@ QString TDModSprav::NameRegion(const QString& regionCode) {
 }
 
 void TDModSprav::OpenSprStaj() {
-    for (BookTable* t : {&ApTTerr, &ApTYslTr, &ApTSprStaj, &ApTVisl, &ApTDopStaj})
+    for (TableComponent* t : {&ApTTerr, &ApTYslTr, &ApTSprStaj, &ApTVisl, &ApTDopStaj}) {
+        t->close();
         t->open();
+    }
 }
 
 void TDModSprav::CloseSprStaj() {
-    for (BookTable* t : {&ApTTerr, &ApTYslTr, &ApTSprStaj, &ApTVisl, &ApTDopStaj})
+    for (TableComponent* t : {&ApTTerr, &ApTYslTr, &ApTSprStaj, &ApTVisl, &ApTDopStaj})
         t->close();
 }
 

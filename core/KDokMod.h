@@ -16,11 +16,13 @@
 // 2 (settlement code, 13), then street 4 + 2 (street code, 17), house 4 (house code 19); a
 // part of all zeros means "none".
 
-#include "core/BookTable.h"
 #include "core/IndexProgress.h"
+#include "core/TableComponent.h"
 #include "platform/ini/IniFile.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace melta {
 
@@ -51,21 +53,27 @@ public:
     TDModSprav& operator=(const TDModSprav&) = delete;
 
     // The components, named as the system names them.
-    BookTable ApTableSprDok;  // tabl\DOCS.DBF
-    BookTable ApTabCountry;   // tabl\STATE.DBF
-    BookTable ApTTpStreet;    // tabl\TYPES.DBF
-    BookTable ApTM_Punkt;     // tabl\M_TOWN.DBF, m_punk_t.ntx built anew at every open
-    BookTable ApTM_Street;    // tabl\M_STREET.DBF, m_punk_s.ntx built anew at every open
-    BookTable ApTK_Punkt;     // settlements: KLADR.DBF or kladr\K_TOWN.DBF
-    BookTable ApTK_Dist;      // districts and towns: the same file, k_dist then k_distnm
-    BookTable ApTK_Reg;       // regions: the same file, k_region
-    BookTable ApTK_Street;    // streets: STREET.DBF or kladr\K_AVENUE.DBF
-    BookTable ApTK_House;     // houses: DOMA.DBF or kladr\K_HOUSE.DBF
-    BookTable ApTTerr;        // tabl\TERR.DBF
-    BookTable ApTYslTr;       // tabl\YSL_TR.DBF
-    BookTable ApTSprStaj;     // tabl\SPR_STAJ.DBF
-    BookTable ApTVisl;        // tabl\VISL.DBF
-    BookTable ApTDopStaj;     // tabl\DOP_STAJ.DBF
+    TableComponent ApTableSprDok{QStringLiteral("ApTableSprDok")};  // tabl\DOCS.DBF
+    TableComponent ApTabCountry{QStringLiteral("ApTabCountry")};    // tabl\STATE.DBF
+    TableComponent ApTTpStreet{QStringLiteral("ApTTpStreet")};      // tabl\TYPES.DBF
+    TableComponent ApTM_Punkt{
+        QStringLiteral("ApTM_Punkt")};  // tabl\M_TOWN.DBF, m_punk_t.ntx built anew at every open
+    TableComponent ApTM_Street{
+        QStringLiteral("ApTM_Street")};  // tabl\M_STREET.DBF, m_punk_s.ntx built anew at every open
+    TableComponent ApTK_Punkt{
+        QStringLiteral("ApTK_Punkt")};  // settlements: KLADR.DBF or kladr\K_TOWN.DBF
+    TableComponent ApTK_Dist{
+        QStringLiteral("ApTK_Dist")};  // districts and towns: the same file, k_dist then k_distnm
+    TableComponent ApTK_Reg{QStringLiteral("ApTK_Reg")};  // regions: the same file, k_region
+    TableComponent ApTK_Street{
+        QStringLiteral("ApTK_Street")};  // streets: STREET.DBF or kladr\K_AVENUE.DBF
+    TableComponent ApTK_House{
+        QStringLiteral("ApTK_House")};                    // houses: DOMA.DBF or kladr\K_HOUSE.DBF
+    TableComponent ApTTerr{QStringLiteral("ApTTerr")};    // tabl\TERR.DBF
+    TableComponent ApTYslTr{QStringLiteral("ApTYslTr")};  // tabl\YSL_TR.DBF
+    TableComponent ApTSprStaj{QStringLiteral("ApTSprStaj")};  // tabl\SPR_STAJ.DBF
+    TableComponent ApTVisl{QStringLiteral("ApTVisl")};        // tabl\VISL.DBF
+    TableComponent ApTDopStaj{QStringLiteral("ApTDopStaj")};  // tabl\DOP_STAJ.DBF
 
     // Points the five classifier components at the full classifier or the reduced copy, as
     // the settings say now; their before-open step. Closes them when they move.
@@ -79,7 +87,7 @@ public:
     void KladrIndexStreet(IndexProgress* progress);  // k_street
     void KladrIndexHouse(IndexProgress* progress);   // k_house
     // MakeIndexNtx on a component: closed before, left closed, shared and read-only.
-    void MakeIndexNtx(BookTable& component, const QString& indexFile, const QString& key,
+    void MakeIndexNtx(TableComponent& component, const QString& indexFile, const QString& key,
                       const QString& forCondition, bool descending, bool unique);
 
     // Codes the address of the current row of spis (SPIS.DBF) by the classifier.
@@ -94,7 +102,9 @@ public:
 
 private:
     void indexStep(IndexProgress* progress, int percent);
-    bool seekIn(BookTable& component, int order, const QString& key);
+    // Places the classifier and runs build, showing a hidden progress meanwhile.
+    void withShownProgress(IndexProgress* progress, const std::function<void()>& build);
+    bool seekIn(TableComponent& component, int order, const QString& key);
 
     QString folder_;
     ini::IniFile& settings_;

@@ -12,18 +12,22 @@
 namespace melta {
 namespace {
 
-void setBook(BookTable& book, bool open) {
+// Opening a book that is open opens it anew.
+void setBook(TableComponent& book, bool open) {
+    book.close();
     if (open)
         book.open();
-    else
-        book.close();
 }
 
-// Reopens a book read-only with the index files that exist (BookTable attaches only those).
-void reopenReadOnly(BookTable& book, const QStringList& indexes) {
+// Reopens a book read-only with its index file in tabl\, attached when it exists.
+void reopenReadOnly(TableComponent& book, const char* index) {
     book.close();
     book.setOpenMode(xbase::OpenMode::ReadOnly);
-    book.setIndexFiles(indexes);
+    book.setIndexFiles({{QString::fromLatin1(index),
+                         {},
+                         false,
+                         IndexBuild::AttachIfPresent,
+                         QStringLiteral("tabl\\")}});
     book.open();
 }
 
@@ -46,9 +50,9 @@ void OpenAllBase(const DataModules& m, bool open) {
 
 void OpenSprNtx(const DataModules& m) {
     if (m.sprav) {
-        reopenReadOnly(m.sprav->ApTableSprDok, {QStringLiteral("tabl\\spr_dok.ntx")});
-        reopenReadOnly(m.sprav->ApTTpStreet, {QStringLiteral("tabl\\short.ntx")});
-        reopenReadOnly(m.sprav->ApTabCountry, {QStringLiteral("tabl\\state.ntx")});
+        reopenReadOnly(m.sprav->ApTableSprDok, "spr_dok.ntx");
+        reopenReadOnly(m.sprav->ApTTpStreet, "short.ntx");
+        reopenReadOnly(m.sprav->ApTabCountry, "state.ntx");
     }
     TSpisDModule& s = *m.spis;
     s.OpenTableNtx(s.ApTVidDox, QStringLiteral("vid_dox.ntx"));
@@ -70,10 +74,11 @@ void CloseAllApTable(TSpisDModule& spis) {
 }
 
 void CloseAllApTable(TDModSprav& sprav) {
-    for (BookTable* b : {&sprav.ApTableSprDok, &sprav.ApTabCountry, &sprav.ApTTpStreet,
-                         &sprav.ApTM_Punkt, &sprav.ApTM_Street, &sprav.ApTK_Punkt, &sprav.ApTK_Dist,
-                         &sprav.ApTK_Reg, &sprav.ApTK_Street, &sprav.ApTK_House, &sprav.ApTTerr,
-                         &sprav.ApTYslTr, &sprav.ApTSprStaj, &sprav.ApTVisl, &sprav.ApTDopStaj})
+    for (TableComponent* b :
+         {&sprav.ApTableSprDok, &sprav.ApTabCountry, &sprav.ApTTpStreet, &sprav.ApTM_Punkt,
+          &sprav.ApTM_Street, &sprav.ApTK_Punkt, &sprav.ApTK_Dist, &sprav.ApTK_Reg,
+          &sprav.ApTK_Street, &sprav.ApTK_House, &sprav.ApTTerr, &sprav.ApTYslTr, &sprav.ApTSprStaj,
+          &sprav.ApTVisl, &sprav.ApTDopStaj})
         b->close();
 }
 

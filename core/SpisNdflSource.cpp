@@ -72,15 +72,23 @@ NdflCard SpisNdflSource::card() {
     return c;
 }
 
-std::vector<DoxRow> SpisNdflSource::doxRows(const QString& key, int lastMonth) {
-    std::vector<DoxRow> rows;
+void SpisNdflSource::forMonthRows(TableComponent& component, const QString& key, int lastMonth,
+                                  const std::function<void(const xbase::Table&)>& visit) {
     if (lastMonth < 1) {
-        return rows;
+        return;
     }
-    xbase::Table& t = openTable(module_.ApTDoxod);
+    xbase::Table& t = openTable(component);
     t.setOrder(1);
     t.setScope(key + monthKey(1), key + monthKey(std::min(lastMonth, 12)));
     for (t.first(); !t.eof() && t.recNo() <= t.recordCount(); t.skip()) {
+        visit(t);
+    }
+    t.clearScope();
+}
+
+std::vector<DoxRow> SpisNdflSource::doxRows(const QString& key, int lastMonth) {
+    std::vector<DoxRow> rows;
+    forMonthRows(module_.ApTDoxod, key, lastMonth, [&rows](const xbase::Table& t) {
         DoxRow row;
         row.kod = t.asString(QStringLiteral("KOD"));
         row.kodSkid = t.asString(QStringLiteral("KOD_SKID"));
@@ -89,8 +97,7 @@ std::vector<DoxRow> SpisNdflSource::doxRows(const QString& key, int lastMonth) {
         row.sumSkid = t.asMoney(QStringLiteral("SUM_SKID"));
         row.mes = t.asInteger(QStringLiteral("MES"));
         rows.push_back(row);
-    }
-    t.clearScope();
+    });
     return rows;
 }
 
@@ -142,17 +149,10 @@ void SpisNdflSource::addMesRow(const QString& key, int month) {
 
 std::vector<YderRow> SpisNdflSource::yderRows(const QString& unic, int lastMonth) {
     std::vector<YderRow> rows;
-    if (lastMonth < 1) {
-        return rows;
-    }
-    xbase::Table& t = openTable(module_.ApTYder);
-    t.setOrder(1);
-    t.setScope(unic + monthKey(1), unic + monthKey(std::min(lastMonth, 12)));
-    for (t.first(); !t.eof() && t.recNo() <= t.recordCount(); t.skip()) {
+    forMonthRows(module_.ApTYder, unic, lastMonth, [&rows](const xbase::Table& t) {
         rows.push_back({t.asString(QStringLiteral("KOD_YDER")), t.asMoney(QStringLiteral("SUMMA")),
                         t.asInteger(QStringLiteral("MES"))});
-    }
-    t.clearScope();
+    });
     return rows;
 }
 

@@ -13,6 +13,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace melta {
 
 class SpisNdflSource : public NdflSource {
@@ -33,6 +35,9 @@ public:
 
 private:
     xbase::Table& openTable(TableComponent& component);
+    // Visits the rows of months 1..lastMonth (12 at most) of a key in the first order.
+    void forMonthRows(TableComponent& component, const QString& key, int lastMonth,
+                      const std::function<void(const xbase::Table&)>& visit);
     void loadVidDox();
 
     TSpisDModule& module_;

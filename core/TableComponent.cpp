@@ -1,5 +1,6 @@
 #include "core/TableComponent.h"
 
+#include "core/Ml_Tool.h"
 #include "platform/sys/Paths.h"
 #include "platform/xbase/XbaseError.h"
 
@@ -13,8 +14,26 @@ TableComponent::~TableComponent() {
     close();
 }
 
+namespace {
+
+// The system's name of a file in a folder given with or without its trailing separator.
+QString inFolder(QString folder, const QString& file) {
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')) &&
+        !folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('\\');
+    }
+    return folder + file;
+}
+
+}  // namespace
+
+QString TableComponent::resolve(const QString& name) const {
+    return programFolder_.isEmpty() ? sys::resolvePath(name)
+                                    : sys::resolvePath(programFolder_, name);
+}
+
 QString TableComponent::realPath() const {
-    return sys::resolvePath(folder_ + fileName_);
+    return resolve(inFolder(folder_, fileName_));
 }
 
 bool TableComponent::fileExists() const {
@@ -22,7 +41,7 @@ bool TableComponent::fileExists() const {
 }
 
 QString TableComponent::indexRealPath(const IndexFileSpec& index) const {
-    return sys::resolvePath((index.folder.isEmpty() ? folder_ : index.folder) + index.file);
+    return resolve(inFolder(index.folder.isEmpty() ? folder_ : index.folder, index.file));
 }
 
 void TableComponent::setNewRowDefaults(RowDefaults defaults) {
@@ -101,6 +120,13 @@ bool TableComponent::active() const {
     return table_.isOpen();
 }
 
+bool TableComponent::seek(const QString& key) {
+    if (!table_.isOpen() || table_.order() == 0) {
+        return false;
+    }
+    return table_.seek(key);
+}
+
 void TableComponent::addDisplayField(DisplayField field) {
     displayFields_.append(std::move(field));
 }
@@ -116,18 +142,6 @@ QString TableComponent::displayText(const QString& name) const {
     }
     return {};
 }
-
-namespace {
-
-QString rightTrimmed(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) {
-        --n;
-    }
-    return text.left(n);
-}
-
-}  // namespace
 
 // With the controlling order keyed on exactly keyField, a seek of the padded key.
 bool TableComponent::seekLookup(const QString& keyField, const QString& key) const {
@@ -149,7 +163,7 @@ QString TableComponent::lookupText(const QString& keyField, const QString& key,
         !table_.fieldIndex(keyField) || !table_.fieldIndex(resultField)) {
         return {};
     }
-    const QString wanted = rightTrimmed(key);
+    const QString wanted = RTrimBlank(key);
     const std::uint32_t saved = table_.recNo();
     QString result;
     try {

@@ -7,8 +7,9 @@
 // with the first one controlling, the cursor on the first row.
 //
 // Folders and file names are the system's Windows-style names, relative to the program
-// folder (platform/sys resolves them). The component keeps no reference to the rows it
-// shows; what a row means is the data module's business.
+// folder (platform/sys resolves them) or to the folder the module gives, or absolute. The
+// component keeps no reference to the rows it shows; what a row means is the data module's
+// business.
 
 #include "platform/xbase/Table.h"
 
@@ -67,6 +68,9 @@ public:
     const QString& name() const { return name_; }
 
     // --- Where the file lies ---
+    // The folder that relative names start from; empty (the default): the program folder.
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+    // The table's folder, with or without its trailing separator.
     void setFolder(const QString& folder) { folder_ = folder; }
     const QString& folder() const { return folder_; }
     void setFileName(const QString& fileName) { fileName_ = fileName; }
@@ -95,6 +99,9 @@ public:
     // The cursor. Moving, seeking, editing and the rest are the engine's.
     xbase::Table& table() { return table_; }
     const xbase::Table& table() const { return table_; }
+    // A prefix seek in the controlling order; false (and nothing moved) when the table is
+    // closed or in natural order.
+    bool seek(const QString& key);
 
     // --- Display fields ---
     void addDisplayField(DisplayField field);
@@ -116,9 +123,11 @@ public:
 
 private:
     void runOpenStep();
+    QString resolve(const QString& name) const;
     bool seekLookup(const QString& keyField, const QString& key) const;
 
     QString name_;
+    QString programFolder_;
     QString folder_;
     QString fileName_;
     xbase::OpenMode mode_ = xbase::OpenMode::Shared;

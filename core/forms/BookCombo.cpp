@@ -1,15 +1,8 @@
 #include "core/forms/BookCombo.h"
 
+#include "core/Ml_Tool.h"
+
 namespace melta {
-namespace {
-QString trimmedRight(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) {
-        --n;
-    }
-    return text.left(n);
-}
-}  // namespace
 
 BookCombo::BookCombo(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
@@ -32,7 +25,7 @@ void BookCombo::setRows(const ui::LookupSource& rows) {
             shown << column.trimmed();
         }
         addItem(shown.join(QStringLiteral("  ")));
-        keys_ << trimmedRight(rows.keyAt(row));
+        keys_ << RTrimBlank(rows.keyAt(row));
         names_ << (columns.size() > 1 ? columns.at(1).trimmed() : QString());
     }
     setCurrentIndex(-1);
@@ -44,7 +37,7 @@ QString BookCombo::key() const {
 }
 
 void BookCombo::setKey(const QString& key) {
-    const QString wanted = trimmedRight(key);
+    const QString wanted = RTrimBlank(key);
     const int row = static_cast<int>(keys_.indexOf(wanted));
     setCurrentIndex(row);
     if (row < 0) {

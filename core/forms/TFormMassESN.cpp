@@ -6,10 +6,11 @@
 #include "core/MassESN.h"
 #include "core/SpisDModule.h"
 #include "core/forms/SettingsWriter.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgressDialog.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QAbstractItemView>
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,21 +49,17 @@ TFormMassESN::TFormMassESN(TSpisDModule& module, const ConditionSources& sources
     setWindowTitle(QStringLiteral("Условия массового расчет ЕСН"));
     auto* layout = new QVBoxLayout(this);
 
-    GroupPersons = new QGroupBox(QStringLiteral("Выбор лиц"), this);
-    auto* persons = new QVBoxLayout(GroupPersons);
-    RadioGroupPerson = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Только отмеченых"), QStringLiteral("Отдел №"),
-                            QStringLiteral("Всех")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], GroupPersons);
-        RadioGroupPerson->addButton(button, i);
-        persons->addWidget(button);
-    }
+    auto* persons = new ui::RadioGroup(
+        QStringLiteral("RadioGroupPerson"), QStringLiteral("Выбор лиц"),
+        {QStringLiteral("Только отмеченых"), QStringLiteral("Отдел №"), QStringLiteral("Всех")},
+        this);
+    GroupPersons = persons;
+    RadioGroupPerson = persons->buttons();
     RxDBLooComShop = new ui::LookupCombo(GroupPersons);
     RxDBLooComShop->setObjectName(QStringLiteral("RxDBLooComShop"));
     RxDBLooComShop->setSource(sources_.shops);
     RxDBLooComShop->installEventFilter(this);
-    persons->addWidget(RxDBLooComShop);
+    persons->grid()->addWidget(RxDBLooComShop, 3, 0);
     layout->addWidget(GroupPersons);
     connect(RadioGroupPerson, &QButtonGroup::idClicked, this, [this] { RadioGroupPersonClick(); });
 
@@ -82,11 +78,10 @@ TFormMassESN::TFormMassESN(TSpisDModule& module, const ConditionSources& sources
 
     auto* buttons = new QHBoxLayout;
     auto* cancel = new QPushButton(QStringLiteral("Прекратить"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     auto* ok = new QPushButton(QStringLiteral("ОК"), this);
     ok->setObjectName(QStringLiteral("ButtonOK"));
     connect(cancel, &QPushButton::clicked, this, &TFormMassESN::ButtonCancelClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     connect(ok, &QPushButton::clicked, this, &TFormMassESN::ButtonOKClick);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
@@ -151,9 +146,7 @@ void TFormMassESN::checkChanged(QTableWidgetItem* item) {
 }
 
 void TFormMassESN::setChoice(int choice) {
-    if (QAbstractButton* b = RadioGroupPerson->button(choice)) {
-        b->setChecked(true);
-    }
+    ui::checkItem(RadioGroupPerson, choice);
     RadioGroupPersonClick();
 }
 

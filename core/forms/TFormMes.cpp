@@ -836,14 +836,23 @@ void TFormMes::AppDoxClick() {
     showDoxDialog();
 }
 
-void TFormMes::DelDoxClick() {
-    const QModelIndex at = DBGridDox->currentIndex();
-    if (modelDox_->rowCount() == 0) {
+// Deletes the grid's current row (the first when none is current), asking first with
+// question or, when it is empty, through the model's own confirmation.
+void TFormMes::deleteGridRow(QTableView* grid, ui::TableModel* model, const QString& question) {
+    const QModelIndex at = grid->currentIndex();
+    if (model->rowCount() == 0) {
         return;
     }
-    if (modelDox_->deleteRow(at.isValid() ? at.row() : 0, true)) {
+    if (!question.isEmpty() && ui::confirm(question) != ui::Yes) {
+        return;
+    }
+    if (model->deleteRow(at.isValid() ? at.row() : 0, question.isEmpty())) {
         RestScopeMes();
     }
+}
+
+void TFormMes::DelDoxClick() {
+    deleteGridRow(DBGridDox, modelDox_, {});
 }
 
 void TFormMes::DublPredMes(bool incomes) {
@@ -985,13 +994,7 @@ void TFormMes::AppVichClick() {
 }
 
 void TFormMes::DelVichClick() {
-    const QModelIndex at = DBGridVich->currentIndex();
-    if (modelVich_->rowCount() == 0) {
-        return;
-    }
-    if (modelVich_->deleteRow(at.isValid() ? at.row() : 0, true)) {
-        RestScopeMes();
-    }
+    deleteGridRow(DBGridVich, modelVich_, {});
 }
 
 void TFormMes::vichOfMonth(bool child) {
@@ -1098,16 +1101,7 @@ void TFormMes::ItemAddYderClick() {
 }
 
 void TFormMes::ItemDelYderClick() {
-    const QModelIndex at = DBGridYder->currentIndex();
-    if (modelYder_->rowCount() == 0) {
-        return;
-    }
-    if (ui::confirm(QStringLiteral("Удалить удержание?")) != ui::Yes) {
-        return;
-    }
-    if (modelYder_->deleteRow(at.isValid() ? at.row() : 0, false)) {
-        RestScopeMes();
-    }
+    deleteGridRow(DBGridYder, modelYder_, QStringLiteral("Удалить удержание?"));
 }
 
 void TFormMes::ItemDublYderClick() {

@@ -159,6 +159,7 @@ private:
     void showDoxDialog();
     void showVichDialog();
     void vichOfMonth(bool child);
+    void deleteGridRow(QTableView* grid, ui::TableModel* model, const QString& question);
     void DublPredMes(bool incomes);
     void writeWithheld(bool always);
     void postMonthRows();

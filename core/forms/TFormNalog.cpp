@@ -1,7 +1,7 @@
 #include "core/forms/TFormNalog.h"
 
 #include "core/Ml_Tool.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -30,11 +30,10 @@ TFormNalog::TFormNalog(int month, Money onIncome, Money onDividends, Money onBen
 
     auto* ok = new QPushButton(QStringLiteral("Записать"));
     auto* cancel = new QPushButton(QStringLiteral("Прекратить"));
-    auto* help = new QPushButton(QStringLiteral("Помощь"));
+    auto* help = ui::helpButton(kHelpContext);
     cancel->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TFormNalog::accept);
     connect(cancel, &QPushButton::clicked, this, &TFormNalog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

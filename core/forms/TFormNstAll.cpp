@@ -6,8 +6,9 @@
 #include "core/forms/BookCombo.h"
 #include "core/forms/BookRows.h"
 #include "core/forms/SettingsWriter.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QButtonGroup>
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -99,10 +99,9 @@ TFormNstAll::TFormNstAll(TSpisDModule& module, QWidget* parent) : QDialog(parent
     auto* buttons = new QVBoxLayout;
     auto* save = new QPushButton(QStringLiteral("Сохранить"), this);
     auto* noSave = new QPushButton(QStringLiteral("Не сохранять"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(save, &QPushButton::clicked, this, &TFormNstAll::ButtonSaveClick);
     connect(noSave, &QPushButton::clicked, this, &TFormNstAll::ButtonNoSaveClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(save);
     buttons->addWidget(noSave);
     buttons->addWidget(help);
@@ -138,14 +137,13 @@ TFormNstAll::~TFormNstAll() {
 QWidget* TFormNstAll::pageCommon() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    auto* yearBox = new QGroupBox(QStringLiteral("Отчетный год"), page);
-    auto* yg = new QGridLayout(yearBox);
-    RadioGroupYear = new QButtonGroup(this);
+    QStringList years;
     for (int i = 0; i < years_; ++i) {
-        auto* r = new QRadioButton(QString::number(1998 + i), yearBox);
-        RadioGroupYear->addButton(r, i);
-        yg->addWidget(r, i % 4, i / 4);
+        years.append(QString::number(1998 + i));
     }
+    auto* yearBox = new ui::RadioGroup(QStringLiteral("RadioGroupYear"),
+                                       QStringLiteral("Отчетный год"), years, page, 4);
+    RadioGroupYear = yearBox->buttons();
     v->addWidget(yearBox);
     auto* otst = new QHBoxLayout;
     otst->addWidget(new QLabel(QStringLiteral("Отступ в отчетах\nот левого края\nлиста")));
@@ -209,15 +207,12 @@ QWidget* TFormNstAll::pageEsn() {
     CheckAutoESN = new QCheckBox(QStringLiteral("Автоматический расчет ЕСН"), page);
     v->addWidget(CheckAutoStaj);
     v->addWidget(CheckAutoESN);
-    auto* adr = new QGroupBox(QStringLiteral("Написание адреса в печатных формах для ПФР"), page);
-    auto* ag = new QVBoxLayout(adr);
-    RadioGroupAdr = new QButtonGroup(this);
-    auto* a0 = new QRadioButton(QStringLiteral("По Инструкции ПФР"), adr);
-    auto* a1 = new QRadioButton(QStringLiteral("Так же как в файле (9 запятых)"), adr);
-    RadioGroupAdr->addButton(a0, 0);
-    RadioGroupAdr->addButton(a1, 1);
-    ag->addWidget(a0);
-    ag->addWidget(a1);
+    auto* adr = new ui::RadioGroup(
+        QStringLiteral("RadioGroupAdr"),
+        QStringLiteral("Написание адреса в печатных формах для ПФР"),
+        {QStringLiteral("По Инструкции ПФР"), QStringLiteral("Так же как в файле (9 запятых)")},
+        page);
+    RadioGroupAdr = adr->buttons();
     v->addWidget(adr);
     v->addWidget(new QLabel(QStringLiteral("Льготы или причины\nуменьшения ЕСН и ПФР"), page));
     LookupLgotESN = new BookCombo(page);
@@ -298,9 +293,7 @@ QWidget* TFormNstAll::pageLinks() {
 }
 
 void TFormNstAll::load(const NstAllSettings& s) {
-    if (QAbstractButton* b = RadioGroupYear->button(s.OtchGod)) {
-        b->setChecked(true);
-    }
+    ui::checkItem(RadioGroupYear, s.OtchGod);
     SpinOtst->setValue(s.Otst);
     SpinNalog13->setValue(s.Nalog13);
     SpinDividNalog->setValue(s.DividNalog);
@@ -316,9 +309,7 @@ void TFormNstAll::load(const NstAllSettings& s) {
     CheckFRViewReestr->setChecked(s.bFRViewReestr);
     CheckPropExport->setChecked(s.bPropExport);
     CheckSign->setChecked(s.bSign);
-    if (QAbstractButton* b = RadioGroupAdr->button(s.iAdrPFasFile)) {
-        b->setChecked(true);
-    }
+    ui::checkItem(RadioGroupAdr, s.iAdrPFasFile);
     LookupLgotESN->setKey(s.sKodLgotESN);
     SpinTTravm->setValue(s.iTTravm / 10.0);
     DirEditPathGNI->setText(s.sPathGNI);

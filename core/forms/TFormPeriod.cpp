@@ -2,11 +2,11 @@
 
 #include "core/CommVar.h"
 #include "core/forms/ConditionSources.h"
+#include "core/forms/DateSost.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/HelpButton.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,9 +61,8 @@ TFormPeriod::TFormPeriod(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("ОК"), this);
     ok->setObjectName(QStringLiteral("ButtonOK"));
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(ok, &QPushButton::clicked, this, &TFormPeriod::ButtonOKClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(ok);
     buttons->addWidget(help);
     layout->addLayout(buttons);
@@ -87,17 +86,14 @@ void TFormPeriod::fillFromSettings() {
 }
 
 void TFormPeriod::ButtonOKClick() {
-    if (!DateEditSost->date().isValid()) {
-        ui::warning(QStringLiteral("Дата составления указана неверно."));
-        DateEditSost->setFocus();
+    if (!CheckDateSost(DateEditSost)) {
         return;
     }
     SettingsWriter ini;
     ini.writeInteger(kMain, QStringLiteral("iNomerSprOne"), SpinEditNSpr->value());
     ini.writeInteger(kMain, QStringLiteral("iStartMes"), SpinEditMes1->value());
     ini.writeInteger(kMain, QStringLiteral("iLastMes"), SpinEditMes2->value());
-    ini.writeInteger(kMain, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
-    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
+    StoreDateSost(ini, DateEditSost);
     ini.reportFailure();
     accept();
 }

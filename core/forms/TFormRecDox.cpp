@@ -2,7 +2,6 @@
 
 #include "core/forms/AmountRules.h"
 #include "core/forms/BookRows.h"
-#include "platform/ui/EnterNavigation.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 
@@ -24,7 +23,7 @@ const QString kDeleteZero = QStringLiteral("Сумма записи равна �
 
 TFormRecDox::TFormRecDox(TSpisDModule& module, DataSource& rows, int month, NdflSource& lists,
                          QWidget* parent)
-    : QDialog(parent), module_(module), rows_(rows.dataSet()), month_(month), lists_(lists) {
+    : RecordDialog(rows, parent), module_(module), month_(month), lists_(lists) {
     setWindowTitle(QStringLiteral("Запись о виде дохода"));
     const xbase::Table& t = rows_.table();
     existing_ = t.state() == xbase::Table::State::Edit;
@@ -70,25 +69,19 @@ TFormRecDox::TFormRecDox(TSpisDModule& module, DataSource& rows, int month, Ndfl
     amount->addWidget(editSumma_);
     auto* save = new QPushButton(QStringLiteral("Записать"));
     auto* cancel = new QPushButton(QStringLiteral("Прекратить"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(amount);
     layout->addWidget(ndfl);
     layout->addWidget(esn);
-    layout->addLayout(buttons);
-    ui::installEnterNavigation(this);
+    finishLayout(layout, {save, cancel});
 
-    comboKod_->setRows(*BookRows(module_.ApTVidDox, QStringLiteral("KOD"),
-                                 {QStringLiteral("KOD"), QStringLiteral("NAME")}));
+    setCodeBook(comboKod_, module_.ApTVidDox, QStringLiteral("KOD"));
     // The benefit list offers the codes marked for it, short name first.
     comboEsn_->setRows(*BookRows(module_.ApTVid_Vpl, QStringLiteral("KOD"),
                                  {QStringLiteral("NAME_2"), QStringLiteral("NAME")},
                                  [](const xbase::Table& row) { return row.asBool(u"SP_VIEW"); }));
 
     editSumma_->setValue(t.asMoney(u"SUMMA"));
-    comboKod_->setKey(t.asString(u"KOD"));
     editSumSkid_->setValue(t.asMoney(u"SUM_SKID"));
     comboEsn_->setKey(t.asString(u"KOD_ESN_SK"));
     showKodName();
@@ -187,10 +180,7 @@ void TFormRecDox::BitBtnDublSumClick() {
 
 void TFormRecDox::writeRow(const QString& kodSkid, Money sumSkid) {
     xbase::Table& t = rows_.table();
-    const xbase::Table& card = module_.ApTableSpis.table();
-    for (const char16_t* field : {u"SURNAME", u"NAME", u"PATRON", u"TAB_N"}) {
-        t.setString(field, card.asString(field));
-    }
+    copyCardNames(module_.ApTableSpis);
     t.setBool(u"YES_DOX", true);
     t.setMoney(u"SUMMA", editSumma_->value());
     t.setString(u"KOD", comboKod_->key());
@@ -205,16 +195,8 @@ void TFormRecDox::BitBtnSaveClick() {
     const QString kodSkid = comboSkid_->isVisibleTo(this) ? comboSkid_->key() : QString();
     const RecDoxSave save =
         RecDoxSaveRule(editSumma_->value(), kod, kodSkid, editSumSkid_->value(), skidsOf(kod));
-    xbase::Table& t = rows_.table();
     if (save.invalid) {
-        if (existing_ && ui::confirm(kDeleteInvalid) != ui::Yes) {
-            return;
-        }
-        t.cancel();
-        if (existing_) {
-            t.deleteRecord();
-        }
-        QDialog::reject();
+        discardRow(kDeleteInvalid);
         return;
     }
     writeRow(save.kodSkid, save.sumSkid);

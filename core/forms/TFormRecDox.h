@@ -13,8 +13,7 @@
 #include "core/SpisDModule.h"
 
 #include "core/forms/BookCombo.h"
-
-#include <QDialog>
+#include "core/forms/RecordDialog.h"
 
 #include <memory>
 
@@ -26,7 +25,7 @@ namespace ui {
 class MoneyEdit;
 }  // namespace ui
 
-class TFormRecDox : public QDialog {
+class TFormRecDox : public RecordDialog {
     Q_OBJECT
 public:
     TFormRecDox(TSpisDModule& module, DataSource& rows, int month, NdflSource& lists,
@@ -56,10 +55,8 @@ private:
     void writeRow(const QString& kodSkid, Money sumSkid);
 
     TSpisDModule& module_;
-    TableComponent& rows_;
     int month_;
     NdflSource& lists_;
-    bool existing_ = false;  // the row was posted before the dialog
     QString storedKod_;
     Money storedSumma_, storedSkid_;
     bool vichPressed_ = false;

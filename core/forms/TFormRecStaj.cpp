@@ -4,7 +4,7 @@
 #include "core/forms/StajRules.h"
 #include "platform/ui/DbEdits.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableBinding.h"
 #include "platform/ui/TableLookupSource.h"
@@ -29,11 +29,9 @@ TFormRecStaj::TFormRecStaj(TDModSprav& books, ui::TableBinding& staj, const QDat
                            const QDate& latestEnd, bool showYearFields, QWidget* parent)
     : QDialog(parent), staj_(staj), earliest_(earliestBegin), latest_(latestEnd) {
     setWindowTitle(QStringLiteral("Запись о стаже"));
-    for (BookTable* b :
+    for (TableComponent* b :
          {&books.ApTTerr, &books.ApTYslTr, &books.ApTSprStaj, &books.ApTVisl, &books.ApTDopStaj}) {
-        if (!b->isOpen()) {
-            b->open();
-        }
+        b->open();
     }
     auto number = [this](const char* field, int decimals, int width) {
         auto* e = new ui::DbNumberEdit(this, decimals);
@@ -115,9 +113,8 @@ TFormRecStaj::TFormRecStaj(TDModSprav& books, ui::TableBinding& staj, const QDat
 
     auto* buttons = new QHBoxLayout;
     auto* exit = new QPushButton(QStringLiteral("Выход"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(exit, &QPushButton::clicked, this, &TFormRecStaj::BitBtnExitClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addStretch();
     buttons->addWidget(exit);
     buttons->addWidget(help);
@@ -128,8 +125,8 @@ TFormRecStaj::TFormRecStaj(TDModSprav& books, ui::TableBinding& staj, const QDat
 TFormRecStaj::~TFormRecStaj() = default;
 
 ui::DbLookupCombo* TFormRecStaj::lookup(TDModSprav& books, int book, const QString& field) {
-    BookTable* const tables[5] = {&books.ApTTerr, &books.ApTYslTr, &books.ApTSprStaj,
-                                  &books.ApTVisl, &books.ApTDopStaj};
+    TableComponent* const tables[5] = {&books.ApTTerr, &books.ApTYslTr, &books.ApTSprStaj,
+                                       &books.ApTVisl, &books.ApTDopStaj};
     sources_.push_back(std::make_unique<ui::TableLookupSource>(
         tables[book]->table(), QStringLiteral("KOD"),
         QStringList{QStringLiteral("NAME"), QStringLiteral("KOD")}));

@@ -2,7 +2,7 @@
 
 #include "platform/ui/DbEdits.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 
@@ -46,13 +46,12 @@ TFormRecStreet::TFormRecStreet(ui::TableBinding& source, const QString& field,
     auto* buttons = new QHBoxLayout;
     auto* exit = new QPushButton(QStringLiteral("Выход"), this);
     auto* addType = new QPushButton(QStringLiteral("Добавить тип"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(exit, &QPushButton::clicked, this, [this] {
         emit DBEdit1->editingFinished();
         accept();
     });
     connect(addType, &QPushButton::clicked, this, &TFormRecStreet::ButtonAddTypeClick);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(exit);
     buttons->addWidget(addType);
     buttons->addWidget(help);

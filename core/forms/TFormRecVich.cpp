@@ -1,12 +1,8 @@
 #include "core/forms/TFormRecVich.h"
 
-#include "core/forms/BookRows.h"
-#include "platform/ui/EnterNavigation.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,7 +13,7 @@ const QString kDeleteZero = QStringLiteral("Сумма вычета равна �
 }
 
 TFormRecVich::TFormRecVich(TSpisDModule& module, DataSource& rows, int month, QWidget* parent)
-    : QDialog(parent), module_(module), rows_(rows.dataSet()), month_(month) {
+    : RecordDialog(rows, parent), module_(module), month_(month) {
     setWindowTitle(QStringLiteral("Запись о вычете"));
     const xbase::Table& t = rows_.table();
     existing_ = t.state() == xbase::Table::State::Edit;
@@ -33,17 +29,11 @@ TFormRecVich::TFormRecVich(TSpisDModule& module, DataSource& rows, int month, QW
     grid->addWidget(editSumma_, 1, 1);
     auto* save = new QPushButton(QStringLiteral("Сохранить"));
     auto* cancel = new QPushButton(QStringLiteral("НЕ сохранить"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
-    ui::installEnterNavigation(this);
+    finishLayout(layout, {save, cancel});
 
-    comboKod_->setRows(*BookRows(module_.ApTVidVich, QStringLiteral("KOD"),
-                                 {QStringLiteral("KOD"), QStringLiteral("NAME")}));
-    comboKod_->setKey(t.asString(u"KOD"));
+    setCodeBook(comboKod_, module_.ApTVidVich, QStringLiteral("KOD"));
     editSumma_->setValue(t.asMoney(u"SUMMA"));
     auto showName = [this] { labelName_->setText(comboKod_->name()); };
     showName();
@@ -59,23 +49,13 @@ QString TFormRecVich::kodName() const {
 }
 
 void TFormRecVich::BitBtnSaveClick() {
-    xbase::Table& t = rows_.table();
     if (editSumma_->value().isZero()) {
-        if (existing_ && ui::confirm(kDeleteZero) != ui::Yes) {
-            return;
-        }
-        t.cancel();
-        if (existing_) {
-            t.deleteRecord();
-        }
-        QDialog::reject();
+        discardRow(kDeleteZero);
         return;
     }
+    xbase::Table& t = rows_.table();
     const QString kod = comboKod_->key();
-    const xbase::Table& card = module_.ApTableSpis.table();
-    for (const char16_t* field : {u"SURNAME", u"NAME", u"PATRON", u"TAB_N"}) {
-        t.setString(field, card.asString(field));
-    }
+    copyCardNames(module_.ApTableSpis);
     t.setInteger(u"MES", month_);
     t.setBool(u"YES_DOX", false);
     t.setMoney(u"SUMMA", editSumma_->value());
@@ -84,11 +64,6 @@ void TFormRecVich::BitBtnSaveClick() {
                 module_.ApTVidVich.lookupText(QStringLiteral("KOD"), kod, QStringLiteral("GROUP")));
     t.post();
     accept();
-}
-
-void TFormRecVich::reject() {
-    rows_.table().cancel();
-    QDialog::reject();
 }
 
 }  // namespace melta

@@ -7,8 +7,7 @@
 #include "core/SpisDModule.h"
 
 #include "core/forms/BookCombo.h"
-
-#include <QDialog>
+#include "core/forms/RecordDialog.h"
 
 #include <memory>
 
@@ -19,7 +18,7 @@ namespace ui {
 class MoneyEdit;
 }  // namespace ui
 
-class TFormRecVich : public QDialog {
+class TFormRecVich : public RecordDialog {
     Q_OBJECT
 public:
     TFormRecVich(TSpisDModule& module, DataSource& rows, int month, QWidget* parent = nullptr);
@@ -30,13 +29,11 @@ public:
     QString kodName() const;
 
     void BitBtnSaveClick();  // "Сохранить"
-    void reject() override;  // "НЕ сохранить", Esc
+    // "НЕ сохранить" and Esc cancel the row (RecordDialog::reject).
 
 private:
     TSpisDModule& module_;
-    TableComponent& rows_;
     int month_;
-    bool existing_ = false;
     BookCombo* comboKod_ = nullptr;
     QLabel* labelName_ = nullptr;
     ui::MoneyEdit* editSumma_ = nullptr;

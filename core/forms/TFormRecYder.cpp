@@ -1,12 +1,8 @@
 #include "core/forms/TFormRecYder.h"
 
-#include "core/forms/BookRows.h"
-#include "platform/ui/EnterNavigation.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,7 +12,7 @@ const QString kDeleteZero = QStringLiteral("Сумма удержания рав
 }
 
 TFormRecYder::TFormRecYder(TSpisDModule& module, DataSource& rows, QWidget* parent)
-    : QDialog(parent), rows_(rows.dataSet()) {
+    : RecordDialog(rows, parent) {
     setWindowTitle(QStringLiteral("Запись об удержании"));
     const xbase::Table& t = rows_.table();
     existing_ = t.state() != xbase::Table::State::Insert;
@@ -28,17 +24,11 @@ TFormRecYder::TFormRecYder(TSpisDModule& module, DataSource& rows, QWidget* pare
     auto* exit = new QPushButton(QStringLiteral("Выход"));
     auto* help = new QPushButton(QStringLiteral("Помощь"));
     exit->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(exit);
-    buttons->addWidget(help);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    ui::installEnterNavigation(this);
+    finishLayout(layout, {exit, help});
 
-    comboKod_->setRows(*BookRows(module.ApTSprYder, QStringLiteral("KOD_YDER"),
-                                 {QStringLiteral("KOD_YDER"), QStringLiteral("NAME")}));
-    comboKod_->setKey(t.asString(u"KOD_YDER"));
+    setCodeBook(comboKod_, module.ApTSprYder, QStringLiteral("KOD_YDER"));
     editSumma_->setValue(t.asMoney(u"SUMMA"));
     connect(exit, &QPushButton::clicked, this, &TFormRecYder::BitBtnExitClick);
 }
@@ -46,18 +36,11 @@ TFormRecYder::TFormRecYder(TSpisDModule& module, DataSource& rows, QWidget* pare
 TFormRecYder::~TFormRecYder() = default;
 
 void TFormRecYder::BitBtnExitClick() {
-    xbase::Table& t = rows_.table();
     if (editSumma_->value().isZero()) {
-        if (existing_ && ui::confirm(kDeleteZero) != ui::Yes) {
-            return;
-        }
-        t.cancel();
-        if (existing_) {
-            t.deleteRecord();
-        }
-        QDialog::reject();
+        discardRow(kDeleteZero);
         return;
     }
+    xbase::Table& t = rows_.table();
     if (t.state() == xbase::Table::State::Browse) {
         t.edit();
     }
@@ -65,11 +48,6 @@ void TFormRecYder::BitBtnExitClick() {
     t.setMoney(u"SUMMA", editSumma_->value());
     t.post();
     accept();
-}
-
-void TFormRecYder::reject() {
-    rows_.table().cancel();
-    QDialog::reject();
 }
 
 }  // namespace melta

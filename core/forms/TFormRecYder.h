@@ -6,8 +6,7 @@
 #include "core/SpisDModule.h"
 
 #include "core/forms/BookCombo.h"
-
-#include <QDialog>
+#include "core/forms/RecordDialog.h"
 
 #include <memory>
 
@@ -16,7 +15,7 @@ namespace ui {
 class MoneyEdit;
 }  // namespace ui
 
-class TFormRecYder : public QDialog {
+class TFormRecYder : public RecordDialog {
     Q_OBJECT
 public:
     TFormRecYder(TSpisDModule& module, DataSource& rows, QWidget* parent = nullptr);
@@ -26,11 +25,9 @@ public:
     ui::MoneyEdit* summaEdit() const { return editSumma_; }
 
     void BitBtnExitClick();  // "Выход"
-    void reject() override;  // Esc
+    // Esc cancels the row (RecordDialog::reject).
 
 private:
-    TableComponent& rows_;
-    bool existing_ = false;
     BookCombo* comboKod_ = nullptr;
     ui::MoneyEdit* editSumma_ = nullptr;
 };

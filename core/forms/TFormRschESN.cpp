@@ -5,6 +5,7 @@
 #include "core/MesESNTables.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace melta {
@@ -28,17 +28,10 @@ constexpr std::array<int, 6> kLineTax{kTaxBudget, kTaxPfrIns, kTaxPfrFund,
 
 QButtonGroup* radioGroup(QWidget* parent, QBoxLayout* into, const QString& title,
                          const QStringList& items, int checked) {
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(parent);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], box);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    group->button(checked)->setChecked(true);
+    auto* box = new ui::RadioGroup({}, title, items, parent);
+    ui::checkItem(box->buttons(), checked);
     into->addWidget(box);
-    return group;
+    return box->buttons();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "core/forms/TFormRecStaj.h"
 #include "platform/ui/DbEdits.h"
 #include "platform/ui/GridHelpers.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableBinding.h"
 #include "platform/ui/TableModel.h"
@@ -127,9 +127,8 @@ TFormSumPF::TFormSumPF(TSpisDModule& module, TDModSprav& books, QWidget* parent)
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     auto* exit = new QPushButton(QStringLiteral("Выход"), this);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(help);
     buttons->addWidget(exit);

@@ -143,23 +143,32 @@ bool TFormTwoTxtStr::printPagesRaw(const QString& printerName, int from, int to)
     return ok;
 }
 
-void TFormTwoTxtStr::printWithDialog() {
-    if (pageCount() == 0)
-        return;
-    QPrinter printer;
+bool TFormTwoTxtStr::askPageRange(QPrinter& printer, bool toFile, int& from, int& to) {
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pageCount());
     dialog.setFromTo(1, pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile);
+    if (toFile)
+        dialog.setOption(QAbstractPrintDialog::PrintToFile);
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int current = page_;
-    int from = 1, to = pageCount();
+        return false;
+    from = 1;
+    to = pageCount();
     if (printer.printRange() == QPrinter::PageRange) {
         from = printer.fromPage();
         to = printer.toPage();
     }
+    return true;
+}
+
+void TFormTwoTxtStr::printWithDialog() {
+    if (pageCount() == 0)
+        return;
+    QPrinter printer;
+    int from = 0, to = 0;
+    if (!askPageRange(printer, true, from, to))
+        return;
+    const int current = page_;
     printPages(printer, from, to);
     showPage(current);
 }
@@ -168,18 +177,9 @@ void TFormTwoTxtStr::printRawWithDialog() {
     if (pageCount() == 0)
         return;
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pageCount());
-    dialog.setFromTo(1, pageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    int from = 1, to = pageCount();
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = printer.fromPage();
-        to = printer.toPage();
-    }
-    printPagesRaw(printer.printerName(), from, to);
+    int from = 0, to = 0;
+    if (askPageRange(printer, false, from, to))
+        printPagesRaw(printer.printerName(), from, to);
 }
 
 void TFormTwoTxtStr::chooseFont() {

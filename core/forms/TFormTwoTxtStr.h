@@ -45,6 +45,8 @@ public:
     void ButtonLastClick() { showPage(pageCount()); }
 
 private:
+    // The print dialog over the pages; false when cancelled, else the range chosen.
+    bool askPageRange(QPrinter& printer, bool toFile, int& from, int& to);
     void printWithDialog();
     void printRawWithDialog();
     void chooseFont();

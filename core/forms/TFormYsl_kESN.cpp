@@ -4,8 +4,9 @@
 #include "core/PersonFilter.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace melta {
@@ -34,27 +34,21 @@ TFormYsl_kESN::TFormYsl_kESN(const ConditionSources& sources, QWidget* parent)
     RxDBLookComboSpis->installEventFilter(this);
     layout->addWidget(RxDBLookComboSpis);
 
-    auto* group = new QGroupBox(QStringLiteral("Налогообложение"), this);
-    auto* gl = new QVBoxLayout(group);
-    RadioGroupNalog = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Упрощенное (УСН) или вмененное (ЕНВД)"),
-                            QStringLiteral("Смешанное (Обычное + ЕНВД)"),
-                            QStringLiteral("Обычное")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], group);
-        RadioGroupNalog->addButton(r, i);
-        gl->addWidget(r);
-    }
+    auto* group = new ui::RadioGroup(
+        QStringLiteral("RadioGroupNalog"), QStringLiteral("Налогообложение"),
+        {QStringLiteral("Упрощенное (УСН) или вмененное (ЕНВД)"),
+         QStringLiteral("Смешанное (Обычное + ЕНВД)"), QStringLiteral("Обычное")},
+        this);
+    RadioGroupNalog = group->buttons();
     layout->addWidget(group);
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("ButtonOK"));
     auto* cancel = new QPushButton(QStringLiteral("Прекратить"), this);
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(ok, &QPushButton::clicked, this, &TFormYsl_kESN::ButtonOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
@@ -63,8 +57,7 @@ TFormYsl_kESN::TFormYsl_kESN(const ConditionSources& sources, QWidget* parent)
 }
 
 void TFormYsl_kESN::setRegime(int regime) {
-    if (QAbstractButton* b = RadioGroupNalog->button(regime))
-        b->setChecked(true);
+    ui::checkItem(RadioGroupNalog, regime);
 }
 
 int TFormYsl_kESN::regime() const {

@@ -1,23 +1,16 @@
 #include "core/forms/TFormYslov.h"
 
-#include "core/ClipStr.h"
 #include "core/CommVar.h"
-#include "core/PersonFilter.h"
+#include "core/forms/DateSost.h"
+#include "core/forms/PersonChoiceBox.h"
 #include "core/forms/SettingsWriter.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
-#include "platform/ui/HelpService.h"
-#include "platform/ui/LookupCombo.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/HelpButton.h"
 
-#include <QAbstractItemView>
-#include <QButtonGroup>
-#include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -49,31 +42,11 @@ TFormYslov::TFormYslov(const ConditionSources& sources, QWidget* parent)
     setWindowTitle(QStringLiteral("Условия подготовки отчета"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* persons = new QGroupBox(QStringLiteral("Выбор лиц"), this);
-    persons->setObjectName(QStringLiteral("RadioGroupFilSpis"));
-    auto* grid = new QGridLayout(persons);
-    RadioGroupFilSpis = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Только отмеченых"), QStringLiteral("-"),
-                            QStringLiteral("Отдел №"), QStringLiteral("Всех")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], persons);
-        RadioGroupFilSpis->addButton(r, i);
-        grid->addWidget(r, i, 0);
-    }
-    RxDBLookComboSpis = new ui::LookupCombo(persons);
-    RxDBLookComboSpis->setObjectName(QStringLiteral("RxDBLookComboSpis"));
-    RxDBLookComboSpis->setSource(sources_.persons);
-    RxDBLookComboSpis->setMinimumWidth(260);
-    RxDBLooComShop = new ui::LookupCombo(persons);
-    RxDBLooComShop->setObjectName(QStringLiteral("RxDBLooComShop"));
-    RxDBLooComShop->setSource(sources_.shops);
-    grid->addWidget(RxDBLookComboSpis, 1, 1);
-    grid->addWidget(RxDBLooComShop, 2, 1);
-    RxDBLookComboSpis->installEventFilter(this);
-    RxDBLooComShop->installEventFilter(this);
-    connect(RadioGroupFilSpis, &QButtonGroup::idClicked, this,
-            [this](int) { RadioGroupFilSpisClick(); });
-    layout->addWidget(persons);
+    persons_ = new PersonChoiceBox(sources_.persons, sources_.shops, this);
+    RadioGroupFilSpis = persons_->RadioGroupFilSpis;
+    RxDBLookComboSpis = persons_->RxDBLookComboSpis;
+    RxDBLooComShop = persons_->RxDBLooComShop;
+    layout->addWidget(persons_);
 
     auto* months = new QWidget(this);
     auto* ml = new QHBoxLayout(months);
@@ -100,31 +73,22 @@ TFormYslov::TFormYslov(const ConditionSources& sources, QWidget* parent)
     ok->setObjectName(QStringLiteral("ButtonOK"));
     auto* cancel = new QPushButton(QStringLiteral("Прекратить"), this);
     cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    auto* help = new QPushButton(QStringLiteral("Помощь"), this);
+    auto* help = ui::helpButton(kHelpContext, this);
     connect(ok, &QPushButton::clicked, this, &TFormYslov::ButtonOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ui::HelpService::show(kHelpContext); });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
     layout->addLayout(buttons);
     ui::installEnterNavigation(this);
-    RadioGroupFilSpisClick();
 }
 
 int TFormYslov::choice() const {
-    return RadioGroupFilSpis->checkedId();
+    return persons_->choice();
 }
 
 void TFormYslov::setChoice(int item) {
-    if (QAbstractButton* b = RadioGroupFilSpis->button(item)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* checked = RadioGroupFilSpis->checkedButton()) {
-        RadioGroupFilSpis->setExclusive(false);
-        checked->setChecked(false);
-        RadioGroupFilSpis->setExclusive(true);
-    }
-    RadioGroupFilSpisClick();
+    persons_->setChoice(item);
 }
 
 void TFormYslov::showGroups(bool period, bool fileNumber, bool certificateNumber) {
@@ -137,42 +101,20 @@ void TFormYslov::fillFromSettings() {
     auto read = [](const char* key, int def) {
         return ProgIni ? ProgIni->readInteger(kMain, QString::fromLatin1(key), def) : def;
     };
-    setChoice(read("iFilSpis", 3));
     SpinEditNSpr->setValue(read("iNomerSprStart", 1));
     SpinEditNomer->setValue(read("iNomerFileGNI", 1));
     SpinEditMes1->setValue(read("iStartMes", 1));
     SpinEditMes2->setValue(read("iLastMes", 12));
     DateEditSost->setDate(dDateSost.date());
-    RxDBLooComShop->setKey(ProgIni ? ProgIni->readString(kMain, QStringLiteral("sShop"), {})
-                                   : QString());
-    RxDBLookComboSpis->setRow(sources_.persons ? sources_.persons->currentRow() : -1);
-}
-
-void TFormYslov::enableCombo(ui::LookupCombo* combo, bool enabled) {
-    combo->setEnabled(enabled);
-    combo->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
+    persons_->fillFromSettings();
 }
 
 void TFormYslov::RadioGroupFilSpisClick() {
-    enableCombo(RxDBLookComboSpis, choice() == 1);
-    enableCombo(RxDBLooComShop, choice() == 2);
-}
-
-bool TFormYslov::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        (watched == RxDBLookComboSpis || watched == RxDBLooComShop)) {
-        auto* combo = static_cast<ui::LookupCombo*>(watched);
-        // Leaving the combo for its own list is not leaving it.
-        if (!combo->view()->isVisible())
-            enableCombo(combo, false);
-    }
-    return QDialog::eventFilter(watched, event);
+    persons_->RadioGroupFilSpisClick();
 }
 
 void TFormYslov::ButtonOKClick() {
-    if (!DateEditSost->date().isValid()) {
-        ui::warning(QStringLiteral("Дата составления указана неверно."));
-        DateEditSost->setFocus();
+    if (!CheckDateSost(DateEditSost)) {
         return;
     }
     SettingsWriter ini;
@@ -181,13 +123,9 @@ void TFormYslov::ButtonOKClick() {
     ini.writeInteger(kMain, QStringLiteral("iNomerSprStart"), SpinEditNSpr->value());
     ini.writeInteger(kMain, QStringLiteral("iStartMes"), SpinEditMes1->value());
     ini.writeInteger(kMain, QStringLiteral("iLastMes"), SpinEditMes2->value());
-    ini.writeInteger(kMain, QStringLiteral("iDateSost"), DateToDayNumber(DateEditSost->date()));
-    const QString shop = PadR(RxDBLooComShop->key(), 8, QLatin1Char(' '));
-    ini.writeString(kMain, QStringLiteral("sShop"), shop);
-    const std::uint32_t recNo = sources_.persons ? sources_.persons->currentRecNo() : 1;
-    dDateSost = QDateTime(DateEditSost->date(), dDateSost.time());
-    CurFilSpis = PersonFilter::byChoice(choice(), recNo, shop);
-    ini.writeString(kMain, QStringLiteral("sFilSpis"), CurFilSpis);
+    StoreDateSost(ini, DateEditSost);
+    ini.writeString(kMain, QStringLiteral("sShop"), persons_->shopCode());
+    persons_->storeFilter(ini);
     ini.reportFailure();
     accept();
 }

@@ -9,12 +9,12 @@
 #include <QDialog>
 
 class QGroupBox;
-class QRadioButton;
 class QButtonGroup;
 class QSpinBox;
 
 namespace melta {
 
+class PersonChoiceBox;
 namespace ui {
 class DateEdit;
 class LookupCombo;
@@ -47,12 +47,9 @@ public:
     ui::LookupCombo* RxDBLookComboSpis = nullptr;
     ui::LookupCombo* RxDBLooComShop = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void enableCombo(ui::LookupCombo* combo, bool enabled);
     ConditionSources sources_;
+    PersonChoiceBox* persons_ = nullptr;
 };
 
 // Shows the dialog with the three groups as asked; true when closed with "ОК".

@@ -3,6 +3,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/Money.h"
 #include "platform/xbase/FileIo.h"
+#include "platform/xbase/LittleEndian.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QFile>
@@ -24,25 +25,6 @@ constexpr int kDescriptor = 32;
 constexpr char kEndOfFile = 0x1A;
 constexpr char kEndOfFields = 0x0D;
 constexpr std::uint8_t kLanguage866 = 0x26;
-
-std::uint16_t u16(const char* p) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[0]) |
-                                      (static_cast<std::uint8_t>(p[1]) << 8));
-}
-
-std::uint32_t u32(const char* p) {
-    return static_cast<std::uint32_t>(u16(p)) | (static_cast<std::uint32_t>(u16(p + 2)) << 16);
-}
-
-void put16(char* p, std::uint32_t v) {
-    p[0] = static_cast<char>(v & 0xFF);
-    p[1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(char* p, std::uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 void putDate(char* p) {
     const QDate today = QDate::currentDate();

@@ -3,6 +3,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/FileIo.h"
+#include "platform/xbase/LittleEndian.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QFile>
@@ -26,25 +27,6 @@ constexpr int kUniqueAt = 278;
 constexpr int kDescendingAt = 280;
 constexpr int kForExprAt = 282;
 constexpr int kMaxDepth = 48;
-
-std::uint16_t u16(const char* p) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[0]) |
-                                      (static_cast<std::uint8_t>(p[1]) << 8));
-}
-
-std::uint32_t u32(const char* p) {
-    return static_cast<std::uint32_t>(u16(p)) | (static_cast<std::uint32_t>(u16(p + 2)) << 16);
-}
-
-void put16(char* p, std::uint32_t v) {
-    p[0] = static_cast<char>(v & 0xFF);
-    p[1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(char* p, std::uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 QString cString(const char* p, int size) {
     return text::fromOem(QByteArrayView(p, static_cast<qsizetype>(qstrnlen(p, size)))).trimmed();
@@ -277,17 +259,7 @@ bool NtxIndex::descendRightmost(Cursor& cursor, std::uint32_t offset) {
             if (n == 0) {
                 // An empty leaf: the entry before it is in an ancestor.
                 cursor.stack_.pop_back();
-                while (!cursor.stack_.empty()) {
-                    Cursor::Step& s = cursor.stack_.back();
-                    if (s.slot > 0) {
-                        --s.slot;
-                        fill(cursor);
-                        return true;
-                    }
-                    cursor.stack_.pop_back();
-                }
-                cursor.atEnd_ = true;
-                return false;
+                return climbBack(cursor);
             }
             cursor.stack_.back().slot = n - 1;
             fill(cursor);
@@ -377,6 +349,12 @@ bool NtxIndex::stepBack(Cursor& cursor) {
     if (left != 0) {
         return descendRightmost(cursor, left);
     }
+    return climbBack(cursor);
+}
+
+// Climbs to the nearest step with an entry before its slot and stands on that entry; at the
+// root, the walk is past the start.
+bool NtxIndex::climbBack(Cursor& cursor) {
     while (!cursor.stack_.empty()) {
         Cursor::Step& s = cursor.stack_.back();
         if (s.slot > 0) {

@@ -151,6 +151,7 @@ private:
     bool descendRightmost(Cursor& cursor, std::uint32_t offset);
     bool settleForward(Cursor& cursor);
     bool stepBack(Cursor& cursor);
+    bool climbBack(Cursor& cursor);
     void checkOrder(const Cursor& cursor, const QByteArray& before, bool forward) const;
     bool revalidate(Cursor& cursor, bool& exact);
     bool lowerBound(Cursor& cursor, QByteArrayView prefix, bool after);

@@ -243,7 +243,7 @@ TEST_F(DemoFolderTest, OpensThroughTheReferenceModule) {
     EXPECT_FALSE(IsKladr(ini, dir_->path()));
     EXPECT_FALSE(IsKladrNtx(dir_->path()));
     TDModSprav sprav(dir_->path(), ini);
-    EXPECT_EQ(sprav.ApTK_Punkt.path(), path(QStringLiteral("kladr\\K_TOWN.DBF")));
+    EXPECT_EQ(sprav.ApTK_Punkt.realPath(), path(QStringLiteral("kladr\\K_TOWN.DBF")));
     sprav.OpenKladrTables();
 
     QTemporaryDir scratch;

@@ -48,7 +48,7 @@ protected:
         mod_->KladrIndexHouse(nullptr);
     }
     // The codes an index holds, in its order.
-    QStringList codesOf(BookTable& t, int order) {
+    QStringList codesOf(TableComponent& t, int order) {
         t.open();
         t.table().setOrder(order);
         QStringList codes;
@@ -103,18 +103,18 @@ TEST(Kladr, FullClassifierCountsOnlyAboveFourteenMillionBytes) {
     // The module then takes its classifier tables from the full classifier's folder.
     ASSERT_TRUE(f.resize(14000001));
     TDModSprav mod(dir.path(), ini);
-    EXPECT_EQ(mod.ApTK_Punkt.path(), full);
-    EXPECT_EQ(mod.ApTK_Reg.path(), full);
-    EXPECT_EQ(mod.ApTK_Street.path(), dir.filePath(QStringLiteral("RUS/street.dbf")));
-    EXPECT_EQ(mod.ApTK_House.path(), dir.filePath(QStringLiteral("RUS/DOMA.DBF")));
+    EXPECT_EQ(mod.ApTK_Punkt.realPath(), full);
+    EXPECT_EQ(mod.ApTK_Reg.realPath(), full);
+    EXPECT_EQ(mod.ApTK_Street.realPath(), dir.filePath(QStringLiteral("RUS/street.dbf")));
+    EXPECT_EQ(mod.ApTK_House.realPath(), dir.filePath(QStringLiteral("RUS/DOMA.DBF")));
 }
 
 TEST_F(KDokModTest, ReducedClassifierServesTheDemoFolder) {
     EXPECT_FALSE(IsKladr(*ini_, dir_.path()));
-    for (BookTable* t : {&mod_->ApTK_Punkt, &mod_->ApTK_Dist, &mod_->ApTK_Reg})
-        EXPECT_EQ(t->path(), path(QStringLiteral("kladr\\K_TOWN.DBF")));
-    EXPECT_EQ(mod_->ApTK_Street.path(), path(QStringLiteral("kladr\\K_AVENUE.DBF")));
-    EXPECT_EQ(mod_->ApTK_House.path(), path(QStringLiteral("kladr\\K_HOUSE.DBF")));
+    for (TableComponent* t : {&mod_->ApTK_Punkt, &mod_->ApTK_Dist, &mod_->ApTK_Reg})
+        EXPECT_EQ(t->realPath(), path(QStringLiteral("kladr\\K_TOWN.DBF")));
+    EXPECT_EQ(mod_->ApTK_Street.realPath(), path(QStringLiteral("kladr\\K_AVENUE.DBF")));
+    EXPECT_EQ(mod_->ApTK_House.realPath(), path(QStringLiteral("kladr\\K_HOUSE.DBF")));
     indexAll();
     for (const char* f : {"k_punkt.ntx", "k_dist.ntx", "k_distnm.ntx", "k_region.ntx",
                           "k_street.ntx", "k_house.ntx"})
@@ -170,7 +170,7 @@ TEST_F(KDokModTest, NameRegion) {
     EXPECT_EQ(mod_->NameRegion(QStringLiteral("78")), QStringLiteral("САНКТ-ПЕТЕРБУРГ Г"));
     EXPECT_EQ(mod_->NameRegion(QString()), QString());
     EXPECT_EQ(mod_->NameRegion(QStringLiteral("99")), QString());
-    EXPECT_FALSE(mod_->ApTK_Reg.isOpen());
+    EXPECT_FALSE(mod_->ApTK_Reg.active());
 
     mod_->ApTK_Street.open();
     ASSERT_TRUE(mod_->ApTK_Street.seek(QStringLiteral("50026001000МАРШАЛА ЖУКОВА УЛ")));
@@ -181,14 +181,14 @@ TEST_F(KDokModTest, NameRegion) {
 
 TEST_F(KDokModTest, ExperienceBooksAndOwnListsOpen) {
     mod_->OpenSprStaj();
-    for (BookTable* t :
+    for (TableComponent* t :
          {&mod_->ApTTerr, &mod_->ApTYslTr, &mod_->ApTSprStaj, &mod_->ApTVisl, &mod_->ApTDopStaj}) {
-        ASSERT_TRUE(t->isOpen()) << t->file().toStdString();
-        EXPECT_FALSE(t->table().isEmpty()) << t->file().toStdString();
+        ASSERT_TRUE(t->active()) << t->fileName().toStdString();
+        EXPECT_FALSE(t->table().isEmpty()) << t->fileName().toStdString();
     }
     EXPECT_EQ(mod_->ApTTerr.table().asString(QStringLiteral("KOD")), QStringLiteral("РКС"));
     mod_->CloseSprStaj();
-    EXPECT_FALSE(mod_->ApTTerr.isOpen());
+    EXPECT_FALSE(mod_->ApTTerr.active());
 
     mod_->ApTM_Street.open();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("tabl\\m_punk_s.ntx"))));

@@ -64,7 +64,7 @@ TEST_F(WorkingSet, OpenAllBaseOpensTheSetAndClosesWhatTheFlagSays) {
     for (TableComponent* t : {&spis->ApTableSpis, &spis->ApTDoxod, &spis->ApTMes, &spis->ApTShop,
                               &spis->ApTInval, &spis->ApTStaj, &spis->ApTVidDox})
         EXPECT_TRUE(t->active()) << t->name().toStdString();
-    EXPECT_TRUE(sprav->ApTM_Street.isOpen());
+    EXPECT_TRUE(sprav->ApTM_Street.active());
     EXPECT_EQ(spis->ApTVidDox.table().mode(), xbase::OpenMode::ReadOnly);
     EXPECT_EQ(sprav->ApTableSprDok.table().mode(), xbase::OpenMode::ReadOnly);
     EXPECT_GE(sprav->ApTableSprDok.table().indexCount(), 1);
@@ -72,7 +72,7 @@ TEST_F(WorkingSet, OpenAllBaseOpensTheSetAndClosesWhatTheFlagSays) {
     OpenAllBase(modules, false);
     EXPECT_FALSE(spis->ApTableSpis.active());
     EXPECT_FALSE(spis->ApTMes.active());
-    EXPECT_FALSE(sprav->ApTM_Street.isOpen());
+    EXPECT_FALSE(sprav->ApTM_Street.active());
     EXPECT_TRUE(spis->ApTVidDox.active());  // the books are reopened whatever the flag
     EXPECT_TRUE(spis->ApTStaj.active());
 }

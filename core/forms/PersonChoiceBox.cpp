@@ -1,35 +1,31 @@
-#include "calclib/PersonChoiceBox.h"
+#include "core/forms/PersonChoiceBox.h"
 
 #include "core/ClipStr.h"
+#include "core/CommVar.h"
 #include "core/PersonFilter.h"
+#include "core/forms/SettingsWriter.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
-#include <QRadioButton>
 
 namespace melta {
 
 namespace {
 constexpr int kShopWidth = 8;
-}
+constexpr int kAllPersons = 3;
+}  // namespace
 
 PersonChoiceBox::PersonChoiceBox(ui::LookupSource* persons, ui::LookupSource* shops,
                                  QWidget* parent)
-    : QGroupBox(QStringLiteral("Выбор лиц"), parent), persons_(persons) {
-    setObjectName(QStringLiteral("RadioGroupFilSpis"));
-    auto* grid = new QGridLayout(this);
-    RadioGroupFilSpis = new QButtonGroup(this);
-    const QStringList items{QStringLiteral("Только отмеченых"), QStringLiteral("-"),
-                            QStringLiteral("Отдел №"), QStringLiteral("Всех")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], this);
-        radio->setObjectName(QStringLiteral("RadioGroupFilSpis_%1").arg(i));
-        RadioGroupFilSpis->addButton(radio, i);
-        grid->addWidget(radio, i, 0);
-    }
+    : ui::RadioGroup(QStringLiteral("RadioGroupFilSpis"), QStringLiteral("Выбор лиц"),
+                     {QStringLiteral("Только отмеченых"), QStringLiteral("-"),
+                      QStringLiteral("Отдел №"), QStringLiteral("Всех")},
+                     parent),
+      persons_(persons) {
+    RadioGroupFilSpis = buttons();
     RxDBLookComboSpis = new ui::LookupCombo(this);
     RxDBLookComboSpis->setObjectName(QStringLiteral("RxDBLookComboSpis"));
     RxDBLookComboSpis->setSource(persons);
@@ -37,8 +33,8 @@ PersonChoiceBox::PersonChoiceBox(ui::LookupSource* persons, ui::LookupSource* sh
     RxDBLooComShop = new ui::LookupCombo(this);
     RxDBLooComShop->setObjectName(QStringLiteral("RxDBLooComShop"));
     RxDBLooComShop->setSource(shops);
-    grid->addWidget(RxDBLookComboSpis, 1, 1);
-    grid->addWidget(RxDBLooComShop, 2, 1);
+    grid()->addWidget(RxDBLookComboSpis, 1, 1);
+    grid()->addWidget(RxDBLooComShop, 2, 1);
     watchLookup(RxDBLookComboSpis);
     watchLookup(RxDBLooComShop);
     connect(RadioGroupFilSpis, &QButtonGroup::idClicked, this,
@@ -51,19 +47,16 @@ int PersonChoiceBox::choice() const {
 }
 
 void PersonChoiceBox::setChoice(int item) {
-    if (QAbstractButton* b = RadioGroupFilSpis->button(item)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* checked = RadioGroupFilSpis->checkedButton()) {
-        RadioGroupFilSpis->setExclusive(false);
-        checked->setChecked(false);
-        RadioGroupFilSpis->setExclusive(true);
-    }
+    ui::setItemIndex(RadioGroupFilSpis, item);
     RadioGroupFilSpisClick();
 }
 
-void PersonChoiceBox::fill(int item, const QString& shop) {
-    setChoice(item);
-    RxDBLooComShop->setKey(shop);
+void PersonChoiceBox::fillFromSettings() {
+    const QString main = QStringLiteral("Main");
+    setChoice(ProgIni ? ProgIni->readInteger(main, QStringLiteral("iFilSpis"), kAllPersons)
+                      : kAllPersons);
+    RxDBLooComShop->setKey(ProgIni ? ProgIni->readString(main, QStringLiteral("sShop"), {})
+                                   : QString());
     RxDBLookComboSpis->setRow(persons_ ? persons_->currentRow() : -1);
 }
 
@@ -74,6 +67,11 @@ QString PersonChoiceBox::shopCode() const {
 QString PersonChoiceBox::filter() const {
     const std::uint32_t recNo = persons_ ? persons_->currentRecNo() : 1;
     return PersonFilter::byChoice(choice(), recNo, shopCode());
+}
+
+void PersonChoiceBox::storeFilter(SettingsWriter& ini) const {
+    CurFilSpis = filter();
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), CurFilSpis);
 }
 
 void PersonChoiceBox::watchLookup(ui::LookupCombo* combo) {
@@ -100,7 +98,7 @@ bool PersonChoiceBox::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return QGroupBox::eventFilter(watched, event);
+    return ui::RadioGroup::eventFilter(watched, event);
 }
 
 }  // namespace melta

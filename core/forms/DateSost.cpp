@@ -1,0 +1,26 @@
+#include "core/forms/DateSost.h"
+
+#include "core/CommVar.h"
+#include "core/forms/ConditionSources.h"
+#include "core/forms/SettingsWriter.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageBox.h"
+
+namespace melta {
+
+bool CheckDateSost(ui::DateEdit* edit) {
+    if (edit->date().isValid()) {
+        return true;
+    }
+    ui::warning(QStringLiteral("Дата составления указана неверно."));
+    edit->setFocus();
+    return false;
+}
+
+void StoreDateSost(SettingsWriter& ini, const ui::DateEdit* edit) {
+    ini.writeInteger(QStringLiteral("Main"), QStringLiteral("iDateSost"),
+                     DateToDayNumber(edit->date()));
+    dDateSost = QDateTime(edit->date(), dDateSost.time());
+}
+
+}  // namespace melta
