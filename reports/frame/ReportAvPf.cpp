@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/xbase/Table.h"
+#include "reports/frame/LibraryPersonSource.h"
 #include "reports/frame/PersonRow.h"
 #include "reports/frame/PreviewChanges.h"
 #include "reports/frame/ReportPlan.h"
@@ -25,22 +26,6 @@ namespace {
 
 const QString kMain = QStringLiteral("Main");
 const QString kFirma = QStringLiteral("Firma");
-
-// The library on the person SPIS stands on.
-class LibraryPerson : public PfPersonSource {
-public:
-    explicit LibraryPerson(std::int32_t recNo) : recNo_(recNo) {}
-    TRecOneMesESN allMes(int last, int first) override {
-        TRecOneMesESN r{};
-        ::InitRecOneMesESN(r);
-        ::OneMenAllMesESN(last, first, r);
-        return r;
-    }
-    void chisl(int first, TRecOneMesESN& r) override { ::OneMenChisl(first, r, recNo_); }
-
-private:
-    std::int32_t recNo_;
-};
 
 QString setting(const QString& section, const QString& key, const QString& def = {}) {
     return ProgIni->readString(section, key, def);
@@ -187,7 +172,7 @@ void PfAvForm::person(TDModOtch& module) {
     const int last = form_ == PfForm::AvPfN
                          ? MesDataOut(spis)
                          : ::MesLastDox(KeyFIOTab(spis), spis.asDate(u"DATA_OUT"));
-    LibraryPerson source(static_cast<std::int32_t>(spis.recNo()));
+    LibraryPersonSource source(static_cast<std::int32_t>(spis.recNo()));
     sums_->addPerson(source, group, first, last);
 }
 

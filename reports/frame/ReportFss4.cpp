@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/Fss4Sums.h"
+#include "reports/frame/LibraryPersonSource.h"
 #include "reports/frame/PreviewLoop.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm1.h"
@@ -33,22 +34,6 @@ namespace {
 
 const QString kMain = QStringLiteral("Main");
 constexpr qint64 kBigReportBytes = 500 * 128;
-
-class LibraryEmployee : public Fss4PersonSource {
-public:
-    explicit LibraryEmployee(std::int32_t recNo) : recNo_(recNo) {}
-    TRecOneMesESN allMes(int last, int first) override {
-        TRecOneMesESN r{};
-        ::InitRecOneMesESN(r);
-        ::OneMenAllMesESN(last, first, r);
-        return r;
-    }
-    void chisl(int first, TRecOneMesESN& r) override { ::OneMenChisl(first, r, recNo_); }
-    bool isMan() override { return ::IsMan(); }
-
-private:
-    std::int32_t recNo_;
-};
 
 QString firstLetter(const QString& s) {
     return s.trimmed().left(1);
@@ -102,7 +87,7 @@ bool collect(Fss4Sums& sums) {
         if (!module.lastSelectOk()) {
             continue;
         }
-        LibraryEmployee person(static_cast<std::int32_t>(spis.recNo()));
+        LibraryPersonSource person(static_cast<std::int32_t>(spis.recNo()));
         sums.addPerson(person);
     }
     spis.setFilter(QString());
