@@ -215,6 +215,18 @@ void TaxFileWriter::writeDocument() {
     separator(QStringLiteral("###"));
 }
 
+void TaxFileWriter::writeEntrepreneurTaxpayer(bool declaration) {
+    line(QStringLiteral("ФИО"), firma().name);
+    line(QStringLiteral("ИННФЛ"), firma().inn);
+    if (declaration) {
+        line(QStringLiteral("ОГРНИП"),
+             iniString(QStringLiteral("Firma"), QStringLiteral("sKodOGRN"),
+                       QStringLiteral("000000000000000")));
+    } else {
+        line(QStringLiteral("ТелСлуж"), firma().telefon);
+    }
+}
+
 void TaxFileWriter::writeOrganisationTaxpayer(bool pfr, bool separateDivision) {
     const FirmaRow& f = firma_;
     line(QStringLiteral("НаимЮЛПол"), f.name);

@@ -76,6 +76,8 @@ public:
     // НаимЮЛПол ... ОГРН for an organisation; the separate-division variant adds НаимОППол and
     // moves the КПП to КППОП. РегНомПФР follows when pfr is set.
     void writeOrganisationTaxpayer(bool pfr, bool separateDivision);
+    // ФИО and ИННФЛ of an entrepreneur, then ТелСлуж (advance forms) or ОГРНИП (declarations).
+    void writeEntrepreneurTaxpayer(bool declaration);
     // The full head and accountant block of the advance forms; with skipNamelessAccountant
     // an accountant without any name ends after the ИННБух line.
     void writeFullHeadBlock(bool skipNamelessAccountant);

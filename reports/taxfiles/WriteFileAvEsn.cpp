@@ -9,9 +9,7 @@ bool WriteFileAvEsn(TaxFileContext& context, const QString& folder) {
         if (w.isOrganisation()) {
             w.writeOrganisationTaxpayer(false, false);
         } else {
-            w.line(QStringLiteral("ФИО"), w.firma().name);
-            w.line(QStringLiteral("ИННФЛ"), w.firma().inn);
-            w.line(QStringLiteral("ТелСлуж"), w.firma().telefon);
+            w.writeEntrepreneurTaxpayer(false);
         }
         w.separator(QStringLiteral("###"));
         if (w.isOrganisation()) {

@@ -10,9 +10,7 @@ bool WriteFileAvPf(TaxFileContext& context, const QString& folder) {
             const std::optional<QString> division = w.findVariable(QStringLiteral("TipOrg2"));
             w.writeOrganisationTaxpayer(true, division && !division->isEmpty());
         } else {
-            w.line(QStringLiteral("ФИО"), w.firma().name);
-            w.line(QStringLiteral("ИННФЛ"), w.firma().inn);
-            w.line(QStringLiteral("ТелСлуж"), w.firma().telefon);
+            w.writeEntrepreneurTaxpayer(false);
         }
         w.separator(QStringLiteral("###"));
         if (w.isOrganisation()) {

@@ -9,11 +9,7 @@ bool WriteFileDeclEsn(TaxFileContext& context, const QString& folder) {
         if (w.isOrganisation()) {
             w.writeOrganisationTaxpayer(false, false);
         } else {
-            w.line(QStringLiteral("ФИО"), w.firma().name);
-            w.line(QStringLiteral("ИННФЛ"), w.firma().inn);
-            w.line(QStringLiteral("ОГРНИП"),
-                   w.iniString(QStringLiteral("Firma"), QStringLiteral("sKodOGRN"),
-                               QStringLiteral("000000000000000")));
+            w.writeEntrepreneurTaxpayer(true);
         }
         w.separator(QStringLiteral("###"));
         if (w.isOrganisation()) {
