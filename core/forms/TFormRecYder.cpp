@@ -1,5 +1,6 @@
 #include "core/forms/TFormRecYder.h"
 
+#include "platform/ui/HelpButton.h"
 #include "platform/ui/MoneyEdit.h"
 
 #include <QFormLayout>
@@ -22,7 +23,7 @@ TFormRecYder::TFormRecYder(TSpisDModule& module, DataSource& rows, QWidget* pare
     form->addRow(QStringLiteral("Наименование"), comboKod_);
     form->addRow(QStringLiteral("Сумма"), editSumma_);
     auto* exit = new QPushButton(QStringLiteral("Выход"));
-    auto* help = new QPushButton(QStringLiteral("Помощь"));
+    auto* help = ui::helpButton(0);  // the help file's contents
     exit->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
