@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 using namespace melta;
+using test::FirstTime;
 using test::ModalAnswers;
 
 namespace {
@@ -50,14 +52,6 @@ int fedorovRow() {
     }
     surnames.sort();
     return static_cast<int>(surnames.indexOf(QStringLiteral("ФЕДОРОВ")));
-}
-
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
 }
 
 QString targetFolder() {
@@ -85,7 +79,7 @@ Run runEntry(const std::function<void()>& entry, Writer writer) {
     Run run;
     const int row = fedorovRow();
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {

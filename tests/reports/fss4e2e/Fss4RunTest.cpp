@@ -3,6 +3,7 @@
 // built Viewrep and back through Work\FSS4.dbf, both own previews and "Отмена" in the loop.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "calclib/Ml04_Dll.h"
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 using namespace melta;
+using test::FirstTime;
 using test::ModalAnswers;
 using test::RowFill;
 using test::ValueRows;
@@ -169,14 +171,6 @@ QString programFile(const char* name) {
     return test::ProgramFolder() + QLatin1Char('/') + QString::fromLatin1(name);
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
 // The FSS dialog: the marked cards, months 1..6, the organisation "Другое" or
 // "Только ЕНВД или УСН".
 bool answerConditions(QWidget* w, bool onlyEnvd) {
@@ -239,7 +233,7 @@ struct OwnPreviewRun {
 OwnPreviewRun runWithOwnPreview(const QString& cell, const QString& value) {
     OwnPreviewRun run;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (answerConditions(w, false)) {
@@ -300,7 +294,7 @@ TEST(Fss4Run, FiguresGoToTheViewerAndTypedValuesComeBack) {
     setViewerScript(QStringLiteral("edit Ras31 123\nedit Ras44 55,5\nclose\n"));
     {
         ModalAnswers answers([](QWidget* w) {
-            if (firstTime(w)) {
+            if (FirstTime(w)) {
                 answerConditions(w, false);
             }
         });
@@ -336,7 +330,7 @@ TEST(Fss4Run, FiguresGoToTheViewerAndTypedValuesComeBack) {
     setViewerScript(QStringLiteral("close\n"));
     {
         ModalAnswers answers([](QWidget* w) {
-            if (firstTime(w)) {
+            if (FirstTime(w)) {
                 answerConditions(w, false);
             }
         });
@@ -354,7 +348,7 @@ TEST(Fss4Run, SpecialRegimeFillsTablesSixAndFour) {
     StartReportProgram(test::ProgramFolder());
     setViewerScript(QStringLiteral("close\n"));
     ModalAnswers answers([](QWidget* w) {
-        if (firstTime(w)) {
+        if (FirstTime(w)) {
             answerConditions(w, true);
         }
     });
@@ -423,7 +417,7 @@ TEST(Fss4Run, CancelInThePersonLoopShowsNoReport) {
         }
     });
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (answerConditions(w, false)) {
@@ -448,7 +442,7 @@ TEST(Fss4Run, PrintFromTheOwnPreviewDropsTheHighlight) {
     int printDialogs = 0;
     bool printFlagWhilePrinting = false;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w) || answerConditions(w, false)) {
+        if (!FirstTime(w) || answerConditions(w, false)) {
             return;
         }
         if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
@@ -483,7 +477,7 @@ TEST(Fss4Run, MissingValueTableEndsTheReportAndFreesTheLibrary) {
     StartReportProgram(test::ProgramFolder());
     bool previewShown = false;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w) || answerConditions(w, false)) {
+        if (!FirstTime(w) || answerConditions(w, false)) {
             return;
         }
         previewShown = qobject_cast<report::PreviewWindow*>(w) != nullptr;

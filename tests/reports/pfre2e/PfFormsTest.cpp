@@ -38,6 +38,7 @@
 // A's share of the insurance part on "ВМЕН" pay: 2 100 x 5 000 / 15 000 = 700 a month.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
@@ -62,6 +63,7 @@
 #include <QTimer>
 
 using namespace melta;
+using test::FirstTime;
 using test::ModalAnswers;
 using test::RowFill;
 
@@ -144,14 +146,6 @@ void prepareFolder(const QString& folder) {
     }
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
 struct Shown {
     QMap<QString, QString> variables;  // as the builder left them for the file writers
     QMap<QString, QString> memos;      // the same names on the prepared pages
@@ -167,7 +161,7 @@ Shown runKey(const QString& key, const QStringList& names, bool regression = tru
     InstallPfrEntries();
     Shown shown;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {

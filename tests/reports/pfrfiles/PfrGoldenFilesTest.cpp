@@ -3,6 +3,7 @@
 // compared byte for byte with the files kept beside this test.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
@@ -34,6 +35,7 @@
 #include <QTimer>
 
 using namespace melta;
+using test::FirstTime;
 using test::ModalAnswers;
 
 namespace {
@@ -77,14 +79,6 @@ void prepareFolder(const QString& folder) {
     }
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
 QString targetFolder() {
     return test::ProgramFolder() + QStringLiteral("/gni");
 }
@@ -114,7 +108,7 @@ EntryRun runEntry(const std::function<void()>& entry, int lastMonth,
                   const std::function<bool(frame::TFormSelectProg*)>& act) {
     EntryRun run;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {

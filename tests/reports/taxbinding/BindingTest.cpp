@@ -1,4 +1,5 @@
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 using namespace melta;
+using test::FirstTime;
 using test::ModalAnswers;
 
 namespace {
@@ -89,14 +91,6 @@ void prepareFolder(const QString& folder) {
     test::CreateValueTables(folder);
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
 QString firmaInn() {
     TDModOtch module;
     module.ApTFirma.open();
@@ -123,7 +117,7 @@ bool hasLine(const QStringList& lines, const QString& line) {
 ModalAnswers answerRun(const std::function<void(frame::TFormSelectProg*)>& act, bool* offered,
                        QString* written) {
     return ModalAnswers([=](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "platform/report/PreparedReport.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 using namespace melta;
+using test::FirstTime;
 using test::ModalAnswers;
 
 namespace {
@@ -27,14 +29,6 @@ namespace {
 void prepareFolder(const QString& folder) {
     test::CreateValueTables(folder);
     test::SetIniKey(folder, QStringLiteral("iLastMes"), QStringLiteral("6"));
-}
-
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
 }
 
 // The form, keeping the report it fills.
@@ -60,7 +54,7 @@ template <class Form>
 Shown runAll(Capturing<Form>& form, bool* fileOffered, QStringList* messages, int row = -1) {
     Shown shown;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {

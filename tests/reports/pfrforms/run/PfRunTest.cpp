@@ -2,6 +2,7 @@
 // preview shows agree with the library's own records of the persons walked.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "calclib/Ml04_Dll.h"
@@ -24,20 +25,13 @@
 #include <QTimer>
 
 using namespace melta;
+using test::FirstTime;
 using test::ModalAnswers;
 
 namespace {
 
 void prepareFolder(const QString& folder) {
     test::CreateValueTables(folder);
-}
-
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
 }
 
 // The form, keeping its report for the preview's handler.
@@ -56,7 +50,7 @@ QMap<QString, QString> runForm(PfForm which, const QStringList& names, PlanResul
     WatchedForm form(which);
     QMap<QString, QString> shown;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
