@@ -35,10 +35,9 @@ EntryRun RunEntry(const std::function<void()>& entry, const EntryAnswers& answer
             QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
         } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
             ++run.previews;
-            if (answers.preview) {
-                answers.preview(p);
+            if (!answers.preview || answers.preview(p)) {
+                QTimer::singleShot(0, p, [p] { p->reject(); });
             }
-            QTimer::singleShot(0, p, [p] { p->reject(); });
         } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
             run.offered = true;
             QTimer::singleShot(0, f, [f, file, &run] { run.written = file(f); });

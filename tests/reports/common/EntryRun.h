@@ -3,7 +3,7 @@
 // host the calculation library (HostProcess.h). Every modal window the run shows is answered
 // once, however often the poll finds it up:
 // 1. the condition dialog gets the caller's settings, then "ОК";
-// 2. a preview is handed to the caller to look at, then closed;
+// 2. a preview is handed to the caller to look at, then closed unless the caller answered it;
 // 3. the electronic-file dialog is handed to the caller outside the poll (so that the
 //    questions of a writer it starts are answered too); with no answer given it is declined;
 // 4. any other window goes to the caller;
@@ -34,11 +34,15 @@ bool FirstTime(QWidget* w);
 // Answers the electronic-file dialog and closes it; true when a file was written.
 using FileAnswer = std::function<bool(frame::TFormSelectProg*)>;
 
+// Looks at a preview; true: the runner closes it, false: the answer did something else with
+// it (a click on a cell, "Печать") and the preview closes or shows again on its own.
+using PreviewAnswer = std::function<bool(report::PreviewWindow*)>;
+
 struct EntryAnswers {
-    std::function<void(frame::TFormYslov*)> conditions;   // sets fields before "ОК"
-    std::function<void(report::PreviewWindow*)> preview;  // looks before it is closed
-    FileAnswer file;                                      // none: declined
-    std::function<void(QWidget*)> other;                  // any other modal window
+    std::function<void(frame::TFormYslov*)> conditions;  // sets fields before "ОК"
+    PreviewAnswer preview;                               // none: closed unread
+    FileAnswer file;                                     // none: declined
+    std::function<void(QWidget*)> other;                 // any other modal window
 };
 
 struct EntryRun {

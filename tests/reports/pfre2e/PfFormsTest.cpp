@@ -162,7 +162,10 @@ Shown runKey(const QString& key, const QStringList& names, bool regression = tru
         d->DateEditSost->setDate(QDate(2004, 7, 1));
         d->CheckBoxRegr->setChecked(regression);
     };
-    answers.preview = [&](report::PreviewWindow*) { shown.read(*RunReport(), names); };
+    answers.preview = [&](report::PreviewWindow*) {
+        shown.read(*RunReport(), names);
+        return true;
+    };
     const test::EntryRun run = test::RunEntry(
         [&] {
             const ReportKeyInfo* info = FindReportKey(key);

@@ -60,6 +60,7 @@ Shown runAll(test::CapturingForm<Form>& form, bool* fileOffered, QStringList* me
             shown.values[n] =
                 values.memos.contains(n) ? values.memos.value(n) : values.variables.value(n);
         }
+        return true;
     };
     PlanResult r;
     const test::EntryRun run = test::RunEntry([&] { r = RunReportPlan(form); }, answers);

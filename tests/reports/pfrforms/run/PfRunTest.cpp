@@ -49,6 +49,7 @@ QMap<QString, QString> runForm(PfForm which, const QStringList& names, PlanResul
             shown.insert(n, values.memos.value(n));
         }
         shown.insert(QStringLiteral("pages"), QString::number(values.pages));
+        return true;
     };
     const test::EntryRun run = test::RunEntry([&] { *result = RunReportPlan(form); }, answers);
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
