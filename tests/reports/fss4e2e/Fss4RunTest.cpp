@@ -30,8 +30,6 @@
 #include <unistd.h>
 
 using namespace melta;
-using test::FirstTime;
-using test::ModalAnswers;
 using test::RowFill;
 using test::ValueRows;
 
@@ -187,6 +185,13 @@ bool answerConditions(QWidget* w, bool onlyEnvd) {
     return true;
 }
 
+// Only the FSS dialog answered.
+test::EntryAnswers fssConditions(bool onlyEnvd) {
+    test::EntryAnswers answers;
+    answers.other = [onlyEnvd](QWidget* w) { answerConditions(w, onlyEnvd); };
+    return answers;
+}
+
 void runKey() {
     InstallPfrEntries();
     ReportProgramStart({QStringLiteral("FSS")}, RunReportEntry);
@@ -232,28 +237,26 @@ struct OwnPreviewRun {
 // `value` typed; every later showing is closed.
 OwnPreviewRun runWithOwnPreview(const QString& cell, const QString& value) {
     OwnPreviewRun run;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!FirstTime(w)) {
-            return;
+    test::EntryAnswers answers;
+    answers.preview = [&](report::PreviewWindow* p) {
+        run.shown << *p->report();
+        if (run.shown.size() > 1) {
+            return true;
         }
+        const report::ObjectRef ref = p->report()->find(cell);
+        QTimer::singleShot(0, p, [p, ref] { p->onObjectClick(ref); });
+        return false;
+    };
+    answers.other = [&](QWidget* w) {
         if (answerConditions(w, false)) {
             return;
         }
-        if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            run.shown << *p->report();
-            if (run.shown.size() == 1) {
-                const report::ObjectRef ref = p->report()->find(cell);
-                QTimer::singleShot(0, p, [p, ref] { p->onObjectClick(ref); });
-            } else {
-                QTimer::singleShot(0, p, [p] { p->reject(); });
-            }
-        } else if (auto* d = qobject_cast<TForm2*>(w)) {
+        if (auto* d = qobject_cast<TForm2*>(w)) {
             d->setValue(value);
             QTimer::singleShot(0, d, [d] { d->Button2->click(); });
         }
-    });
-    runKey();
-    run.messages = answers.messages();
+    };
+    run.messages = test::RunEntry(runKey, answers).messages;
     return run;
 }
 
@@ -293,13 +296,8 @@ TEST(Fss4Run, FiguresGoToTheViewerAndTypedValuesComeBack) {
     StartReportProgram(test::ProgramFolder());
     setViewerScript(QStringLiteral("edit Ras31 123\nedit Ras44 55,5\nclose\n"));
     {
-        ModalAnswers answers([](QWidget* w) {
-            if (FirstTime(w)) {
-                answerConditions(w, false);
-            }
-        });
-        runKey();
-        EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+        const test::EntryRun run = test::RunEntry(runKey, fssConditions(false));
+        EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     }
     ASSERT_GT(QFileInfo(programFile("ved.frp")).size(), 64000);
     expectValues(savedReport(),
@@ -329,13 +327,8 @@ TEST(Fss4Run, FiguresGoToTheViewerAndTypedValuesComeBack) {
     // The next run prints the typed values in their cells.
     setViewerScript(QStringLiteral("close\n"));
     {
-        ModalAnswers answers([](QWidget* w) {
-            if (FirstTime(w)) {
-                answerConditions(w, false);
-            }
-        });
-        runKey();
-        EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+        const test::EntryRun run = test::RunEntry(runKey, fssConditions(false));
+        EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     }
     expectValues(savedReport(), {{"Ras31", "123"}, {"Ras44", "55,5"}, {"NalGod", "8800"}});
 }
@@ -347,13 +340,8 @@ TEST(Fss4Run, SpecialRegimeFillsTablesSixAndFour) {
     MELTA_IN_PROGRAM_FOLDER([](const QString& f) { prepare(f, true, QString()); });
     StartReportProgram(test::ProgramFolder());
     setViewerScript(QStringLiteral("close\n"));
-    ModalAnswers answers([](QWidget* w) {
-        if (FirstTime(w)) {
-            answerConditions(w, true);
-        }
-    });
-    runKey();
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    const test::EntryRun run = test::RunEntry(runKey, fssConditions(true));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     expectValues(savedReport(), {{"NalGod", ""},
                                  {"NalKv", ""},
                                  {"Posob", ""},
@@ -416,19 +404,18 @@ TEST(Fss4Run, CancelInThePersonLoopShowsNoReport) {
             }
         }
     });
-    ModalAnswers answers([&](QWidget* w) {
-        if (!FirstTime(w)) {
-            return;
-        }
+    test::EntryAnswers answers;
+    answers.other = [&press](QWidget* w) {
         if (answerConditions(w, false)) {
             press.start();
-        } else if (qobject_cast<report::PreviewWindow*>(w)) {
-            previewShown = true;
-            QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
         }
-    });
-    runKey();
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    };
+    answers.preview = [&previewShown](report::PreviewWindow*) {
+        previewShown = true;
+        return true;
+    };
+    const test::EntryRun run = test::RunEntry(runKey, answers);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     EXPECT_FALSE(previewShown);
     EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
 }
@@ -441,26 +428,28 @@ TEST(Fss4Run, PrintFromTheOwnPreviewDropsTheHighlight) {
     QList<report::Bgr> fills;
     int printDialogs = 0;
     bool printFlagWhilePrinting = false;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!FirstTime(w) || answerConditions(w, false)) {
+    test::EntryAnswers answers;
+    answers.preview = [&fills](report::PreviewWindow* p) {
+        const report::PreparedReport* shown = p->report();
+        fills << shown->object(shown->find(QStringLiteral("Ras31")))->fill;
+        if (fills.size() > 1) {
+            return true;
+        }
+        QTimer::singleShot(0, p, [p] { p->onPrint(); });
+        return false;
+    };
+    answers.other = [&](QWidget* w) {
+        if (answerConditions(w, false)) {
             return;
         }
-        if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            const report::PreparedReport* shown = p->report();
-            fills << shown->object(shown->find(QStringLiteral("Ras31")))->fill;
-            if (fills.size() == 1) {
-                QTimer::singleShot(0, p, [p] { p->onPrint(); });
-            } else {
-                QTimer::singleShot(0, p, [p] { p->reject(); });
-            }
-        } else if (auto* other = qobject_cast<QDialog*>(w)) {
+        if (auto* other = qobject_cast<QDialog*>(w)) {
             ++printDialogs;
             printFlagWhilePrinting = bOtchPrint;
             QTimer::singleShot(0, other, [other] { other->reject(); });
         }
-    });
-    runKey();
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    };
+    const test::EntryRun run = test::RunEntry(runKey, answers);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     EXPECT_EQ(fills, (QList<report::Bgr>{report::kYellow, report::kNoColor}));
     EXPECT_EQ(printDialogs, 1);
     EXPECT_TRUE(printFlagWhilePrinting);
@@ -476,14 +465,17 @@ TEST(Fss4Run, MissingValueTableEndsTheReportAndFreesTheLibrary) {
     });
     StartReportProgram(test::ProgramFolder());
     bool previewShown = false;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!FirstTime(w) || answerConditions(w, false)) {
-            return;
+    test::EntryAnswers answers;
+    answers.preview = [&previewShown](report::PreviewWindow*) {
+        previewShown = true;
+        return true;
+    };
+    answers.other = [](QWidget* w) {
+        if (!answerConditions(w, false)) {
+            QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
         }
-        previewShown = qobject_cast<report::PreviewWindow*>(w) != nullptr;
-        QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
-    });
-    EXPECT_THROW(runKey(), std::exception);
+    };
+    EXPECT_THROW(test::RunEntry(runKey, answers), std::exception);
     EXPECT_FALSE(previewShown);
     EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
     EXPECT_FALSE(::SpisGoTo(1));
