@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/ConfirmationAnswer.h"
 #include "reports/common/EntryRun.h"
 #include "reports/common/KeptFile.h"
 #include "reports/common/TaxFile.h"
@@ -103,21 +104,11 @@ void declinedOverwriteKeepsTarget(const std::function<void()>& entry, Writer wri
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    QStringList questions;
-    QStringList messages;
-    const ui::MessageHandler previous = ui::setMessageHandler([&](const ui::Message& m) {
-        if (m.kind == ui::MessageKind::Confirmation) {
-            questions << m.text;
-            return ui::No;
-        }
-        messages << m.text;
-        return ui::Ok;
-    });
+    const test::ConfirmationAnswer no(ui::No);
     const test::EntryRun run = runEntry(entry, writer);
-    ui::setMessageHandler(previous);
     EXPECT_TRUE(run.offered);
     EXPECT_FALSE(run.written);
-    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(no.questions().size(), 1);
     EXPECT_EQ(ReadWhole(path), QByteArray("old"));
     EXPECT_EQ(QDir(TaxFileFolder()).entryList(QDir::Files),
               QStringList{QFileInfo(path).fileName()});

@@ -1,4 +1,5 @@
 #include "HostProcess.h"
+#include "reports/common/ConfirmationAnswer.h"
 #include "reports/common/EntryRun.h"
 #include "reports/common/TaxFile.h"
 #include "reports/frame/common/FrameFixture.h"
@@ -295,7 +296,7 @@ TEST(TaxFileBinding, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     StartReportProgram(test::ProgramFolder());
     RegisterTaxFileWriters();
-    const QString target = test::ProgramFolder() + QStringLiteral("/gni");
+    const QString target = test::TaxFileFolder();
     const QString name = test::TaxFileName();
     const QString path = target + QLatin1Char('/') + name;
     for (const bool agree : {false, true}) {
@@ -307,16 +308,9 @@ TEST(TaxFileBinding, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("old");
         }
-        QStringList questions;
-        QStringList messages;
-        const ui::MessageHandler previous = ui::setMessageHandler([&](const ui::Message& m) {
-            if (m.kind == ui::MessageKind::Confirmation) {
-                questions << m.text;
-                return agree ? ui::Yes : ui::No;
-            }
-            messages << m.text;
-            return ui::Ok;
-        });
+        const test::ConfirmationAnswer answer(agree ? ui::Yes : ui::No);
+        const QStringList& questions = answer.questions();
+        const QStringList& messages = answer.messages();
         FakeAvEsnForm form;
         QString written;
         runForm(
@@ -327,7 +321,6 @@ TEST(TaxFileBinding, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
                 return true;
             },
             &written);
-        ui::setMessageHandler(previous);
 
         ASSERT_EQ(questions.size(), 1);
         EXPECT_TRUE(questions[0].contains(name)) << questions[0].toStdString();
