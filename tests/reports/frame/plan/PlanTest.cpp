@@ -103,7 +103,6 @@ void startInFolder() {
     StartReportProgram(test::ProgramFolder());
 }
 
-// Once per window: the handler acts on a modal window the first time it sees it.
 int spisRows(QList<int>* live = nullptr) {
     TDModOtch module;
     module.ApTSpis.open();
