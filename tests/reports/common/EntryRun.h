@@ -2,11 +2,11 @@
 // Runs an entry of the report program the way its user would, for the end-to-end tests that
 // host the calculation library (HostProcess.h). Every modal window the run shows is answered
 // once, however often the poll finds it up:
-// 1. the condition dialog gets the caller's settings, then "ОК";
+// 1. the program's condition dialog gets the caller's settings, then "ОК";
 // 2. a preview is handed to the caller to look at, then closed unless the caller answered it;
 // 3. the electronic-file dialog is handed to the caller outside the poll (so that the
 //    questions of a writer it starts are answered too); with no answer given it is declined;
-// 4. any other window goes to the caller;
+// 4. any other window goes to the caller (the library's own dialogs among them);
 // message boxes are recorded by text and closed with their first button.
 // Left to callers: the program's start, the entry itself, and every check of what it made.
 
