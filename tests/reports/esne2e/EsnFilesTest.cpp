@@ -1,23 +1,21 @@
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/ConfirmationAnswer.h"
+#include "reports/common/EntryRun.h"
+#include "reports/common/KeptFile.h"
+#include "reports/common/TaxFile.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
-#include "platform/report/PreviewWindow.h"
-#include "platform/text/CodePage.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/xbase/Table.h"
 #include "reports/frame/PersonChoice.h"
 #include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportAvEsn.h"
 #include "reports/frame/ReportAvEsnN.h"
 #include "reports/frame/ReportEntries.h"
-#include "reports/frame/TDModOtch.h"
-#include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/TFormYslov.h"
 #include "reports/frame/VarOtch.h"
-#include "reports/taxfiles/TaxFileBinding.h"
 #include "reports/taxfiles/WriteFileAvEsn.h"
 #include "reports/taxfiles/WriteFileDeclEsn.h"
 #include "reports/taxfiles/WriteFileDeclPf.h"
@@ -26,15 +24,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTimer>
 
 using namespace melta;
-using test::ModalAnswers;
+using test::ExpectIndicatorCount;
+using test::OemLines;
+using test::ReadWhole;
+using test::TaxFileFolder;
+using test::TaxFilePath;
 
 namespace {
 
-using Writer = bool (*)(TaxFileContext&, const QString&);
+using Writer = test::TaxFileWriter;
 
 // One regular employee of the sample, ФЕДОРОВ: 30 000 a month from before the year, half of
 // 2004 closed, the organisation with the regression right.
@@ -52,111 +52,31 @@ int fedorovRow() {
     return static_cast<int>(surnames.indexOf(QStringLiteral("ФЕДОРОВ")));
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
-QString targetFolder() {
-    return test::ProgramFolder() + QStringLiteral("/gni");
-}
-
-QString targetFile() {
-    TDModOtch module;
-    module.ApTFirma.open();
-    xbase::Table& t = module.ApTFirma.table();
-    t.first();
-    return targetFolder() + QLatin1Char('/') +
-           GniFileName(t.asString(u"INN").trimmed(), sOtchGod, 1);
-}
-
-struct Run {
-    int conditionDialogs = 0;
-    bool offered = false;
-    bool written = false;
-};
-
 // Runs the entry for ФЕДОРОВ's card; the preview is closed and, in the electronic-file dialog,
 // the real writer writes the built form with the stamp clock fixed.
-Run runEntry(const std::function<void()>& entry, Writer writer) {
-    Run run;
+test::EntryRun runEntry(const std::function<void()>& entry, Writer writer) {
     const int row = fedorovRow();
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
-            return;
-        }
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
-            ++run.conditionDialogs;
-            d->RadioGroupFilSpis->setItemIndex(2);
-            d->RadioGroupFilSpis->RxDBLookComboSpis->setRow(row);
-            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
-        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            QTimer::singleShot(0, p, [p] { p->reject(); });
-        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
-            run.offered = true;
-            // Out of this handler, so that the writer's own questions are answered too.
-            QTimer::singleShot(0, f, [f, writer, &run] {
-                MessageBoxTaxFileUi ui;
-                TaxFileContext context;
-                if (RunContext(context, &ui)) {
-                    context.clock = [] { return QDateTime(QDate(2004, 7, 15), QTime(10, 30)); };
-                    run.written = writer(context, targetFolder() + QLatin1Char('\\'));
-                }
-                f->reject();
-            });
-        }
-    });
-    entry();
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    test::EntryAnswers answers;
+    answers.conditions = [row](frame::TFormYslov* d) {
+        d->RadioGroupFilSpis->setItemIndex(2);
+        d->RadioGroupFilSpis->RxDBLookComboSpis->setRow(row);
+    };
+    answers.file = test::WriteTaxFile(writer, QDateTime(QDate(2004, 7, 15), QTime(10, 30)));
+    const test::EntryRun run = test::RunEntry(entry, answers);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     return run;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The file against the kept one, byte for byte; a differing output is left beside the build
-// for a look.
 void expectGolden(const QString& path, const QString& golden) {
-    const QByteArray actual = readAll(path);
-    ASSERT_FALSE(actual.isEmpty()) << "no file " << path.toStdString();
-    const QByteArray expected =
-        readAll(QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/esne2e/") + golden);
-    if (actual != expected) {
-        const QString out = QDir::tempPath() + QStringLiteral("/esne2e-") + golden;
-        QFile file(out);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(actual);
-        }
-        ADD_FAILURE() << golden.toStdString() << " differs; the output is in " << out.toStdString();
-    }
-}
-
-// The indicator lines ("П<digits>:value") and the count the identification block gives.
-void expectIndicatorCount(const QString& path, int expected) {
-    static const QRegularExpression indicator(QStringLiteral("^П\\d{12}:"));
-    int lines = 0;
-    QString count;
-    for (const QString& line : text::fromOem(readAll(path)).split(QStringLiteral("\r\n"))) {
-        if (indicator.match(line).hasMatch()) {
-            ++lines;
-        } else if (line.startsWith(QStringLiteral("КолПокФОтч:"))) {
-            count = line.mid(11);
-        }
-    }
-    EXPECT_EQ(lines, expected);
-    EXPECT_EQ(count, QString::number(lines));
+    test::ExpectGolden(ReadWhole(path),
+                       QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/esne2e/") + golden);
 }
 
 // Figures of ФЕДОРОВ's half-year worked out by hand on the 2004 scale (base 180 000; budget
 // 28 000 + 15.8 % of 80 000; PFR 14 000 + 7.9 %; FSS 4 000 + 2.2 %; FFOMS 200 + 0.1 %; TFOMS
 // 3 400 + 1.9 %), which the kept files hold.
 void expectHandFigures(const QString& path) {
-    const QStringList lines = text::fromOem(readAll(path)).split(QStringLiteral("\r\n"));
+    const QStringList lines = OemLines(path);
     for (const char* line :
          {"П000020010003:180000", "П000020020003:40640", "П000020020004:5760", "П000020020005:280",
           "П000020020006:4920", "П000020030003:20320", "П000020060003:20320"}) {
@@ -166,41 +86,32 @@ void expectHandFigures(const QString& path) {
 
 void runToGolden(const std::function<void()>& entry, Writer writer, const QString& golden,
                  int indicators) {
-    const Run run = runEntry(entry, writer);
+    const test::EntryRun run = runEntry(entry, writer);
     EXPECT_EQ(run.conditionDialogs, 1) << "the conditions are asked once";
     ASSERT_TRUE(run.offered);
     ASSERT_TRUE(run.written);
-    expectGolden(targetFile(), golden);
-    expectIndicatorCount(targetFile(), indicators);
-    expectHandFigures(targetFile());
+    expectGolden(TaxFilePath(), golden);
+    ExpectIndicatorCount(OemLines(TaxFilePath()), indicators);
+    expectHandFigures(TaxFilePath());
 }
 
 // The writer declines to replace an existing file when the user says no, before composing it.
 void declinedOverwriteKeepsTarget(const std::function<void()>& entry, Writer writer) {
-    ASSERT_TRUE(QDir().mkpath(targetFolder()));
-    const QString path = targetFile();
+    ASSERT_TRUE(QDir().mkpath(TaxFileFolder()));
+    const QString path = TaxFilePath();
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    QStringList questions;
-    QStringList messages;
-    const ui::MessageHandler previous = ui::setMessageHandler([&](const ui::Message& m) {
-        if (m.kind == ui::MessageKind::Confirmation) {
-            questions << m.text;
-            return ui::No;
-        }
-        messages << m.text;
-        return ui::Ok;
-    });
-    const Run run = runEntry(entry, writer);
-    ui::setMessageHandler(previous);
+    const test::ConfirmationAnswer no(ui::No);
+    const test::EntryRun run = runEntry(entry, writer);
     EXPECT_TRUE(run.offered);
     EXPECT_FALSE(run.written);
-    EXPECT_EQ(questions.size(), 1);
-    EXPECT_EQ(readAll(path), QByteArray("old"));
-    EXPECT_EQ(QDir(targetFolder()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    EXPECT_EQ(no.questions().size(), 1);
+    EXPECT_EQ(ReadWhole(path), QByteArray("old"));
+    EXPECT_EQ(QDir(TaxFileFolder()).entryList(QDir::Files),
+              QStringList{QFileInfo(path).fileName()});
 }
 
 void startProgramWithoutTelephones() {
@@ -254,11 +165,11 @@ TEST(EsnFiles, DeclinedOverwriteLeavesTheTargetUntouched) {
 TEST(EsnFiles, AdvanceFileWithoutServiceTelephones) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     startProgramWithoutTelephones();
-    ASSERT_TRUE(QDir().mkpath(targetFolder()));
+    ASSERT_TRUE(QDir().mkpath(TaxFileFolder()));
     const auto run = runEntry(avEsn, &WriteFileAvEsn);
     ASSERT_TRUE(run.offered);
     ASSERT_TRUE(run.written);
-    const QStringList lines = text::fromOem(readAll(targetFile())).split(QStringLiteral("\r\n"));
+    const QStringList lines = OemLines(TaxFilePath());
     EXPECT_TRUE(lines.contains(QStringLiteral("ТелДомРук:")));
     EXPECT_TRUE(lines.contains(QStringLiteral("ТелДомБух:")));
 }
@@ -268,7 +179,7 @@ TEST(PfrFiles, DeclarationAsksConditionsOnce) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     startProgram();
     InstallPfrEntries();
-    ASSERT_TRUE(QDir().mkpath(targetFolder()));
+    ASSERT_TRUE(QDir().mkpath(TaxFileFolder()));
     const auto run = runEntry(RunDeclPf, &WriteFileDeclPf);
     EXPECT_EQ(run.conditionDialogs, 1);
     EXPECT_TRUE(run.offered);

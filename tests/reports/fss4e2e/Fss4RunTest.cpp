@@ -3,6 +3,7 @@
 // built Viewrep and back through Work\FSS4.dbf, both own previews and "Отмена" in the loop.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "calclib/Ml04_Dll.h"
@@ -29,7 +30,6 @@
 #include <unistd.h>
 
 using namespace melta;
-using test::ModalAnswers;
 using test::RowFill;
 using test::ValueRows;
 
@@ -169,14 +169,6 @@ QString programFile(const char* name) {
     return test::ProgramFolder() + QLatin1Char('/') + QString::fromLatin1(name);
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
 // The FSS dialog: the marked cards, months 1..6, the organisation "Другое" or
 // "Только ЕНВД или УСН".
 bool answerConditions(QWidget* w, bool onlyEnvd) {
@@ -191,6 +183,13 @@ bool answerConditions(QWidget* w, bool onlyEnvd) {
     auto* ok = w->findChild<QPushButton*>(QStringLiteral("ButtonOK"));
     QTimer::singleShot(0, ok, [ok] { ok->click(); });
     return true;
+}
+
+// Only the FSS dialog answered.
+test::EntryAnswers fssConditions(bool onlyEnvd) {
+    test::EntryAnswers answers;
+    answers.other = [onlyEnvd](QWidget* w) { answerConditions(w, onlyEnvd); };
+    return answers;
 }
 
 void runKey() {
@@ -238,28 +237,26 @@ struct OwnPreviewRun {
 // `value` typed; every later showing is closed.
 OwnPreviewRun runWithOwnPreview(const QString& cell, const QString& value) {
     OwnPreviewRun run;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
-            return;
+    test::EntryAnswers answers;
+    answers.preview = [&](report::PreviewWindow* p) {
+        run.shown << *p->report();
+        if (run.shown.size() > 1) {
+            return true;
         }
+        const report::ObjectRef ref = p->report()->find(cell);
+        QTimer::singleShot(0, p, [p, ref] { p->onObjectClick(ref); });
+        return false;
+    };
+    answers.other = [&](QWidget* w) {
         if (answerConditions(w, false)) {
             return;
         }
-        if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            run.shown << *p->report();
-            if (run.shown.size() == 1) {
-                const report::ObjectRef ref = p->report()->find(cell);
-                QTimer::singleShot(0, p, [p, ref] { p->onObjectClick(ref); });
-            } else {
-                QTimer::singleShot(0, p, [p] { p->reject(); });
-            }
-        } else if (auto* d = qobject_cast<TForm2*>(w)) {
+        if (auto* d = qobject_cast<TForm2*>(w)) {
             d->setValue(value);
             QTimer::singleShot(0, d, [d] { d->Button2->click(); });
         }
-    });
-    runKey();
-    run.messages = answers.messages();
+    };
+    run.messages = test::RunEntry(runKey, answers).messages;
     return run;
 }
 
@@ -299,13 +296,8 @@ TEST(Fss4Run, FiguresGoToTheViewerAndTypedValuesComeBack) {
     StartReportProgram(test::ProgramFolder());
     setViewerScript(QStringLiteral("edit Ras31 123\nedit Ras44 55,5\nclose\n"));
     {
-        ModalAnswers answers([](QWidget* w) {
-            if (firstTime(w)) {
-                answerConditions(w, false);
-            }
-        });
-        runKey();
-        EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+        const test::EntryRun run = test::RunEntry(runKey, fssConditions(false));
+        EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     }
     ASSERT_GT(QFileInfo(programFile("ved.frp")).size(), 64000);
     expectValues(savedReport(),
@@ -335,13 +327,8 @@ TEST(Fss4Run, FiguresGoToTheViewerAndTypedValuesComeBack) {
     // The next run prints the typed values in their cells.
     setViewerScript(QStringLiteral("close\n"));
     {
-        ModalAnswers answers([](QWidget* w) {
-            if (firstTime(w)) {
-                answerConditions(w, false);
-            }
-        });
-        runKey();
-        EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+        const test::EntryRun run = test::RunEntry(runKey, fssConditions(false));
+        EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     }
     expectValues(savedReport(), {{"Ras31", "123"}, {"Ras44", "55,5"}, {"NalGod", "8800"}});
 }
@@ -353,13 +340,8 @@ TEST(Fss4Run, SpecialRegimeFillsTablesSixAndFour) {
     MELTA_IN_PROGRAM_FOLDER([](const QString& f) { prepare(f, true, QString()); });
     StartReportProgram(test::ProgramFolder());
     setViewerScript(QStringLiteral("close\n"));
-    ModalAnswers answers([](QWidget* w) {
-        if (firstTime(w)) {
-            answerConditions(w, true);
-        }
-    });
-    runKey();
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    const test::EntryRun run = test::RunEntry(runKey, fssConditions(true));
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     expectValues(savedReport(), {{"NalGod", ""},
                                  {"NalKv", ""},
                                  {"Posob", ""},
@@ -422,19 +404,18 @@ TEST(Fss4Run, CancelInThePersonLoopShowsNoReport) {
             }
         }
     });
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
-            return;
-        }
+    test::EntryAnswers answers;
+    answers.other = [&press](QWidget* w) {
         if (answerConditions(w, false)) {
             press.start();
-        } else if (qobject_cast<report::PreviewWindow*>(w)) {
-            previewShown = true;
-            QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
         }
-    });
-    runKey();
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    };
+    answers.preview = [&previewShown](report::PreviewWindow*) {
+        previewShown = true;
+        return true;
+    };
+    const test::EntryRun run = test::RunEntry(runKey, answers);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     EXPECT_FALSE(previewShown);
     EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
 }
@@ -447,26 +428,28 @@ TEST(Fss4Run, PrintFromTheOwnPreviewDropsTheHighlight) {
     QList<report::Bgr> fills;
     int printDialogs = 0;
     bool printFlagWhilePrinting = false;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w) || answerConditions(w, false)) {
+    test::EntryAnswers answers;
+    answers.preview = [&fills](report::PreviewWindow* p) {
+        const report::PreparedReport* shown = p->report();
+        fills << shown->object(shown->find(QStringLiteral("Ras31")))->fill;
+        if (fills.size() > 1) {
+            return true;
+        }
+        QTimer::singleShot(0, p, [p] { p->onPrint(); });
+        return false;
+    };
+    answers.other = [&](QWidget* w) {
+        if (answerConditions(w, false)) {
             return;
         }
-        if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            const report::PreparedReport* shown = p->report();
-            fills << shown->object(shown->find(QStringLiteral("Ras31")))->fill;
-            if (fills.size() == 1) {
-                QTimer::singleShot(0, p, [p] { p->onPrint(); });
-            } else {
-                QTimer::singleShot(0, p, [p] { p->reject(); });
-            }
-        } else if (auto* other = qobject_cast<QDialog*>(w)) {
+        if (auto* other = qobject_cast<QDialog*>(w)) {
             ++printDialogs;
             printFlagWhilePrinting = bOtchPrint;
             QTimer::singleShot(0, other, [other] { other->reject(); });
         }
-    });
-    runKey();
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    };
+    const test::EntryRun run = test::RunEntry(runKey, answers);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     EXPECT_EQ(fills, (QList<report::Bgr>{report::kYellow, report::kNoColor}));
     EXPECT_EQ(printDialogs, 1);
     EXPECT_TRUE(printFlagWhilePrinting);
@@ -482,14 +465,17 @@ TEST(Fss4Run, MissingValueTableEndsTheReportAndFreesTheLibrary) {
     });
     StartReportProgram(test::ProgramFolder());
     bool previewShown = false;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w) || answerConditions(w, false)) {
-            return;
+    test::EntryAnswers answers;
+    answers.preview = [&previewShown](report::PreviewWindow*) {
+        previewShown = true;
+        return true;
+    };
+    answers.other = [](QWidget* w) {
+        if (!answerConditions(w, false)) {
+            QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
         }
-        previewShown = qobject_cast<report::PreviewWindow*>(w) != nullptr;
-        QTimer::singleShot(0, w, [w] { static_cast<QDialog*>(w)->reject(); });
-    });
-    EXPECT_THROW(runKey(), std::exception);
+    };
+    EXPECT_THROW(test::RunEntry(runKey, answers), std::exception);
     EXPECT_FALSE(previewShown);
     EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
     EXPECT_FALSE(::SpisGoTo(1));

@@ -38,6 +38,8 @@
 // A's share of the insurance part on "ВМЕН" pay: 2 100 x 5 000 / 15 000 = 700 a month.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
+#include "reports/common/ShownValues.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
@@ -59,10 +61,8 @@
 
 #include <QCheckBox>
 #include <QSpinBox>
-#include <QTimer>
 
 using namespace melta;
-using test::ModalAnswers;
 using test::RowFill;
 
 namespace {
@@ -144,18 +144,7 @@ void prepareFolder(const QString& folder) {
     }
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
-struct Shown {
-    QMap<QString, QString> variables;  // as the builder left them for the file writers
-    QMap<QString, QString> memos;      // the same names on the prepared pages
-    int pages = 0;
+struct Shown : test::ShownValues {
     int previews = 0;
     QStringList messages;
 };
@@ -166,35 +155,28 @@ Shown runKey(const QString& key, const QStringList& names, bool regression = tru
     StartReportProgram(test::ProgramFolder());
     InstallPfrEntries();
     Shown shown;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
-            return;
-        }
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
-            d->RadioGroupFilSpis->setItemIndex(3);
-            d->SpinEditNSpr->setValue(2);
-            d->DateEditSost->setDate(QDate(2004, 7, 1));
-            d->CheckBoxRegr->setChecked(regression);
-            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
-        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            ++shown.previews;
-            report::Report* r = RunReport();
-            for (const QString& n : names) {
-                shown.variables.insert(n, r->variables().text(n));
-                shown.memos.insert(n, r->prepared().value(n));
+    test::EntryAnswers answers;
+    answers.conditions = [regression](frame::TFormYslov* d) {
+        d->RadioGroupFilSpis->setItemIndex(3);
+        d->SpinEditNSpr->setValue(2);
+        d->DateEditSost->setDate(QDate(2004, 7, 1));
+        d->CheckBoxRegr->setChecked(regression);
+    };
+    answers.preview = [&](report::PreviewWindow*) {
+        shown.read(*RunReport(), names);
+        return true;
+    };
+    const test::EntryRun run = test::RunEntry(
+        [&] {
+            const ReportKeyInfo* info = FindReportKey(key);
+            EXPECT_NE(info, nullptr);
+            if (info != nullptr) {
+                RunReportEntry(*info, 0);
             }
-            shown.pages = r->prepared().pageCount();
-            QTimer::singleShot(0, p, [p] { p->reject(); });
-        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
-            QTimer::singleShot(0, f, [f] { f->reject(); });
-        }
-    });
-    const ReportKeyInfo* info = FindReportKey(key);
-    EXPECT_NE(info, nullptr);
-    if (info != nullptr) {
-        RunReportEntry(*info, 0);
-    }
-    shown.messages = answers.messages();
+        },
+        answers);
+    shown.previews = run.previews;
+    shown.messages = run.messages;
     return shown;
 }
 

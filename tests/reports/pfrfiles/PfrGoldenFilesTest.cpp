@@ -3,21 +3,21 @@
 // compared byte for byte with the files kept beside this test.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
+#include "reports/common/KeptFile.h"
+#include "reports/common/TaxFile.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
 #include "platform/ini/IniFile.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/LookupCombo.h"
-#include "platform/xbase/Table.h"
 #include "reports/frame/GniWriters.h"
 #include "reports/frame/PersonChoice.h"
 #include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportAvPf.h"
 #include "reports/frame/ReportEntries.h"
-#include "reports/frame/TDModOtch.h"
 #include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/TFormYslov.h"
 #include "reports/frame/VarOtch.h"
@@ -29,16 +29,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSpinBox>
-#include <QTimer>
 
 using namespace melta;
-using test::ModalAnswers;
+using test::ExpectIndicatorCount;
+using test::OemLines;
+using test::ReadWhole;
+using test::TaxFilePath;
 
 namespace {
 
-using Writer = bool (*)(TaxFileContext&, const QString&);
+using Writer = test::TaxFileWriter;
 
 // Persons of each pension age group on a flat monthly salary: ИВАНОВ (born 1948, group 52)
 // 42 000, НИКИТИН (1956, group 53) 55 000 and ФЕДОРОВ (1967, group 67) 30 000 the whole year;
@@ -77,120 +78,30 @@ void prepareFolder(const QString& folder) {
     }
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
-QString targetFolder() {
-    return test::ProgramFolder() + QStringLiteral("/gni");
-}
-
-QString firmaInn() {
-    TDModOtch module;
-    module.ApTFirma.open();
-    xbase::Table& t = module.ApTFirma.table();
-    t.first();
-    return t.asString(u"INN").trimmed();
-}
-
-QString targetFile() {
-    return targetFolder() + QLatin1Char('/') + GniFileName(firmaInn(), sOtchGod, 1);
-}
-
-struct EntryRun {
-    int conditionDialogs = 0;
-    bool offered = false;
-    bool written = false;
-    QStringList messages;
-};
-
 // Runs the entry over the marked cards, months 1 to lastMonth, compiled on 15.10.2004; the
-// preview is closed and the electronic-file dialog is handed to act.
-EntryRun runEntry(const std::function<void()>& entry, int lastMonth,
-                  const std::function<bool(frame::TFormSelectProg*)>& act) {
-    EntryRun run;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
-            return;
-        }
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
-            ++run.conditionDialogs;
-            d->RadioGroupFilSpis->setItemIndex(0);
-            d->SpinEditMes1->setValue(1);
-            d->SpinEditMes2->setValue(lastMonth);
-            d->DateEditSost->setDate(QDate(2004, 10, 15));
-            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
-        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            QTimer::singleShot(0, p, [p] { p->reject(); });
-        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
-            run.offered = true;
-            // Out of this handler, so that the writer's own questions are answered too.
-            QTimer::singleShot(0, f, [f, act, &run] {
-                run.written = act(f);
-                f->reject();
-            });
-        }
-    });
-    entry();
-    run.messages = answers.messages();
-    return run;
+// preview is closed and the electronic-file dialog is answered by file.
+test::EntryRun runEntry(const std::function<void()>& entry, int lastMonth,
+                        const test::FileAnswer& file) {
+    test::EntryAnswers answers;
+    answers.conditions = [lastMonth](frame::TFormYslov* d) {
+        d->RadioGroupFilSpis->setItemIndex(0);
+        d->SpinEditMes1->setValue(1);
+        d->SpinEditMes2->setValue(lastMonth);
+        d->DateEditSost->setDate(QDate(2004, 10, 15));
+    };
+    answers.file = file;
+    return test::RunEntry(entry, answers);
 }
 
 // The real writer with the stamp clock fixed, into the target folder.
-std::function<bool(frame::TFormSelectProg*)> writeWith(Writer writer) {
-    return [writer](frame::TFormSelectProg*) {
-        MessageBoxTaxFileUi ui;
-        TaxFileContext context;
-        if (!RunContext(context, &ui)) {
-            return false;
-        }
-        context.clock = [] { return QDateTime(QDate(2004, 10, 15), QTime(9, 5, 7)); };
-        return writer(context, targetFolder() + QLatin1Char('\\'));
-    };
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+test::FileAnswer writeWith(Writer writer) {
+    return test::WriteTaxFile(writer, QDateTime(QDate(2004, 10, 15), QTime(9, 5, 7)));
 }
 
 // The bytes against the kept file; a differing output is left in the temporary folder.
 void expectGolden(const QByteArray& actual, const QString& golden) {
-    ASSERT_FALSE(actual.isEmpty()) << "no output for " << golden.toStdString();
-    const QByteArray expected =
-        readAll(QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/pfrfiles/") + golden);
-    if (actual != expected) {
-        const QString out = QDir::tempPath() + QStringLiteral("/pfrfiles-") + golden;
-        QFile file(out);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(actual);
-        }
-        ADD_FAILURE() << golden.toStdString() << " differs; the output is in " << out.toStdString();
-    }
-}
-
-QStringList oemLines(const QString& path) {
-    return text::fromOem(readAll(path)).split(QStringLiteral("\r\n"));
-}
-
-// The indicator lines ("П<12 digits>:value") and the count the identification block gives.
-void expectIndicatorCount(const QStringList& lines, int expected) {
-    static const QRegularExpression indicator(QStringLiteral("^П\\d{12}:"));
-    int count = 0;
-    QString stated;
-    for (const QString& line : lines) {
-        if (indicator.match(line).hasMatch()) {
-            ++count;
-        } else if (line.startsWith(QStringLiteral("КолПокФОтч:"))) {
-            stated = line.mid(11);
-        }
-    }
-    EXPECT_EQ(count, expected);
-    EXPECT_EQ(stated, QString::number(count));
+    test::ExpectGolden(actual,
+                       QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/pfrfiles/") + golden);
 }
 
 // Lines of the file that must stand in it as they are.
@@ -228,8 +139,9 @@ struct Typed {
 // the kept ones.
 void ogniToGolden(const std::function<void()>& entry, int lastMonth, const QString& code,
                   std::initializer_list<Typed> typed) {
-    const EntryRun run = runEntry(entry, lastMonth, [](frame::TFormSelectProg* f) {
+    const test::EntryRun run = runEntry(entry, lastMonth, [](frame::TFormSelectProg* f) {
         f->OgniClick();
+        f->reject();
         return true;
     });
     ASSERT_TRUE(run.offered);
@@ -241,7 +153,7 @@ void ogniToGolden(const std::function<void()>& entry, int lastMonth, const QStri
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("O*")}, QDir::Files).isEmpty())
         << "the exchange file is deleted";
     const QString path = folder + QLatin1Char('/') + code + QStringLiteral(".itf");
-    QString text = text::fromAnsi(readAll(path));
+    QString text = text::fromAnsi(ReadWhole(path));
     const QString date = QStringLiteral("DateCalc=") + FileStampTime.toString("dd.MM.yyyy");
     const QString time = QStringLiteral("TimeCalc=") + FileStampTime.toString("hh:mm:ss");
     ASSERT_TRUE(text.contains(QStringLiteral("\r\n") + date + QStringLiteral("\r\n")))
@@ -273,13 +185,13 @@ void ogniToGolden(const std::function<void()>& entry, int lastMonth, const QStri
 TEST(PfrGoldenFiles, AdvancePaymentsFile) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     startProgram();
-    const EntryRun run = runEntry(avPf, kAdvanceMonths, writeWith(&WriteFileAvPf));
+    const test::EntryRun run = runEntry(avPf, kAdvanceMonths, writeWith(&WriteFileAvPf));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     ASSERT_TRUE(run.offered);
     ASSERT_TRUE(run.written);
-    expectGolden(readAll(targetFile()), QStringLiteral("avpf.txt"));
-    const QStringList lines = oemLines(targetFile());
-    expectIndicatorCount(lines, 379);
+    expectGolden(ReadWhole(TaxFilePath()), QStringLiteral("avpf.txt"));
+    const QStringList lines = OemLines(TaxFilePath());
+    ExpectIndicatorCount(lines, 379);
     // Nine months on the 2004 scale (insurance part 14 % to 100 000, 14 000 + 7.9 % to
     // 300 000, 29 800 + 3.95 % to 600 000; group 53 12 / 2 %, 12 000 + 6.7 % / 2 000 + 1.2 %,
     // 25 400 + 3.35 % / 4 400 + 0.6 %; group 67 8 / 6 %, 8 000 + 4.5 % / 6 000 + 3.4 %,
@@ -306,14 +218,14 @@ TEST(PfrGoldenFiles, AdvancePaymentsFile) {
 TEST(PfrGoldenFiles, DeclarationFile) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     startProgram();
-    const EntryRun run = runEntry(RunDeclPf, kYearMonths, writeWith(&WriteFileDeclPf));
+    const test::EntryRun run = runEntry(RunDeclPf, kYearMonths, writeWith(&WriteFileDeclPf));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     EXPECT_EQ(run.conditionDialogs, 1);
     ASSERT_TRUE(run.offered);
     ASSERT_TRUE(run.written);
-    expectGolden(readAll(targetFile()), QStringLiteral("declpf.txt"));
-    const QStringList lines = oemLines(targetFile());
-    expectIndicatorCount(lines, 380);
+    expectGolden(ReadWhole(TaxFilePath()), QStringLiteral("declpf.txt"));
+    const QStringList lines = OemLines(TaxFilePath());
+    ExpectIndicatorCount(lines, 380);
     // The year on the same scale: ИВАНОВ 504 000: 29 800 + 3.95 % of 204 000 = 37 858;
     // НИКИТИН 660 000, past 600 000: 25 400 + 10 050 = 35 450, funded 4 400 + 1 800 = 6 200;
     // ФЕДОРОВ 360 000: 17 000 + 2.25 % of 60 000 = 18 350, funded 12 800 + 1 020 = 13 820;

@@ -1,8 +1,10 @@
 #include "HostProcess.h"
+#include "reports/common/ConfirmationAnswer.h"
+#include "reports/common/EntryRun.h"
+#include "reports/common/TaxFile.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
@@ -89,22 +91,6 @@ void prepareFolder(const QString& folder) {
     test::CreateValueTables(folder);
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
-QString firmaInn() {
-    TDModOtch module;
-    module.ApTFirma.open();
-    xbase::Table& t = module.ApTFirma.table();
-    t.first();
-    return t.asString(u"INN").trimmed();
-}
-
 // The file's lines as text, CR LF ends, code page 866.
 QStringList fileLines(const QString& path) {
     QFile file(path);
@@ -119,26 +105,33 @@ bool hasLine(const QStringList& lines, const QString& line) {
     return lines.contains(line);
 }
 
-// Answers the conditions and the preview, and lets act handle the electronic-file dialog.
-ModalAnswers answerRun(const std::function<void(frame::TFormSelectProg*)>& act, bool* offered,
-                       QString* written) {
-    return ModalAnswers([=](QWidget* w) {
-        if (!firstTime(w)) {
-            return;
-        }
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
-            d->RadioGroupFilSpis->setItemIndex(3);
-            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
-        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            QTimer::singleShot(0, p, [p] { p->reject(); });
-        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
-            *offered = true;
-            QTimer::singleShot(0, f, [f, act] { act(f); });
-        } else if (auto* c = qobject_cast<frame::TCloseMesForm*>(w)) {
+// The folder chosen in the electronic-file dialog, then "ОК".
+void chooseFolderAndWrite(frame::TFormSelectProg* f, const QString& target) {
+    ASSERT_TRUE(f->FolderChosen(target));
+    f->ButtonOKClick();
+}
+
+// Runs the form for all persons; the preview is closed, the electronic-file dialog handed to
+// file and the text of the closing message kept in written.
+test::EntryRun runForm(ReportForm& form, const test::FileAnswer& file, QString* written,
+                       PlanResult* result = nullptr) {
+    test::EntryAnswers answers;
+    answers.conditions = [](frame::TFormYslov* d) { d->RadioGroupFilSpis->setItemIndex(3); };
+    answers.file = file;
+    answers.other = [written](QWidget* w) {
+        if (auto* c = qobject_cast<frame::TCloseMesForm*>(w)) {
             *written = c->LabMessage->text();
             QTimer::singleShot(0, c, [c] { c->reject(); });
         }
-    });
+    };
+    return test::RunEntry(
+        [&] {
+            const PlanResult r = RunReportPlan(form);
+            if (result != nullptr) {
+                *result = r;
+            }
+        },
+        answers);
 }
 
 }  // namespace
@@ -147,21 +140,21 @@ TEST(TaxFileBinding, AdvanceEsnFileGoesToTheChosenFolderWithTheReportFigures) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     StartReportProgram(test::ProgramFolder());
     RegisterTaxFileWriters();
-    const QString target = test::ProgramFolder() + QStringLiteral("/gni");
+    const QString target = test::TaxFileFolder();
     FakeAvEsnForm form;
-    bool offered = false;
     QString written;
-    ModalAnswers answers = answerRun(
+    PlanResult r;
+    const test::EntryRun run = runForm(
+        form,
         [&](frame::TFormSelectProg* f) {
-            ASSERT_TRUE(f->FolderChosen(target));
-            f->ButtonOKClick();
+            chooseFolderAndWrite(f, target);
+            return true;
         },
-        &offered, &written);
-    const PlanResult r = RunReportPlan(form);
-    ASSERT_TRUE(offered);
+        &written, &r);
+    ASSERT_TRUE(run.offered);
     EXPECT_FALSE(r.failed);
 
-    const QString name = GniFileName(firmaInn(), sOtchGod, 1);
+    const QString name = test::TaxFileName();
     const QString path = target + QLatin1Char('/') + name;
     const QStringList lines = fileLines(path);
     EXPECT_TRUE(hasLine(lines, QStringLiteral("П000020010004:1500")))
@@ -174,7 +167,7 @@ TEST(TaxFileBinding, AdvanceEsnFileGoesToTheChosenFolderWithTheReportFigures) {
     EXPECT_TRUE(FileStampTime.isValid());
     EXPECT_FALSE(sVersOtch.isEmpty());
     EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{name});
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
 }
 
 TEST(TaxFileBinding, AFormNotBuiltInThisRunOffersNothing) {
@@ -182,20 +175,19 @@ TEST(TaxFileBinding, AFormNotBuiltInThisRunOffersNothing) {
     StartReportProgram(test::ProgramFolder());
     RegisterTaxFileWriters();
     FakeAvEsnForm form(EditableForm::None);
-    bool offered = false;
     QString written;
-    ModalAnswers answers =
-        answerRun([](frame::TFormSelectProg* f) { f->reject(); }, &offered, &written);
-    RunReportPlan(form);
-    EXPECT_FALSE(offered);
+    const test::EntryRun run = runForm(form, test::DeclineFile(), &written);
+    EXPECT_FALSE(run.offered);
     EXPECT_TRUE(WritersOfBuiltForms().isEmpty());
 
     // Outside a run the writers have no report to read: nothing is written.
-    const QString target = test::ProgramFolder() + QStringLiteral("/gni/");
+    ModalAnswers after;
+    const QString target = test::TaxFileFolder() + QLatin1Char('/');
     EXPECT_FALSE(TaxFileWriters().WriteFileAvEsn(target));
     EXPECT_FALSE(TaxFileWriters().WriteFileDeclPf(target));
     EXPECT_FALSE(QDir(target).exists());
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    EXPECT_TRUE(after.messages().isEmpty()) << after.messages().join('|').toStdString();
 }
 
 TEST(TaxFileBinding, OgniItemLeavesOnlyTheDescriptionFile) {
@@ -203,12 +195,15 @@ TEST(TaxFileBinding, OgniItemLeavesOnlyTheDescriptionFile) {
     StartReportProgram(test::ProgramFolder());
     RegisterTaxFileWriters();
     FakeAvEsnForm form;
-    bool offered = false;
     QString written;
-    ModalAnswers answers =
-        answerRun([](frame::TFormSelectProg* f) { f->OgniClick(); }, &offered, &written);
-    RunReportPlan(form);
-    ASSERT_TRUE(offered);
+    const test::EntryRun run = runForm(
+        form,
+        [](frame::TFormSelectProg* f) {
+            f->OgniClick();
+            return true;
+        },
+        &written);
+    ASSERT_TRUE(run.offered);
     const QDir work(test::ProgramFolder() + QStringLiteral("/TMP"));
     EXPECT_EQ(work.entryList(QDir::Files), QStringList{QStringLiteral("1151050.itf")});
     QFile itf(work.filePath(QStringLiteral("1151050.itf")));
@@ -216,7 +211,7 @@ TEST(TaxFileBinding, OgniItemLeavesOnlyTheDescriptionFile) {
     const QStringList lines = text::fromAnsi(itf.readAll()).split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines.contains(QStringLiteral("П000020010004=1500")))
         << lines.mid(0, 12).join('|').toStdString();
-    EXPECT_EQ(answers.messages(),
+    EXPECT_EQ(run.messages,
               QStringList{QStringLiteral("Файл для приема в программу ОГНИ сформирован.")});
 }
 
@@ -301,8 +296,8 @@ TEST(TaxFileBinding, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     StartReportProgram(test::ProgramFolder());
     RegisterTaxFileWriters();
-    const QString target = test::ProgramFolder() + QStringLiteral("/gni");
-    const QString name = GniFileName(firmaInn(), sOtchGod, 1);
+    const QString target = test::TaxFileFolder();
+    const QString name = test::TaxFileName();
     const QString path = target + QLatin1Char('/') + name;
     for (const bool agree : {false, true}) {
         SCOPED_TRACE(agree ? "agreed" : "declined");
@@ -313,27 +308,19 @@ TEST(TaxFileBinding, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("old");
         }
-        QStringList questions;
-        QStringList messages;
-        const ui::MessageHandler previous = ui::setMessageHandler([&](const ui::Message& m) {
-            if (m.kind == ui::MessageKind::Confirmation) {
-                questions << m.text;
-                return agree ? ui::Yes : ui::No;
-            }
-            messages << m.text;
-            return ui::Ok;
-        });
+        const test::ConfirmationAnswer answer(agree ? ui::Yes : ui::No);
+        const QStringList& questions = answer.questions();
+        const QStringList& messages = answer.messages();
         FakeAvEsnForm form;
-        bool offered = false;
         QString written;
-        ModalAnswers answers = answerRun(
+        runForm(
+            form,
             [&](frame::TFormSelectProg* f) {
                 f->FolderChosen(target);
                 f->ButtonOKClick();
+                return true;
             },
-            &offered, &written);
-        RunReportPlan(form);
-        ui::setMessageHandler(previous);
+            &written);
 
         ASSERT_EQ(questions.size(), 1);
         EXPECT_TRUE(questions[0].contains(name)) << questions[0].toStdString();

@@ -1,5 +1,8 @@
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/CapturingForm.h"
+#include "reports/common/EntryRun.h"
+#include "reports/common/ShownValues.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "platform/report/PreparedReport.h"
@@ -17,10 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 using namespace melta;
-using test::ModalAnswers;
 
 namespace {
 
@@ -28,26 +28,6 @@ void prepareFolder(const QString& folder) {
     test::CreateValueTables(folder);
     test::SetIniKey(folder, QStringLiteral("iLastMes"), QStringLiteral("6"));
 }
-
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
-// The form, keeping the report it fills.
-template <class Form>
-class Capturing : public Form {
-public:
-    using Form::Form;
-    void writeVariables(report::Report& r) override {
-        report = &r;
-        Form::writeVariables(r);
-    }
-    report::Report* report = nullptr;
-};
 
 struct Shown {
     int pages = 0;
@@ -57,37 +37,37 @@ struct Shown {
 // Runs the form over all persons (row -1) or the card of one row of the person box; the
 // preview is looked at and closed, the file declined.
 template <class Form>
-Shown runAll(Capturing<Form>& form, bool* fileOffered, QStringList* messages, int row = -1) {
+Shown runAll(test::CapturingForm<Form>& form, bool* fileOffered, QStringList* messages,
+             int row = -1) {
     Shown shown;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
-            return;
+    test::EntryAnswers answers;
+    answers.conditions = [row](frame::TFormYslov* d) {
+        d->RadioGroupFilSpis->setItemIndex(row < 0 ? 3 : 2);
+        if (row >= 0) {
+            d->RadioGroupFilSpis->RxDBLookComboSpis->setRow(row);
         }
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
-            d->RadioGroupFilSpis->setItemIndex(row < 0 ? 3 : 2);
-            if (row >= 0) {
-                d->RadioGroupFilSpis->RxDBLookComboSpis->setRow(row);
-            }
-            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
-        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            const report::PreparedReport& prepared = form.report->prepared();
-            shown.pages = prepared.pageCount();
-            for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6", "a11", "a21", "a26", "b26",
-                                     "a28", "fb115", "base311", "mes3"}) {
-                const QString n = QString::fromLatin1(name);
-                shown.values[n] = prepared.find(n).page >= 0 ? prepared.value(n)
-                                                             : form.report->variables().text(n);
-            }
-            QTimer::singleShot(0, p, [p] { p->reject(); });
-        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
-            *fileOffered = true;
-            QTimer::singleShot(0, f, [f] { f->reject(); });
+    };
+    answers.preview = [&](report::PreviewWindow*) {
+        QStringList names;
+        for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6", "a11", "a21", "a26", "b26",
+                                 "a28", "fb115", "base311", "mes3"}) {
+            names << QString::fromLatin1(name);
         }
-    });
-    const PlanResult r = RunReportPlan(form);
+        test::ShownValues values;
+        values.read(*form.report, names);
+        shown.pages = values.pages;
+        for (const QString& n : names) {
+            shown.values[n] =
+                values.memos.contains(n) ? values.memos.value(n) : values.variables.value(n);
+        }
+        return true;
+    };
+    PlanResult r;
+    const test::EntryRun run = test::RunEntry([&] { r = RunReportPlan(form); }, answers);
     EXPECT_TRUE(r.conditionsAccepted);
     EXPECT_FALSE(r.failed);
-    *messages = answers.messages();
+    *fileOffered = run.offered;
+    *messages = run.messages;
     return shown;
 }
 
@@ -102,7 +82,7 @@ std::int64_t num(const QString& text) {
 TEST(EsnPlan, AdvancePaymentsOverTheSampleFolder) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     StartReportProgram(test::ProgramFolder());
-    Capturing<AvEsnForm> form(false);
+    test::CapturingForm<AvEsnForm> form(false);
     bool fileOffered = false;
     QStringList messages;
     const Shown s = runAll(form, &fileOffered, &messages);
@@ -151,7 +131,7 @@ TEST(EsnPlan, AdvancePaymentsOverTheSampleFolder) {
 TEST(EsnPlan, SimpleFormOffersNoFile) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     StartReportProgram(test::ProgramFolder());
-    Capturing<AvEsnNForm> form;
+    test::CapturingForm<AvEsnNForm> form;
     bool fileOffered = false;
     QStringList messages;
     const Shown s = runAll(form, &fileOffered, &messages);
@@ -175,7 +155,7 @@ TEST(EsnPlan, OneRegularEmployeeByHand) {
     }
     surnames.sort();
     const int index = static_cast<int>(surnames.indexOf(QStringLiteral("ФЕДОРОВ")));
-    Capturing<AvEsnForm> form(false);
+    test::CapturingForm<AvEsnForm> form(false);
     bool fileOffered = false;
     QStringList messages;
     const Shown s = runAll(form, &fileOffered, &messages, index);

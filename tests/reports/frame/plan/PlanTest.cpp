@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "calclib/Ml04_Dll.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 
 using namespace melta;
+using test::FirstTime;
 using test::ModalAnswers;
 
 namespace {
@@ -101,15 +103,6 @@ void startInFolder() {
     StartReportProgram(test::ProgramFolder());
 }
 
-// Once per window: the handler acts on a modal window the first time it sees it.
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
 int spisRows(QList<int>* live = nullptr) {
     TDModOtch module;
     module.ApTSpis.open();
@@ -130,7 +123,7 @@ TEST(Plan, WalksThePersonsOfTheChosenFilterWithProgressOverAllRows) {
     for (int item : {3, 2}) {
         FakeForm form;
         ModalAnswers answers([item](QWidget* w) {
-            if (!firstTime(w)) {
+            if (!FirstTime(w)) {
                 return;
             }
             if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
@@ -168,7 +161,7 @@ TEST(Plan, CancelBeforeTheFirstPersonShowsNothing) {
     FakeForm form(EditableForm::AvEsn);
     form.cancelAtStart = true;
     ModalAnswers answers([](QWidget* w) {
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w); d && firstTime(w)) {
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w); d && FirstTime(w)) {
             QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
         }
     });
@@ -191,7 +184,7 @@ TEST(Plan, CancelledConditionsLeaveMeltaIniAsItWas) {
     ini.close();
     FakeForm form(EditableForm::AvEsn);
     ModalAnswers answers([](QWidget* w) {
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w); d && firstTime(w)) {
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w); d && FirstTime(w)) {
             d->RadioGroupFilSpis->setItemIndex(1);
             d->SpinEditMes2->setValue(3);
             QTimer::singleShot(0, d, [d] { d->reject(); });
@@ -215,7 +208,7 @@ TEST(Plan, TwoCellEditsPrepareTheReportThreeTimes) {
     QString innSeen;
     QStringList shownValues;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
@@ -272,7 +265,7 @@ TEST(Plan, FailingTemplateIsReportedOnceAndTheLibraryDetached) {
         FakeForm form(EditableForm::AvEsn, xml);
         bool fileDialogShown = false;
         ModalAnswers answers([&](QWidget* w) {
-            if (!firstTime(w)) {
+            if (!FirstTime(w)) {
                 return;
             }
             if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
@@ -317,7 +310,7 @@ TEST(Plan, PrintPreparesAgainWithoutHighlightColours) {
     bool printFlagWhilePrinting = false;
     int otherDialogs = 0;
     ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
@@ -367,7 +360,7 @@ TEST(Plan, APersonTheLibraryCannotSelectIsSkippedAndNamed) {
     FakeForm form;
     form.unselectable = 3;
     ModalAnswers answers([](QWidget* w) {
-        if (!firstTime(w)) {
+        if (!FirstTime(w)) {
             return;
         }
         if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
@@ -396,7 +389,7 @@ TEST(Plan, DeclarationEntryAsksItsConditionsThenRunsTheForm) {
     bool periodShown = true;
     bool regressionShown = false;
     ModalAnswers answers([&](QWidget* w) {
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w); d && firstTime(w)) {
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w); d && FirstTime(w)) {
             periodShown = d->GroupBox2->isVisibleTo(d);
             regressionShown = d->GroupBoxRegr->isVisibleTo(d);
             QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });

@@ -2,6 +2,9 @@
 // preview shows agree with the library's own records of the persons walked.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "reports/common/CapturingForm.h"
+#include "reports/common/EntryRun.h"
+#include "reports/common/ShownValues.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "calclib/Ml04_Dll.h"
@@ -21,10 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <QSpinBox>
-#include <QTimer>
 
 using namespace melta;
-using test::ModalAnswers;
 
 namespace {
 
@@ -32,50 +33,26 @@ void prepareFolder(const QString& folder) {
     test::CreateValueTables(folder);
 }
 
-bool firstTime(QWidget* w) {
-    if (w->property("answered").toBool()) {
-        return false;
-    }
-    w->setProperty("answered", true);
-    return true;
-}
-
-// The form, keeping its report for the preview's handler.
-class WatchedForm : public PfAvForm {
-public:
-    using PfAvForm::PfAvForm;
-    void writeVariables(report::Report& r) override {
-        report = &r;
-        PfAvForm::writeVariables(r);
-    }
-    report::Report* report = nullptr;
-};
-
 // Runs the form for all persons, months 1..6, and returns the prepared report's values.
 QMap<QString, QString> runForm(PfForm which, const QStringList& names, PlanResult* result) {
-    WatchedForm form(which);
+    test::CapturingForm<PfAvForm> form(which);
     QMap<QString, QString> shown;
-    ModalAnswers answers([&](QWidget* w) {
-        if (!firstTime(w)) {
-            return;
+    test::EntryAnswers answers;
+    answers.conditions = [](frame::TFormYslov* d) {
+        d->RadioGroupFilSpis->setItemIndex(3);
+        d->SpinEditMes2->setValue(6);
+    };
+    answers.preview = [&](report::PreviewWindow*) {
+        test::ShownValues values;
+        values.read(*form.report, names);
+        for (const QString& n : names) {
+            shown.insert(n, values.memos.value(n));
         }
-        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
-            d->RadioGroupFilSpis->setItemIndex(3);
-            d->SpinEditMes2->setValue(6);
-            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
-        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
-            for (const QString& n : names) {
-                shown.insert(n, form.report->prepared().value(n));
-            }
-            shown.insert(QStringLiteral("pages"),
-                         QString::number(form.report->prepared().pageCount()));
-            QTimer::singleShot(0, p, [p] { p->reject(); });
-        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
-            QTimer::singleShot(0, f, [f] { f->reject(); });
-        }
-    });
-    *result = RunReportPlan(form);
-    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+        shown.insert(QStringLiteral("pages"), QString::number(values.pages));
+        return true;
+    };
+    const test::EntryRun run = test::RunEntry([&] { *result = RunReportPlan(form); }, answers);
+    EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     return shown;
 }
 

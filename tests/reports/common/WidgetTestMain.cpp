@@ -1,4 +1,6 @@
-// The frame's tests need widgets: one QApplication for the whole program.
+// The main of a report test program whose tests need widgets: one QApplication for the whole
+// program, offscreen unless told otherwise (test discovery runs the program without the
+// tests' environment).
 #include <QApplication>
 
 #include <gtest/gtest.h>
