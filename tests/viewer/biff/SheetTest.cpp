@@ -76,6 +76,10 @@ TEST(Sheet, AnEmptyPageWritesTheFixedRecordsOnly) {
               biff_test::hex("0900 6400 0100 0100 0100 0200 2C01 2C01 0000000000000000 "
                              "0000000000000000 0000"));
     EXPECT_EQ(s.first(16).data, biff_test::hex("FCA9F1D24D62503F"));
+    EXPECT_EQ(s.first(574).data, biff_test::hex("B606 0000 0000 4000 0000 0000 0000 0000 0000"));
+    EXPECT_EQ(s.first(29).data, biff_test::hex("03 0000 0000 0000 0100 0000 0000 0000"));
+    EXPECT_EQ(s.first(129).data, biff_test::hex("C104"));
+    EXPECT_EQ(s.first(549).data, biff_test::hex("0000 FF00"));
 }
 
 TEST(Sheet, RowsGoInBlocksOf32WithTheirDbcells) {
