@@ -136,4 +136,46 @@ TEST(LibreOffice, ReadsBackCellsMergesFontsBordersAndFills) {
                     .contains(QStringLiteral("fo:font-weight=\"bold\"")));
 }
 
+// The plain form (default cell format, hidden empty rows and columns) with a string table
+// long enough to go on in CONTINUE records, one string cut inside its characters.
+TEST(LibreOffice, ReadsBackALargeStringTableInThePlainForm) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xls"));
+    TExcelBIFF8 book(path, BiffFactors{15, 30});
+    TExcelSheetItem& s = book.Sheets().Sheet(book.Sheets().AddSheet(QStringLiteral("Лист1")));
+    const QString longText = QString(5000, QChar(0x0416)) + QStringLiteral("конец");
+    auto cell = [&](CellRect r, std::uint8_t kind, int content) {
+        s.AddRowBoundary(r.Top);
+        s.AddRowBoundary(r.Bottom);
+        s.AddColumnBoundary(r.Left);
+        s.AddColumnBoundary(r.Right);
+        s.Cells().AddCell(r, TExportCells::kDefaultFormat, kind, content);
+    };
+    const int rows = 1500;
+    for (int i = 0; i < rows; ++i) {
+        const int top = 20 * i;
+        cell({0, top, 100, top + 10}, kCellPlainText,
+             book.SST().AddPlain(i == 700 ? longText : QStringLiteral("строка %1").arg(i)));
+        cell({150, top, 200, top + 10}, kCellNumber, book.Numbers().AddNumber(i + 0.25));
+    }
+    QString error;
+    ASSERT_TRUE(book.Save(&error)) << error.toStdString();
+
+    const QString csv = convert(
+        soffice, path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), dir.path());
+    const QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2 * rows - 1);
+    for (int i = 0; i < rows; ++i) {
+        const QString text = i == 700 ? longText : QStringLiteral("строка %1").arg(i);
+        ASSERT_EQ(lines[2 * i], QStringLiteral("%1,,%2").arg(text).arg(i + 0.25)) << i;
+    }
+    const QString fods = convert(soffice, path, QStringLiteral("fods"), dir.path());
+    // Column 1 (no cell starts in it) and the rows between the cells are hidden.
+    EXPECT_TRUE(fods.contains(QStringLiteral("table:visibility=\"collapse\"")));
+}
+
 }  // namespace
