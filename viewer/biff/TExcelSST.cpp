@@ -10,17 +10,35 @@ namespace {
 // A BIFF8 string holds at most 65535 characters.
 constexpr int kMaxChars = 65535;
 
-int addTo(QStringList& list, int& counter, const QString& text) {
+int addTo(QStringList& list, QHash<QString, int>& index, int& counter, const QString& text) {
     if (text.isEmpty()) {
         return -1;
     }
     ++counter;
-    const int found = list.indexOf(text);
-    if (found >= 0) {
-        return found;
+    const auto found = index.constFind(text);
+    if (found != index.constEnd()) {
+        return found.value();
     }
     list.append(text);
+    index.insert(text, int(list.size()) - 1);
     return int(list.size()) - 1;
+}
+
+// Keeps the lookup after string i changed from oldText: a text always finds the first string
+// that holds it, as a search of the list would.
+void reindex(QStringList& list, QHash<QString, int>& index, int i, const QString& oldText) {
+    const auto it = index.constFind(oldText);
+    if (it != index.constEnd() && it.value() == i) {
+        index.remove(oldText);
+        const int other = int(list.indexOf(oldText));
+        if (other >= 0) {
+            index.insert(oldText, other);
+        }
+    }
+    const auto now = index.constFind(list[i]);
+    if (now == index.constEnd() || now.value() > i) {
+        index.insert(list[i], i);
+    }
 }
 
 // Writes the table into SST and CONTINUE records of at most 8224 data bytes.
@@ -82,11 +100,11 @@ QByteArray word(std::uint32_t v) {
 }  // namespace
 
 int TExcelSST::AddPlain(const QString& text) {
-    return addTo(plain_, plainAdded_, text);
+    return addTo(plain_, plainIndex_, plainAdded_, text);
 }
 
 int TExcelSST::AddRich(const QString& text) {
-    return addTo(rich_, richAdded_, text);
+    return addTo(rich_, richIndex_, richAdded_, text);
 }
 
 void TExcelSST::AddRuns(const RunGroup& group) {
@@ -95,7 +113,9 @@ void TExcelSST::AddRuns(const RunGroup& group) {
 
 void TExcelSST::AppendPlain(int index, const QString& text) {
     if (index >= 0 && index < PlainCount()) {
+        const QString old = plain_[index];
         plain_[index] += QLatin1Char(' ') + text;
+        reindex(plain_, plainIndex_, index, old);
     }
 }
 
@@ -104,7 +124,9 @@ void TExcelSST::AppendRich(int index, const QString& text, const QVector<TextRun
         return;
     }
     const int shift = int(rich_[index].size()) + 1;
+    const QString old = rich_[index];
     rich_[index] += QLatin1Char(' ') + text;
+    reindex(rich_, richIndex_, index, old);
     RunGroup* group = GroupOf(index);
     if (group == nullptr) {
         groups_.push_back(RunGroup{index, {}});

@@ -8,6 +8,7 @@
 
 #include "viewer/biff/BiffStream.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -57,6 +58,8 @@ private:
 
     QStringList plain_;
     QStringList rich_;
+    QHash<QString, int> plainIndex_;
+    QHash<QString, int> richIndex_;
     std::vector<RunGroup> groups_;
     int plainAdded_ = 0;
     int richAdded_ = 0;

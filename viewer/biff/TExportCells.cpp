@@ -8,6 +8,20 @@
 
 namespace melta::biff {
 
+namespace {
+
+constexpr std::int32_t kBandHeight = 64;
+
+std::int32_t bandOf(std::int32_t y) {
+    return y >= 0 ? y / kBandHeight : -((-y + kBandHeight - 1) / kBandHeight);
+}
+
+bool isEmpty(const CellRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+
+}  // namespace
+
 bool CellRect::Intersects(const CellRect& other) const {
     return std::min(Right, other.Right) > std::max(Left, other.Left) &&
            std::min(Bottom, other.Bottom) > std::max(Top, other.Top);
@@ -21,18 +35,52 @@ CellRect CellRect::United(const CellRect& other) const {
 int TExportCells::AddCell(const CellRect& rect, std::int32_t format, std::uint8_t kind,
                           std::int32_t content) {
     cells_.push_back(Cell{rect, format, content, kind});
+    IndexCell(CellCount() - 1);
     return CellCount() - 1;
 }
 
 int TExportCells::MergeInto(const CellRect& rect) {
-    for (int i = 0; i < CellCount(); ++i) {
-        Cell& c = cells_[std::size_t(i)];
-        if (c.rect.Intersects(rect)) {
-            c.rect = c.rect.United(rect);
-            return i;
+    if (isEmpty(rect)) {
+        return -1;
+    }
+    int best = -1;
+    for (std::int32_t band = bandOf(rect.Top); band <= bandOf(rect.Bottom - 1); ++band) {
+        const auto it = bands_.find(band);
+        if (it == bands_.end()) {
+            continue;
+        }
+        for (int i : it->second) {
+            if ((best < 0 || i < best) && cells_[std::size_t(i)].rect.Intersects(rect)) {
+                best = i;
+            }
         }
     }
-    return -1;
+    if (best >= 0) {
+        Cell& c = cells_[std::size_t(best)];
+        c.rect = c.rect.United(rect);
+        IndexCell(best);
+    }
+    return best;
+}
+
+void TExportCells::IndexCell(int i) {
+    const CellRect& r = cells_[std::size_t(i)].rect;
+    if (isEmpty(r)) {
+        return;
+    }
+    for (std::int32_t band = bandOf(r.Top); band <= bandOf(r.Bottom - 1); ++band) {
+        std::vector<int>& list = bands_[band];
+        if (list.empty() || list.back() != i) {
+            list.push_back(i);
+        }
+    }
+}
+
+void TExportCells::Reindex() {
+    bands_.clear();
+    for (int i = 0; i < CellCount(); ++i) {
+        IndexCell(i);
+    }
 }
 
 int TExportCells::AddMerge(const MergeArea& area) {
@@ -47,6 +95,7 @@ CellRect TExportCells::Rect(int i) const {
 void TExportCells::SetRect(int i, const CellRect& rect) {
     if (InRange(i)) {
         cells_[std::size_t(i)].rect = rect;
+        IndexCell(i);
     }
 }
 
@@ -81,6 +130,7 @@ void TExportCells::SortCells() {
         }
         return a.rect.Left < b.rect.Left;
     });
+    Reindex();
 }
 
 bool TExportCells::Dump(const QString& fileName) const {
@@ -99,6 +149,7 @@ bool TExportCells::Dump(const QString& fileName) const {
 void TExportCells::Clear() {
     cells_.clear();
     merges_.clear();
+    bands_.clear();
 }
 
 }  // namespace melta::biff

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace melta::biff {
@@ -76,9 +77,15 @@ private:
         std::uint8_t kind;
     };
     bool InRange(int i) const { return i >= 0 && i < CellCount(); }
+    // Cells by horizontal bands of their rectangles, so that MergeInto looks only at the
+    // cells near the rectangle. A band may name a cell that has since grown or moved; the
+    // rectangle itself is always checked.
+    void IndexCell(int i);
+    void Reindex();
 
     std::vector<Cell> cells_;
     std::vector<MergeArea> merges_;
+    std::unordered_map<std::int32_t, std::vector<int>> bands_;
 };
 
 }  // namespace melta::biff

@@ -95,6 +95,28 @@ TEST(ExportCells, MergeIntoTakesTheFirstIntersectingCell) {
     EXPECT_EQ(cells.MergeInto({8, 2, 12, 8}), 0);
 }
 
+// Cells far apart, grown by merging, moved and sorted: the first intersecting one in list
+// order is still the one found.
+TEST(ExportCells, MergeIntoFindsTheFirstCellAfterChanges) {
+    TExportCells cells;
+    for (int i = 0; i < 200; ++i) {
+        cells.AddCell({0, 20 * i, 100, 20 * i + 20}, 0, kCellPlainText, i);
+    }
+    EXPECT_EQ(cells.MergeInto({50, 1990, 60, 2010}), 99);
+    EXPECT_EQ(cells.Rect(99), (CellRect{0, 1980, 100, 2010}));
+    EXPECT_EQ(cells.MergeInto({50, 2005, 60, 2006}), 99);
+    cells.SetRect(150, {0, -500, 100, -400});
+    EXPECT_EQ(cells.MergeInto({10, -450, 20, -440}), 150);
+    EXPECT_EQ(cells.MergeInto({10, 3005, 20, 3010}), -1);  // where cell 150 was
+    cells.MergeInto({0, 0, 100, 5000});
+    EXPECT_EQ(cells.Rect(0), (CellRect{0, 0, 100, 5000}));
+    EXPECT_EQ(cells.MergeInto({10, 3995, 20, 3999}), 0);
+    cells.SortCells();
+    EXPECT_EQ(cells.Content(0), 150);
+    EXPECT_EQ(cells.MergeInto({10, 3995, 20, 3999}), 1);
+    EXPECT_EQ(cells.Content(1), 0);
+}
+
 TEST(ExportCells, SortOrdersByTopThenLeft) {
     TExportCells cells;
     cells.AddCell({5, 30, 6, 31}, 0, kCellBlank, -1);

@@ -60,6 +60,26 @@ TEST(Sst, AppendsJoinWithABlank) {
     EXPECT_EQ(sst.Runs(0), runs);
 }
 
+// After an append a text finds the first string that holds it, whichever way it got there.
+TEST(Sst, AppendedStringsAreFoundUnderTheirNewText) {
+    TExcelSST sst;
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a")), 0);
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 1);
+    sst.AppendPlain(0, QStringLiteral("b"));
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 0);
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a")), 2);
+    sst.AppendPlain(1, QStringLiteral("c"));
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 0);
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b c")), 1);
+    sst.AppendPlain(0, QStringLiteral("c"));
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b c")), 0);
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 3);
+    EXPECT_EQ(sst.AddRich(QStringLiteral("x")), 0);
+    sst.AppendRich(0, QStringLiteral("y"), {});
+    EXPECT_EQ(sst.AddRich(QStringLiteral("x y")), 0);
+    EXPECT_EQ(sst.AddRich(QStringLiteral("x")), 1);
+}
+
 TEST(Sst, PlainAndRichStringBytes) {
     TExcelSST sst;
     sst.AddPlain(QStringLiteral("ab"));
