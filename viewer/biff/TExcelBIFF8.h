@@ -4,7 +4,7 @@
 // prefix, and Save writes it all as a BIFF8 "Workbook" stream inside a compound document.
 // The export fills the tables and sheets; the workbook decides nothing about the report. Save
 // writes the file whole, replacing an existing one only once the new one is complete; a
-// failure leaves a Russian message and no file.
+// failure leaves a Russian message and any earlier file as it was.
 
 #include "viewer/biff/BiffOptions.h"
 #include "viewer/biff/BiffStream.h"

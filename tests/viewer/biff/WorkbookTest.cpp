@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace melta::biff;
 using biff_test::countOf;
 using biff_test::Record;
@@ -92,6 +94,45 @@ TEST(Workbook, EachBoundSheetPointsAtItsSheet) {
         expected = sheet.back().offset + 4;
     }
     EXPECT_EQ(TExcelBIFF8(QString(), kFactors).CurrentSheet(), nullptr);
+}
+
+// Fonts and cell formats of the export land in the globals, after the fixed records, with
+// the palette of their own colours after the styles.
+TEST(Workbook, DynamicFontsFormatsAndPaletteFollowTheFixedOnes) {
+    TExcelBIFF8 book(QString(), kFactors);
+    melta::report::ReportFont f;
+    f.family = QStringLiteral("Times New Roman");
+    f.color = 0x123456;
+    TExcelXFEntry e;
+    e.Font = book.Fonts().AddFont(f);
+    e.FillColor = 0x00FF00;
+    e.Fill = true;
+    EXPECT_EQ(book.XF().AddXF(e), 0);
+    book.Sheets().AddSheet(QStringLiteral("Лист1"));
+    const auto globals = biff_test::substream(book.WorkbookStream(), 0);
+    const auto fonts = withNumber(globals, 49);
+    ASSERT_EQ(fonts.size(), 5u);
+    EXPECT_EQ(u16(fonts[4].data, 4), 63);
+    const auto xf = withNumber(globals, 224);
+    ASSERT_EQ(xf.size(), 22u);
+    EXPECT_EQ(u16(xf[21].data, 0), 5);
+    EXPECT_EQ(u16(xf[21].data, 18), 0x2000 | 11);
+    std::vector<int> numbers;
+    for (const Record& r : globals) {
+        numbers.push_back(r.number);
+    }
+    const auto at = std::find(numbers.begin(), numbers.end(), 146);
+    ASSERT_NE(at, numbers.end());
+    EXPECT_EQ(*(at - 1), 659);
+    EXPECT_EQ(*(at + 1), 352);
+}
+
+TEST(Workbook, ScreenFactorsArePositive) {
+    const BiffFactors f = BiffFactors::FromScreen();
+    EXPECT_GT(f.Row, 0);
+    EXPECT_LT(f.Row, 100);
+    EXPECT_GT(f.Column, 0);
+    EXPECT_LT(f.Column, 255);
 }
 
 TEST(Workbook, OptionsArePlainBits) {
