@@ -109,6 +109,9 @@ int TExcelSST::AddRich(const QString& text) {
 
 void TExcelSST::AddRuns(const RunGroup& group) {
     groups_.push_back(group);
+    if (!groupOf_.contains(group.String)) {
+        groupOf_.insert(group.String, int(groups_.size()) - 1);
+    }
 }
 
 void TExcelSST::AppendPlain(int index, const QString& text) {
@@ -129,7 +132,7 @@ void TExcelSST::AppendRich(int index, const QString& text, const QVector<TextRun
     reindex(rich_, richIndex_, index, old);
     RunGroup* group = GroupOf(index);
     if (group == nullptr) {
-        groups_.push_back(RunGroup{index, {}});
+        AddRuns(RunGroup{index, {}});
         group = &groups_.back();
     }
     for (TextRun run : runs) {
@@ -152,12 +155,8 @@ QVector<TextRun> TExcelSST::Runs(int richIndex) const {
 }
 
 RunGroup* TExcelSST::GroupOf(int richIndex) {
-    for (RunGroup& g : groups_) {
-        if (g.String == richIndex) {
-            return &g;
-        }
-    }
-    return nullptr;
+    const auto it = groupOf_.constFind(richIndex);
+    return it == groupOf_.constEnd() ? nullptr : &groups_[std::size_t(it.value())];
 }
 
 const RunGroup* TExcelSST::GroupOf(int richIndex) const {

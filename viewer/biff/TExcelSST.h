@@ -61,6 +61,7 @@ private:
     QHash<QString, int> plainIndex_;
     QHash<QString, int> richIndex_;
     std::vector<RunGroup> groups_;
+    QHash<int, int> groupOf_;  // rich string -> its first group
     int plainAdded_ = 0;
     int richAdded_ = 0;
 };
