@@ -1,12 +1,21 @@
 #include "viewer/TForm1.h"
 
+#include "platform/report/CsvExport.h"
 #include "platform/report/FrpFile.h"
+#include "platform/report/HtmlExport.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/PictureExport.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/RtfExport.h"
+#include "platform/report/TextExport.h"
 #include "platform/report/Variables.h"
 #include "platform/sys/Paths.h"
 #include "viewer/MemoText.h"
 #include "viewer/RtfAdvExport.h"
 #include "viewer/TForm2.h"
+#include "viewer/TMlFrBMPExport.h"
+#include "viewer/TMlFrEMFExport.h"
+#include "viewer/TMlFrJPEGExport.h"
 #include "viewer/ViewerMessages.h"
 
 #include <QDir>
@@ -32,7 +41,17 @@ const QString kShowError = QStringLiteral("Ошибка при выводе от
 }  // namespace
 
 TForm1::TForm1(DesktopOpener* opener) {
-    registry_ = std::move(*report::ExportRegistry::standard());
+    // The engine's text, table, page and PNG filters; the viewer's own pictures in place of
+    // the engine's bitmap, JPEG and vector ones.
+    registry_.add(std::make_unique<report::TextExport>());
+    registry_.add(std::make_unique<report::CsvExport>());
+    registry_.add(std::make_unique<report::HtmlExport>());
+    registry_.add(std::make_unique<report::RtfExport>());
+    registry_.add(std::make_unique<report::PdfExport>());
+    registry_.add(std::make_unique<report::PictureExport>(report::PictureExport::Png));
+    registry_.add(std::make_unique<TMlFrEMFExport>(opener));
+    registry_.add(std::make_unique<TMlFrBMPExport>(opener));
+    registry_.add(std::make_unique<TMlFrJPEGExport>(opener));
     auto rtf = std::make_unique<RtfAdvExport>(opener);
     rtfAdv_ = rtf.get();
     registry_.add(std::move(rtf));
