@@ -13,6 +13,7 @@ PACKAGES=(
   clang-format                                   # style
   poppler-utils                                  # pdftoppm: the report tests render PDF exports
   libreoffice-writer-nogui                       # the report tests open RTF and HTML exports
+  libreoffice-calc-nogui                         # the workbook tests open the viewer's .xls files
 )
 
 missing=()
