@@ -13,8 +13,10 @@
 #include "viewer/MemoText.h"
 #include "viewer/RtfAdvExport.h"
 #include "viewer/TForm2.h"
+#include "viewer/TMlFrBIFFExport.h"
 #include "viewer/TMlFrBMPExport.h"
 #include "viewer/TMlFrEMFExport.h"
+#include "viewer/TMlFrExcelExport.h"
 #include "viewer/TMlFrJPEGExport.h"
 #include "viewer/ViewerMessages.h"
 
@@ -52,6 +54,21 @@ TForm1::TForm1(DesktopOpener* opener) {
     registry_.add(std::make_unique<TMlFrEMFExport>(opener));
     registry_.add(std::make_unique<TMlFrBMPExport>(opener));
     registry_.add(std::make_unique<TMlFrJPEGExport>(opener));
+    auto biff = std::make_unique<TMlFrBIFFExport>(opener);
+    biff_ = biff.get();
+    // The choices the viewer's form keeps for the workbook filter.
+    biff_->showDialog = false;
+    biff_->CreateNewSheet = true;
+    biff_->ConvertToNumber = true;
+    biff_->SaveTextCellFormat = true;
+    biff_->SaveFont = true;
+    biff_->SaveFrame = true;
+    biff_->SaveFill = false;
+    biff_->SaveFormat = true;
+    biff_->MergeCell = true;
+    biff_->OpenExcel = true;
+    registry_.add(std::move(biff));
+    registry_.add(std::make_unique<TMlFrExcelExport>(opener));
     auto rtf = std::make_unique<RtfAdvExport>(opener);
     rtfAdv_ = rtf.get();
     registry_.add(std::move(rtf));
@@ -62,6 +79,7 @@ TForm1::~TForm1() = default;
 void TForm1::prepareRun(const ViewerCommandLine& commandLine) {
     settings_ = ViewerSettings::read();
     rtfAdv_->showDialog = settings_.propExport;
+    biff_->showDialog = settings_.propExport;
     tableY_ = ValueTable(commandLine.yFolder, commandLine.yTable);
     tableB_ = ValueTable(commandLine.bFolder, commandLine.bTable);
     createPreview();
@@ -72,6 +90,9 @@ void TForm1::createPreview() {
     preview_->setExportRegistry(&registry_);
     // The viewer has no help of its own.
     preview_->setButtons(report::PreviewWindow::kAllButtons & ~report::PreviewWindow::kHelp);
+    preview_->addButton(
+        QStringLiteral("Excel"), [this] { XlsButtonClick(); },
+        QStringLiteral("Открыть отчет в электронной таблице"));
     preview_->addButton(
         QStringLiteral("Word"), [this] { WordButtonClick(); },
         QStringLiteral("Открыть отчет в текстовом редакторе"));
@@ -168,6 +189,10 @@ void TForm1::ClearHighlightFills() {
     if (preview_) {
         preview_->refresh();
     }
+}
+
+void TForm1::XlsButtonClick() {
+    ExportIntoTmp(QStringLiteral("Excel BIFF"), QStringLiteral("frExcel"));
 }
 
 void TForm1::WordButtonClick() {
