@@ -1,7 +1,10 @@
 #include "viewer/CheckExt.h"
 #include "viewer/ExportPageGroup.h"
+#include "viewer/TForm1.h"
+#include "viewer/TMlFrBIFFExport.h"
 #include "viewer/TMlFrBMPExport.h"
 #include "viewer/TMlFrEMFExport.h"
+#include "viewer/TMlFrExcelExport.h"
 #include "viewer/TMlFrJPEGExport.h"
 #include "viewer/TMlfrPictureExportForm.h"
 #include "viewer/ViewerMessages.h"
@@ -371,4 +374,34 @@ TEST_F(PictureForm, CancelledDialogWritesNothing) {
     QString error;
     EXPECT_TRUE(filter.exportReport(numberedPages(2), dir.filePath("x.bmp"), &error));
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+TEST(PictureExport, EachExportOpensItsChosenFile) {
+    QTemporaryDir dir;
+    FakeOpener opener;
+    TMlFrEMFExport filter(&opener);
+    filter.showDialog = false;
+    filter.OpenImage = true;
+    QString error;
+    ASSERT_TRUE(filter.exportReport(numberedPages(2), dir.filePath("a.svg"), &error));
+    ASSERT_TRUE(filter.exportReport(numberedPages(2), dir.filePath("b.svg"), &error));
+    EXPECT_EQ(opener.opened, (QStringList{dir.filePath("a.svg"), dir.filePath("b.svg")}));
+}
+
+TEST(PictureExport, ViewerOffersItsOwnFiltersOncePerPictureType) {
+    FakeOpener opener;
+    TForm1 run(&opener);
+    const melta::report::ExportRegistry& registry = run.registry();
+    EXPECT_NE(dynamic_cast<TMlFrEMFExport*>(registry.findByFileName("a.svg")), nullptr);
+    EXPECT_NE(dynamic_cast<TMlFrBMPExport*>(registry.findByFileName("a.bmp")), nullptr);
+    EXPECT_NE(dynamic_cast<TMlFrJPEGExport*>(registry.findByFileName("a.jpg")), nullptr);
+    EXPECT_NE(dynamic_cast<TMlFrBIFFExport*>(registry.findByDescription("Excel BIFF")), nullptr);
+    EXPECT_NE(dynamic_cast<TMlFrExcelExport*>(registry.findByDescription("Книга Excel")), nullptr);
+    QStringList masks;
+    for (const auto& filter : registry.filters()) {
+        masks.append(filter->mask());
+    }
+    for (const char* mask : {"*.svg", "*.bmp", "*.jpg", "*.png"}) {
+        EXPECT_EQ(masks.count(mask), 1) << mask;
+    }
 }
