@@ -1,12 +1,23 @@
 #include "viewer/TForm1.h"
 
+#include "platform/report/CsvExport.h"
 #include "platform/report/FrpFile.h"
+#include "platform/report/HtmlExport.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/PictureExport.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/RtfExport.h"
+#include "platform/report/TextExport.h"
 #include "platform/report/Variables.h"
 #include "platform/sys/Paths.h"
 #include "viewer/MemoText.h"
 #include "viewer/RtfAdvExport.h"
 #include "viewer/TForm2.h"
+#include "viewer/TMlFrBIFFExport.h"
+#include "viewer/TMlFrBMPExport.h"
+#include "viewer/TMlFrEMFExport.h"
+#include "viewer/TMlFrExcelExport.h"
+#include "viewer/TMlFrJPEGExport.h"
 #include "viewer/ViewerMessages.h"
 
 #include <QDir>
@@ -32,7 +43,32 @@ const QString kShowError = QStringLiteral("Ошибка при выводе от
 }  // namespace
 
 TForm1::TForm1(DesktopOpener* opener) {
-    registry_ = std::move(*report::ExportRegistry::standard());
+    // The engine's text, table, page and PNG filters; the viewer's own pictures in place of
+    // the engine's bitmap, JPEG and vector ones.
+    registry_.add(std::make_unique<report::TextExport>());
+    registry_.add(std::make_unique<report::CsvExport>());
+    registry_.add(std::make_unique<report::HtmlExport>());
+    registry_.add(std::make_unique<report::RtfExport>());
+    registry_.add(std::make_unique<report::PdfExport>());
+    registry_.add(std::make_unique<report::PictureExport>(report::PictureExport::Png));
+    registry_.add(std::make_unique<TMlFrEMFExport>(opener));
+    registry_.add(std::make_unique<TMlFrBMPExport>(opener));
+    registry_.add(std::make_unique<TMlFrJPEGExport>(opener));
+    auto biff = std::make_unique<TMlFrBIFFExport>(opener);
+    biff_ = biff.get();
+    // The choices the viewer's form keeps for the workbook filter.
+    biff_->showDialog = false;
+    biff_->CreateNewSheet = true;
+    biff_->ConvertToNumber = true;
+    biff_->SaveTextCellFormat = true;
+    biff_->SaveFont = true;
+    biff_->SaveFrame = true;
+    biff_->SaveFill = false;
+    biff_->SaveFormat = true;
+    biff_->MergeCell = true;
+    biff_->OpenExcel = true;
+    registry_.add(std::move(biff));
+    registry_.add(std::make_unique<TMlFrExcelExport>(opener));
     auto rtf = std::make_unique<RtfAdvExport>(opener);
     rtfAdv_ = rtf.get();
     registry_.add(std::move(rtf));
@@ -43,6 +79,7 @@ TForm1::~TForm1() = default;
 void TForm1::prepareRun(const ViewerCommandLine& commandLine) {
     settings_ = ViewerSettings::read();
     rtfAdv_->showDialog = settings_.propExport;
+    biff_->showDialog = settings_.propExport;
     tableY_ = ValueTable(commandLine.yFolder, commandLine.yTable);
     tableB_ = ValueTable(commandLine.bFolder, commandLine.bTable);
     createPreview();
@@ -53,6 +90,9 @@ void TForm1::createPreview() {
     preview_->setExportRegistry(&registry_);
     // The viewer has no help of its own.
     preview_->setButtons(report::PreviewWindow::kAllButtons & ~report::PreviewWindow::kHelp);
+    preview_->addButton(
+        QStringLiteral("Excel"), [this] { XlsButtonClick(); },
+        QStringLiteral("Открыть отчет в электронной таблице"));
     preview_->addButton(
         QStringLiteral("Word"), [this] { WordButtonClick(); },
         QStringLiteral("Открыть отчет в текстовом редакторе"));
@@ -149,6 +189,10 @@ void TForm1::ClearHighlightFills() {
     if (preview_) {
         preview_->refresh();
     }
+}
+
+void TForm1::XlsButtonClick() {
+    ExportIntoTmp(QStringLiteral("Excel BIFF"), QStringLiteral("frExcel"));
 }
 
 void TForm1::WordButtonClick() {

@@ -5,7 +5,9 @@
 // variable of the cell's name, and is written to table Y (yellow) or table B (aqua), where the
 // calling program finds it on its next build. Printing first clears the highlight fills
 // (yellow, aqua and red) for the rest of the run. The Word button exports the report through
-// the improved rich-text filter into TMP\frWord.rtf of the program folder and opens it.
+// the improved rich-text filter into TMP\frWord.rtf of the program folder and opens it; the
+// Excel button exports it through the workbook filter into TMP\frExcel.xls, which opens it
+// when the filter's OpenExcel is on.
 //
 // Every failure is told in a Russian message box; the run never ends with an exception.
 
@@ -26,6 +28,7 @@ namespace melta::viewer {
 
 class DesktopOpener;
 class RtfAdvExport;
+class TMlFrBIFFExport;
 
 class TForm1 {
 public:
@@ -50,6 +53,7 @@ public:
     void frReport2PrintReport();
     // Makes every yellow, aqua and red fill transparent; other fills stay.
     void ClearHighlightFills();
+    void XlsButtonClick();
     void WordButtonClick();
     // Exports the whole report with the first filter whose description holds the text into
     // TMP\<baseName><extension> of the program folder (created when missing); the filter's own
@@ -60,6 +64,7 @@ public:
     report::PreviewWindow* preview() const { return preview_.get(); }
     report::ExportRegistry& registry() { return registry_; }
     RtfAdvExport* rtfAdvExport() const { return rtfAdv_; }
+    TMlFrBIFFExport* biffExport() const { return biff_; }
     const ValueTable& ApTableY() const { return tableY_; }
     const ValueTable& ApTableB() const { return tableB_; }
     const ViewerSettings& settings() const { return settings_; }
@@ -73,6 +78,7 @@ private:
     report::PreparedReport report_;
     report::ExportRegistry registry_;
     RtfAdvExport* rtfAdv_ = nullptr;
+    TMlFrBIFFExport* biff_ = nullptr;
     ValueTable tableY_;
     ValueTable tableB_;
     ViewerSettings settings_;

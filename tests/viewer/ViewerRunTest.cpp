@@ -7,6 +7,7 @@
 #include "viewer/RtfAdvExport.h"
 #include "viewer/TForm1.h"
 #include "viewer/TForm2.h"
+#include "viewer/TMlFrBIFFExport.h"
 #include "viewer/ViewerMessages.h"
 
 #include <QAction>
@@ -260,13 +261,30 @@ TEST_F(ViewerRun, WordButtonWritesTheRtfIntoTmpAndOpensIt) {
     }
 }
 
+TEST_F(ViewerRun, ExcelButtonWritesTheWorkbookIntoTmpAndOpensIt) {
+    start();
+    ASSERT_FALSE(QDir(folder.path("TMP")).exists());
+    EXPECT_FALSE(run->biffExport()->showDialog);
+    run->preview()->setCurrentPage(1);
+    opener.result = DesktopOpener::Result::NoApplication;
+    action("Excel")->trigger();
+    const QString xls = folder.path("TMP/frExcel.xls");
+    EXPECT_EQ(opener.opened, QStringList{xls});
+    QFile file(xls);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // A compound document, as spreadsheet programs expect of an .xls file.
+    EXPECT_TRUE(file.read(8).startsWith("\xD0\xCF\x11\xE0"));
+    EXPECT_EQ(messages, QStringList{"Excel не установлен."});
+    EXPECT_EQ(run->preview()->currentPage(), 1);
+}
+
 TEST_F(ViewerRun, WithoutPagesOrWithoutTheFilterExportDoesNothing) {
     TForm1 empty(&opener);
     empty.prepareRun(ViewerCommandLine{});
     empty.WordButtonClick();
     EXPECT_FALSE(QDir(folder.path("TMP")).exists());
     start();
-    run->ExportIntoTmp("Excel BIFF", "frExcel");
+    run->ExportIntoTmp("Lotus 1-2-3", "frLotus");
     EXPECT_FALSE(QDir(folder.path("TMP")).exists());
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_TRUE(messages.isEmpty());
@@ -291,10 +309,13 @@ TEST_F(ViewerRun, PropExportSettingShowsTheOptionsDialogFirst) {
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 
+    EXPECT_TRUE(run->biffExport()->showDialog);
+
     ini.remove();
     TForm1 plain(&opener);
     plain.prepareRun(ViewerCommandLine{});
     EXPECT_FALSE(plain.rtfAdvExport()->showDialog);
+    EXPECT_FALSE(plain.biffExport()->showDialog);
 }
 
 TEST_F(ViewerRun, MissingOrDamagedFileIsToldAndNothingIsShown) {

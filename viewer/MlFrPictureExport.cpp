@@ -1,0 +1,56 @@
+#include "viewer/MlFrPictureExport.h"
+
+#include "viewer/TMlfrPictureExportForm.h"
+#include "viewer/ViewerMessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace melta::viewer {
+
+MlFrPictureExport::MlFrPictureExport(Kind kind, DesktopOpener* opener)
+    : kind_(kind), opener_(opener ? opener : &DesktopOpener::standard()) {
+    askOptions = [](MlFrPictureExport& filter) {
+        return TMlfrPictureExportForm::ask(filter, QApplication::activeWindow());
+    };
+    showError = [](const QString& text) { errorBox(QApplication::activeWindow(), text); };
+}
+
+QString MlFrPictureExport::furtherPageFileName(const QString& path, int number) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    return info.dir().filePath(
+        QStringLiteral("%1_%2%3").arg(base).arg(number, 3, 10, QLatin1Char('0')).arg(extension));
+}
+
+bool MlFrPictureExport::exportReport(const report::PreparedReport& report, const QString& path,
+                                     QString* error) {
+    if (showDialog && askOptions && !askOptions(*this)) {
+        return true;
+    }
+    int written = 0;
+    int pageNumber = 0;
+    for (int p : pagesToExport(report)) {
+        ++pageNumber;
+        if (range.skips(pageNumber)) {
+            continue;
+        }
+        const QString file =
+            written == 0 ? path : furtherPageFileName(path, furtherPageNumber(written, pageNumber));
+        if (!writePage(report.pages[p], file)) {
+            *error = cannotWrite(file);
+            return false;
+        }
+        ++written;
+    }
+    if (OpenImage && written > 0 && opener_->open(path) != DesktopOpener::Result::Opened) {
+        showError(QStringLiteral("Ошибка при открытии файла ") + path);
+    }
+    return true;
+}
+
+}  // namespace melta::viewer
