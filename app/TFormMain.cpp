@@ -3,6 +3,7 @@
 #include "app/LaunchItems.h"
 #include "app/Marks.h"
 #include "app/TAboutBox.h"
+#include "app/TFormArx.h"
 #include "core/CommVar.h"
 #include "core/SpisDModule.h"
 #include "core/allvar.h"
@@ -324,7 +325,16 @@ void TFormMain::buildMenu() {
          {"ItemSprLgESN", "Справочник льгот по ЕСН", {}, missingOf("TFormSprLg"), {}},
          {"ItemSprYder", "Справочник удержаний для ведомостей", {}, missingOf("TFormSprYder"), {}},
          {"ItemShopSpr", "Отделы", {}, missingOf("TFormShopSpr"), {}},
-         {"ItemArx", "Резервное сохранение данных", {}, missingOf("TFormArx"), {}},
+         {"ItemArx",
+          "Резервное сохранение данных",
+          {},
+          [this] {
+              TFormArx form(this);
+              form.exec();
+              if (form.endProgram())
+                  close();
+          },
+          {}},
          {{},
           "Подключение справочников адреса KLADR",
           {},

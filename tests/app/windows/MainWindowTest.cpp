@@ -1,5 +1,6 @@
 #include "app/LaunchItems.h"
 #include "app/TAboutBox.h"
+#include "app/TFormArx.h"
 #include "app/TFormMain.h"
 #include "app/TStartForm.h"
 
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,31 @@ TEST_F(MainWindow, ItemsOfMissingModulesSaySoAndDeleteAsks) {
     messages.clear();
     window->ItemSumMes();
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindow, BackupItemOpensTheWindowAndARestoreClosesTheProgram) {
+    const auto press = [](const char* button) {
+        QTimer::singleShot(0, [button] {
+            auto* form = qobject_cast<TFormArx*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            if (QByteArray(button) == "save")
+                form->Button1->click();
+            else
+                form->Button2->click();
+        });
+    };
+    answer = ui::Yes;
+    const std::uint32_t before = cards().liveCount();
+    press("save");
+    window->item("ItemArx")->trigger();
+    EXPECT_TRUE(QFile::exists(dir.filePath("arx/arx_r1.zip")));
+    EXPECT_EQ(cards().liveCount(), before);  // the tables are open again
+    EXPECT_TRUE(window->isVisible());
+
+    press("restore");
+    window->item("ItemArx")->trigger();
+    EXPECT_EQ(messages.last(), QStringLiteral("Успешное восстановление данных"));
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(StartAndAbout, TextsCarryTheVersionYearAndTheGate) {
