@@ -7,6 +7,11 @@
 
 namespace melta::report {
 
+// One page as an SVG drawing at 96 units an inch on a white ground; false when the file
+// cannot be written.
+bool writeSvgPage(const PreparedPage& page, const QString& file, const QString& title = {},
+                  const RenderOptions& render = {});
+
 class SvgExport : public ExportFilter {
 public:
     QString description() const override { return QStringLiteral("Рисунок SVG (*.svg)"); }
