@@ -1,3 +1,5 @@
+#include "FakeOpener.h"
+
 #include "viewer/CheckExt.h"
 #include "viewer/ExportPageGroup.h"
 #include "viewer/TMlFrBIFFExport.h"
@@ -26,18 +28,9 @@ using melta::biff::TExcelBIFF8;
 using melta::report::PreparedPage;
 using melta::report::PreparedReport;
 using melta::report::ReportObject;
+using melta::viewer::fixture::FakeOpener;
 
 namespace {
-
-class FakeOpener : public DesktopOpener {
-public:
-    Result open(const QString& path) override {
-        opened.append(path);
-        return result;
-    }
-    Result result = Result::Opened;
-    QStringList opened;
-};
 
 ReportObject memo(QRectF rect, const QString& text) {
     ReportObject o;

@@ -1,3 +1,5 @@
+#include "FakeOpener.h"
+
 #include "viewer/CheckExt.h"
 #include "viewer/ExportPageGroup.h"
 #include "viewer/TForm1.h"
@@ -30,18 +32,9 @@ using namespace melta::viewer;
 using melta::report::PreparedPage;
 using melta::report::PreparedReport;
 using melta::report::ReportObject;
+using melta::viewer::fixture::FakeOpener;
 
 namespace {
-
-class FakeOpener : public DesktopOpener {
-public:
-    Result open(const QString& path) override {
-        opened.append(path);
-        return result;
-    }
-    Result result = Result::Opened;
-    QStringList opened;
-};
 
 // Pages 200 + 10 * n units wide (n counted from 1), so that a picture names its page; each
 // holds a red box.

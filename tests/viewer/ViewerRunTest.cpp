@@ -1,3 +1,5 @@
+#include "FakeOpener.h"
+
 #include "ViewerFixture.h"
 
 #include "platform/report/PreviewPageView.h"
@@ -21,20 +23,11 @@
 
 using namespace melta::viewer;
 using melta::report::ObjectRef;
+using melta::viewer::fixture::FakeOpener;
 using melta::viewer::fixture::readValueTable;
 using melta::viewer::fixture::Rows;
 
 namespace {
-
-class FakeOpener : public DesktopOpener {
-public:
-    Result open(const QString& path) override {
-        opened.append(path);
-        return result;
-    }
-    Result result = Result::Opened;
-    QStringList opened;
-};
 
 class ViewerRun : public ::testing::Test {
 protected:
