@@ -31,11 +31,6 @@
 
 namespace melta {
 
-class Fss4PersonSource : public PfPersonSource {
-public:
-    virtual bool isMan() = 0;
-};
-
 class Fss4Sums {
 public:
     // last: the quarter's last month (3..12); onlyEnvd: [FSS] iOnlyBmYp is not 1;

@@ -45,6 +45,12 @@ public:
     virtual void chisl(int first, TRecOneMesESN& R) = 0;
 };
 
+// The FSS-4 figures ask the same person for the sex as well.
+class Fss4PersonSource : public PfPersonSource {
+public:
+    virtual bool isMan() = 0;
+};
+
 enum class PfVariant {
     Full,    // "AVPF" and the declaration: whole roubles, regression right
     Simple,  // "AVPFN": kopecks, no regression right
