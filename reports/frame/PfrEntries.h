@@ -1,7 +1,7 @@
 #pragma once
-// Installs the entries of the PFR forms and of the FSS-4 report into the key dispatch
-// (ReportEntries.h): "ReportAvPf", "ReportAvPfN", "ReportDeclPf" (called by RunDeclPf) and
-// "ReportFss4" (called by ReportFss4Wrap). The program's start calls it once.
+// Installs the entries of the PFR forms into the key dispatch (ReportEntries.h):
+// "ReportAvPf", "ReportAvPfN" and "ReportDeclPf" (called by RunDeclPf). The program's start
+// calls it once.
 
 namespace melta {
 

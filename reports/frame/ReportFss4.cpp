@@ -13,6 +13,7 @@
 #include "reports/frame/Fss4Sums.h"
 #include "reports/frame/LibraryPersonSource.h"
 #include "reports/frame/PreviewLoop.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm1.h"
 #include "reports/frame/TypedValues.h"
@@ -191,6 +192,10 @@ void ReportFss4() {
         return;
     }
     ownPreview(report, &sums, Fss4TotalsRule::Own);
+}
+
+void InstallFss4Entries() {
+    SetReportEntry(QStringLiteral("ReportFss4"), [](int) { ReportFss4(); });
 }
 
 }  // namespace melta

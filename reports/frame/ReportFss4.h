@@ -25,4 +25,8 @@ bool LoadFss4Template(report::Template& tmpl, QString* error);
 
 void ReportFss4();
 
+// Installs "ReportFss4" (called by ReportFss4Wrap) into the key dispatch (ReportEntries.h).
+// The program's start calls it once.
+void InstallFss4Entries();
+
 }  // namespace melta

@@ -7,6 +7,7 @@
 #include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportAvEsnN.h"
 #include "reports/frame/ReportEntries.h"
+#include "reports/frame/ReportFss4.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/VarOtch.h"
 #include "reports/taxfiles/TaxFileBinding.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     melta::RegisterTaxFileWriters();
     melta::InstallEsnFormEntries();
     melta::InstallPfrEntries();
+    melta::InstallFss4Entries();
     melta::ui::setApplicationTitle(melta::ReportProgramTitle());
     QStringList arguments = app.arguments();
     arguments.removeFirst();

@@ -12,6 +12,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportEntries.h"
+#include "reports/frame/ReportFss4.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/TForm1.h"
 #include "reports/frame/TForm2.h"
@@ -194,6 +195,7 @@ test::EntryAnswers fssConditions(bool onlyEnvd) {
 
 void runKey() {
     InstallPfrEntries();
+    InstallFss4Entries();
     ReportProgramStart({QStringLiteral("FSS")}, RunReportEntry);
 }
 
