@@ -1,6 +1,6 @@
 #include "core/CommVar.h"
 #include "platform/report/Variables.h"
-#include "reports/frame/EsnBrackets.h"
+#include "reports/esn/EsnBrackets.h"
 
 #include <gtest/gtest.h>
 

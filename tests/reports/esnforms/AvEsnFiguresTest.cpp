@@ -2,8 +2,8 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/Variables.h"
-#include "reports/frame/AvEsnFigures.h"
-#include "reports/frame/ReportAvEsn.h"
+#include "reports/esn/AvEsnFigures.h"
+#include "reports/esn/ReportAvEsn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "EsnRecords.h"
 
 #include "platform/report/Variables.h"
-#include "reports/frame/AvEsnNFigures.h"
+#include "reports/esn/AvEsnNFigures.h"
 
 #include <gtest/gtest.h>
 

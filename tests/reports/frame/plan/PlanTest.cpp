@@ -9,7 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/LookupCombo.h"
-#include "reports/frame/ListInval.h"
+#include "reports/esn/ListInval.h"
 #include "reports/frame/PersonChoice.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportPlan.h"

@@ -1,7 +1,7 @@
 #include "reports/frame/common/FrameFixture.h"
 
 #include "platform/report/Report.h"
-#include "reports/frame/ListInval.h"
+#include "reports/esn/ListInval.h"
 
 #include <gtest/gtest.h>
 

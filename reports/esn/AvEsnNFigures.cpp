@@ -1,4 +1,4 @@
-#include "reports/frame/AvEsnNFigures.h"
+#include "reports/esn/AvEsnNFigures.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "platform/report/Variables.h"

@@ -1,4 +1,4 @@
-#include "reports/frame/EsnBrackets.h"
+#include "reports/esn/EsnBrackets.h"
 
 #include "core/CommVar.h"
 #include "core/MesESN.h"

@@ -17,7 +17,7 @@
 
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
-#include "reports/frame/EsnBrackets.h"
+#include "reports/esn/EsnBrackets.h"
 
 #include <array>
 #include <vector>

@@ -8,8 +8,8 @@
 // The form values of lines 0810 and 0900..0940 and the digit cells of section 1 are
 // recomputed at the start of each preparation, after the typed values.
 
-#include "reports/frame/AvEsnFigures.h"
-#include "reports/frame/ListInval.h"
+#include "reports/esn/AvEsnFigures.h"
+#include "reports/esn/ListInval.h"
 #include "reports/frame/ReportForm.h"
 
 #include <QDate>

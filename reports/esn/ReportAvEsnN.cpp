@@ -1,11 +1,11 @@
-#include "reports/frame/ReportAvEsnN.h"
+#include "reports/esn/ReportAvEsnN.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
+#include "reports/esn/ReportAvEsn.h"
 #include "reports/frame/PersonRow.h"
-#include "reports/frame/ReportAvEsn.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportPlan.h"
 #include "reports/frame/TDModOtch.h"

@@ -3,8 +3,8 @@
 // template "AV_ESN"), amounts with two decimals. It prepares no form that a tax-service
 // writer reads, so it offers no electronic file and keeps no typed cells.
 
-#include "reports/frame/AvEsnNFigures.h"
-#include "reports/frame/ReportAvEsn.h"
+#include "reports/esn/AvEsnNFigures.h"
+#include "reports/esn/ReportAvEsn.h"
 #include "reports/frame/ReportForm.h"
 
 #include <memory>

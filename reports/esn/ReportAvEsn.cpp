@@ -1,4 +1,4 @@
-#include "reports/frame/ReportAvEsn.h"
+#include "reports/esn/ReportAvEsn.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"

@@ -1,4 +1,4 @@
-#include "reports/frame/ListInval.h"
+#include "reports/esn/ListInval.h"
 
 #include "platform/report/Variables.h"
 

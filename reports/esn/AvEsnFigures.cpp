@@ -1,4 +1,4 @@
-#include "reports/frame/AvEsnFigures.h"
+#include "reports/esn/AvEsnFigures.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "platform/report/Variables.h"
