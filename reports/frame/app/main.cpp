@@ -7,9 +7,9 @@
 #include "reports/esn/ReportAvEsnN.h"
 #include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportEntries.h"
-#include "reports/frame/ReportFss4.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/VarOtch.h"
+#include "reports/fss/ReportFss4.h"
 #include "reports/taxfiles/TaxFileBinding.h"
 
 #include <QApplication>

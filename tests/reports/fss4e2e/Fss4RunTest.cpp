@@ -12,11 +12,11 @@
 #include "platform/report/PreviewWindow.h"
 #include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportEntries.h"
-#include "reports/frame/ReportFss4.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/TForm1.h"
 #include "reports/frame/TForm2.h"
 #include "reports/frame/VarOtch.h"
+#include "reports/fss/ReportFss4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The FSS-4 figures over three persons whose month records are given by hand: an ordinary
 // employee with a sick-leave benefit, a disabled woman, and a woman paid only under contract.
-#include "reports/frame/Fss4Sums.h"
+#include "reports/fss/Fss4Sums.h"
 
 #include <gtest/gtest.h>
 

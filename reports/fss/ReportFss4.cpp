@@ -1,4 +1,4 @@
-#include "reports/frame/ReportFss4.h"
+#include "reports/fss/ReportFss4.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
@@ -10,7 +10,6 @@
 #include "platform/report/Template.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
-#include "reports/frame/Fss4Sums.h"
 #include "reports/frame/LibraryPersonSource.h"
 #include "reports/frame/PreviewLoop.h"
 #include "reports/frame/ReportEntries.h"
@@ -19,6 +18,7 @@
 #include "reports/frame/TypedValues.h"
 #include "reports/frame/VarOtch.h"
 #include "reports/frame/funct.h"
+#include "reports/fss/Fss4Sums.h"
 
 #include <QApplication>
 #include <QDate>
@@ -27,7 +27,7 @@
 #include <QProgressBar>
 
 static void initFssResourcesOutsideNamespace() {
-    Q_INIT_RESOURCE(pfrforms);
+    Q_INIT_RESOURCE(fssforms);
 }
 
 namespace melta {
@@ -143,7 +143,7 @@ bool runViewer() {
 
 bool LoadFss4Template(report::Template& tmpl, QString* error) {
     initFssResourcesOutsideNamespace();
-    return tmpl.loadFile(QStringLiteral(":/templates/pfr/frRepFSS.xml"), error);
+    return tmpl.loadFile(QStringLiteral(":/templates/fss/frRepFSS.xml"), error);
 }
 
 void ReportFss4() {

@@ -1,4 +1,4 @@
-#include "reports/frame/Fss4Sums.h"
+#include "reports/fss/Fss4Sums.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/MesESN.h"
