@@ -24,7 +24,7 @@
 
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
-#include "reports/frame/PfAvSums.h"
+#include "reports/pfr/PfAvSums.h"
 
 #include <array>
 #include <functional>

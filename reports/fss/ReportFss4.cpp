@@ -10,7 +10,6 @@
 #include "platform/report/Template.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
-#include "reports/frame/LibraryPersonSource.h"
 #include "reports/frame/PreviewLoop.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/TDModOtch.h"
@@ -19,6 +18,7 @@
 #include "reports/frame/VarOtch.h"
 #include "reports/frame/funct.h"
 #include "reports/fss/Fss4Sums.h"
+#include "reports/pfr/LibraryPersonSource.h"
 
 #include <QApplication>
 #include <QDate>

@@ -5,11 +5,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translations.h"
 #include "reports/esn/ReportAvEsnN.h"
-#include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/VarOtch.h"
 #include "reports/fss/ReportFss4.h"
+#include "reports/pfr/PfrEntries.h"
 #include "reports/taxfiles/TaxFileBinding.h"
 
 #include <QApplication>

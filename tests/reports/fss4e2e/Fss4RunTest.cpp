@@ -10,13 +10,13 @@
 #include "core/CommVar.h"
 #include "platform/report/FrpFile.h"
 #include "platform/report/PreviewWindow.h"
-#include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/TForm1.h"
 #include "reports/frame/TForm2.h"
 #include "reports/frame/VarOtch.h"
 #include "reports/fss/ReportFss4.h"
+#include "reports/pfr/PfrEntries.h"
 
 #include <gtest/gtest.h>
 

@@ -50,12 +50,12 @@
 #include "platform/sys/Paths.h"
 #include "platform/ui/DateEdit.h"
 #include "reports/frame/PersonChoice.h"
-#include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportRun.h"
 #include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/TFormYslov.h"
 #include "reports/frame/VarOtch.h"
+#include "reports/pfr/PfrEntries.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,12 @@
 #include "platform/report/Report.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/PersonChoice.h"
-#include "reports/frame/ReportAvPf.h"
 #include "reports/frame/ReportPlan.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/TFormYslov.h"
 #include "reports/frame/VarOtch.h"
+#include "reports/pfr/ReportAvPf.h"
 
 #include <gtest/gtest.h>
 

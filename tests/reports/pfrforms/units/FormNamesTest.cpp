@@ -4,9 +4,9 @@
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/report/Variables.h"
-#include "reports/frame/ReportAvPf.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/VarOtch.h"
+#include "reports/pfr/ReportAvPf.h"
 #include "reports/taxfiles/TaxFormNames.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // The PFR advance-payment figures over persons whose month records are given by hand.
-#include "reports/frame/PfAvSums.h"
+#include "reports/pfr/PfAvSums.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
-#include "reports/frame/ReportAvPf.h"
 #include "reports/frame/VarOtch.h"
+#include "reports/pfr/ReportAvPf.h"
 
 #include <gtest/gtest.h>
 

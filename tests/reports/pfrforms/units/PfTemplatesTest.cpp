@@ -5,10 +5,10 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/Template.h"
-#include "reports/frame/PfAvSums.h"
-#include "reports/frame/ReportAvPf.h"
 #include "reports/fss/Fss4Sums.h"
 #include "reports/fss/ReportFss4.h"
+#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/ReportAvPf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/frame/LibraryPersonSource.h"
+#include "reports/pfr/LibraryPersonSource.h"
 
 #include "calclib/Ml04_Dll.h"
 

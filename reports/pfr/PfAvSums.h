@@ -24,7 +24,7 @@
 
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
-#include "reports/frame/PfBrackets.h"
+#include "reports/pfr/PfBrackets.h"
 
 #include <QString>
 

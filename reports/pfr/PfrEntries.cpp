@@ -1,7 +1,7 @@
-#include "reports/frame/PfrEntries.h"
+#include "reports/pfr/PfrEntries.h"
 
-#include "reports/frame/ReportAvPf.h"
 #include "reports/frame/ReportEntries.h"
+#include "reports/pfr/ReportAvPf.h"
 
 namespace melta {
 

@@ -10,8 +10,8 @@
 // (set by the header); the page count goes into the memos Memo1372/1373/1376 (frAV_PF) or the
 // variables Page1..Page3 (frDecl_PF) before preparation, each template page being one sheet.
 
-#include "reports/frame/PfAvSums.h"
 #include "reports/frame/ReportForm.h"
+#include "reports/pfr/PfAvSums.h"
 
 #include <memory>
 

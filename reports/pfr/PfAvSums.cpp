@@ -1,4 +1,4 @@
-#include "reports/frame/PfAvSums.h"
+#include "reports/pfr/PfAvSums.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/ClipStr.h"

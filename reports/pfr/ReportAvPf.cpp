@@ -1,4 +1,4 @@
-#include "reports/frame/ReportAvPf.h"
+#include "reports/pfr/ReportAvPf.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
@@ -7,13 +7,13 @@
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 #include "platform/xbase/Table.h"
-#include "reports/frame/LibraryPersonSource.h"
 #include "reports/frame/PersonRow.h"
 #include "reports/frame/PreviewChanges.h"
 #include "reports/frame/ReportPlan.h"
 #include "reports/frame/ReportValues.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/VarOtch.h"
+#include "reports/pfr/LibraryPersonSource.h"
 
 #include <QDate>
 

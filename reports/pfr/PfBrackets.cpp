@@ -1,4 +1,4 @@
-#include "reports/frame/PfBrackets.h"
+#include "reports/pfr/PfBrackets.h"
 
 #include <stdexcept>
 
