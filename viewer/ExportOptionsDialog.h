@@ -3,7 +3,7 @@
 // which pages to export, all of them or a list of page numbers ("1,3-5", counted from 1 over
 // the pages shown). OK sets the filter's pages; "Отмена" leaves the filter unchanged.
 
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 
 #include <QDialog>
 

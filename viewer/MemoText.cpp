@@ -1,6 +1,6 @@
 #include "viewer/MemoText.h"
 
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 
 namespace melta::viewer {
 

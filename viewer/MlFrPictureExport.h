@@ -7,7 +7,7 @@
 // file is opened in the desktop's program afterwards. The options dialog shows before each
 // export while showDialog is on; cancelling it writes nothing.
 
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 #include "viewer/DesktopOpener.h"
 #include "viewer/ExportPageRange.h"
 

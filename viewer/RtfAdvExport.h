@@ -5,7 +5,7 @@
 // is on. A failed opening leaves the file in place and tells the user: "Word не установлен."
 // when no program is associated with the type, "Ошибка при открытии Word." otherwise.
 
-#include "platform/report/RtfExport.h"
+#include "platform/report/export/RtfExport.h"
 #include "viewer/DesktopOpener.h"
 
 #include <functional>

@@ -11,8 +11,8 @@
 //
 // Every failure is told in a Russian message box; the run never ends with an exception.
 
-#include "platform/report/ExportRegistry.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/export/ExportRegistry.h"
 #include "viewer/ValueTable.h"
 #include "viewer/ViewerCommandLine.h"
 #include "viewer/ViewerSettings.h"

@@ -1,6 +1,6 @@
 #include "viewer/TForm2.h"
 
-#include "platform/report/PreviewPageView.h"
+#include "platform/report/preview/PreviewPageView.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

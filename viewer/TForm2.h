@@ -6,7 +6,7 @@
 // builds the form again). The accepted value is the memo's lines joined with no separator.
 // The editor is made for one click and freed after it.
 
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 
 #include <QDialog>
 

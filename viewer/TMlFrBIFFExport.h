@@ -10,7 +10,7 @@
 // cannot be started; the workbook stays either way. The options dialog shows before each
 // export while showDialog is on; cancelling it writes nothing.
 
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 #include "viewer/DesktopOpener.h"
 #include "viewer/ExportPageRange.h"
 

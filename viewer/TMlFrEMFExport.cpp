@@ -1,6 +1,6 @@
 #include "viewer/TMlFrEMFExport.h"
 
-#include "platform/report/SvgExport.h"
+#include "platform/report/export/SvgExport.h"
 #include "viewer/MlfrFilterConst.h"
 
 namespace melta::viewer {

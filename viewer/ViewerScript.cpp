@@ -1,6 +1,6 @@
 #include "viewer/ViewerScript.h"
 
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "viewer/TForm1.h"
 #include "viewer/TForm2.h"
 #include "viewer/ViewerMessages.h"

@@ -4,7 +4,7 @@
 #include "core/WorkingTables.h"
 #include "core/allvar.h"
 #include "platform/report/FrpFile.h"
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"

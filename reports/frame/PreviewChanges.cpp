@@ -1,7 +1,7 @@
 #include "reports/frame/PreviewChanges.h"
 
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/ui/HelpService.h"
 #include "reports/frame/TForm2.h"
 #include "reports/frame/TFormOpenProg.h"

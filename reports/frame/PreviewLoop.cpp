@@ -1,7 +1,7 @@
 #include "reports/frame/PreviewLoop.h"
 
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "reports/frame/PreviewChanges.h"
 #include "reports/frame/VarOtch.h"
 

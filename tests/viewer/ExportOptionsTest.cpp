@@ -1,6 +1,6 @@
 #include "ViewerFixture.h"
 
-#include "platform/report/RtfExport.h"
+#include "platform/report/export/RtfExport.h"
 #include "viewer/ExportOptionsDialog.h"
 #include "viewer/ViewerMessages.h"
 

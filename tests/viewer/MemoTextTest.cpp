@@ -1,6 +1,6 @@
 #include "ViewerFixture.h"
 
-#include "platform/report/TextExport.h"
+#include "platform/report/export/TextExport.h"
 #include "viewer/MemoText.h"
 
 using namespace melta::viewer;

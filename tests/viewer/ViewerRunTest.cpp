@@ -2,9 +2,9 @@
 
 #include "ViewerFixture.h"
 
-#include "platform/report/PreviewPageView.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Variables.h"
+#include "platform/report/preview/PreviewPageView.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "viewer/DesktopOpener.h"
 #include "viewer/RtfAdvExport.h"
 #include "viewer/TForm1.h"

@@ -1,12 +1,12 @@
 #include "FormFixture.h"
 
-#include "platform/report/CsvExport.h"
-#include "platform/report/ExportRegistry.h"
-#include "platform/report/HtmlExport.h"
-#include "platform/report/PictureExport.h"
 #include "platform/report/ReportPrinter.h"
-#include "platform/report/RtfExport.h"
-#include "platform/report/TextExport.h"
+#include "platform/report/export/CsvExport.h"
+#include "platform/report/export/ExportRegistry.h"
+#include "platform/report/export/HtmlExport.h"
+#include "platform/report/export/PictureExport.h"
+#include "platform/report/export/RtfExport.h"
+#include "platform/report/export/TextExport.h"
 
 #include <QDir>
 #include <QFile>

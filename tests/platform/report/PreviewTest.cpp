@@ -1,9 +1,9 @@
 #include "FormFixture.h"
 
-#include "platform/report/CellEditor.h"
-#include "platform/report/PreviewPageView.h"
-#include "platform/report/PreviewWindow.h"
-#include "platform/report/TextExport.h"
+#include "platform/report/export/TextExport.h"
+#include "platform/report/preview/CellEditor.h"
+#include "platform/report/preview/PreviewPageView.h"
+#include "platform/report/preview/PreviewWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "HostProcess.h"
 
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "reports/frame/TFormSelectProg.h"
 #include "reports/frame/TFormYslov.h"
 

@@ -9,7 +9,7 @@
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
 #include "platform/report/FrpFile.h"
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/TForm1.h"

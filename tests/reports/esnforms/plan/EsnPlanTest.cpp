@@ -6,8 +6,8 @@
 #include "reports/frame/common/FrameFixture.h"
 
 #include "platform/report/PreparedReport.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/ui/LookupCombo.h"
 #include "reports/esn/ListInval.h"
 #include "reports/esn/ReportAvEsn.h"

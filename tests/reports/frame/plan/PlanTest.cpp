@@ -5,8 +5,8 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/LookupCombo.h"
 #include "reports/esn/ListInval.h"

@@ -1,8 +1,8 @@
 #include "reports/frame/common/FrameFixture.h"
 
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/report/UserDataSet.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "reports/frame/PreviewChanges.h"
 #include "reports/frame/VarOtch.h"
 

@@ -1,4 +1,4 @@
-#include "platform/report/PictureExport.h"
+#include "platform/report/export/PictureExport.h"
 
 #include <QDir>
 #include <QFileInfo>

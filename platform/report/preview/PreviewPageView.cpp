@@ -1,4 +1,4 @@
-#include "platform/report/PreviewPageView.h"
+#include "platform/report/preview/PreviewPageView.h"
 
 #include "platform/report/PageRenderer.h"
 

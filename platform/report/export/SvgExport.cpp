@@ -1,6 +1,6 @@
-#include "platform/report/SvgExport.h"
+#include "platform/report/export/SvgExport.h"
 
-#include "platform/report/PictureExport.h"
+#include "platform/report/export/PictureExport.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "platform/report/HtmlExport.h"
+#include "platform/report/export/HtmlExport.h"
 
 #include "platform/report/FontMap.h"
-#include "platform/report/PageTextRows.h"
+#include "platform/report/export/PageTextRows.h"
 
 #include <QSaveFile>
 

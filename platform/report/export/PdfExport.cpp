@@ -1,4 +1,4 @@
-#include "platform/report/PdfExport.h"
+#include "platform/report/export/PdfExport.h"
 
 #include "platform/report/ReportPrinter.h"
 

@@ -4,8 +4,8 @@
 // digits ("list.png", "list_002.png", ...). BMP may be written in black and white and JPEG
 // in shades of grey when colour is off.
 
-#include "platform/report/ExportFilter.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/export/ExportFilter.h"
 
 namespace melta::report {
 

@@ -4,7 +4,7 @@
 // font, alignment, colour, fill and frame sides; frames, rectangles and straight lines as
 // empty framed paragraphs with borders. Text outside ASCII is written as \uN escapes.
 
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 
 namespace melta::report {
 

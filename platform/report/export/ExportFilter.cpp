@@ -1,4 +1,4 @@
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 
 namespace melta::report {
 

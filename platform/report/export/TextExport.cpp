@@ -1,6 +1,6 @@
-#include "platform/report/TextExport.h"
+#include "platform/report/export/TextExport.h"
 
-#include "platform/report/PageTextRows.h"
+#include "platform/report/export/PageTextRows.h"
 
 #include <QSaveFile>
 #include <QStringList>

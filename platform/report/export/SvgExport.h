@@ -2,8 +2,8 @@
 // Pages as SVG drawings (where the original wrote metafiles): vector text and lines, one file
 // per page named as the picture exports name theirs.
 
-#include "platform/report/ExportFilter.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/export/ExportFilter.h"
 
 namespace melta::report {
 

@@ -6,9 +6,9 @@
 // the report it is given and edits it in place (text and fill changes, then refresh()); the
 // caller owns the report and the registry, which must outlive the window.
 
-#include "platform/report/ExportRegistry.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/export/ExportRegistry.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "platform/report/PageTextRows.h"
+#include "platform/report/export/PageTextRows.h"
 
 #include <algorithm>
 

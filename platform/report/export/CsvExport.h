@@ -3,7 +3,7 @@
 // delimiter (";" by default); a text holding the delimiter, a quote or a line break is quoted
 // with its quotes doubled.
 
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 
 namespace melta::report {
 

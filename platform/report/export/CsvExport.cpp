@@ -1,6 +1,6 @@
-#include "platform/report/CsvExport.h"
+#include "platform/report/export/CsvExport.h"
 
-#include "platform/report/PageTextRows.h"
+#include "platform/report/export/PageTextRows.h"
 
 #include <QSaveFile>
 #include <QStringList>

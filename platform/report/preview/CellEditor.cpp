@@ -1,4 +1,4 @@
-#include "platform/report/CellEditor.h"
+#include "platform/report/preview/CellEditor.h"
 
 #include "platform/report/FontMap.h"
 #include "platform/report/ReportObject.h"

@@ -1,4 +1,4 @@
-#include "platform/report/RtfExport.h"
+#include "platform/report/export/RtfExport.h"
 
 #include "platform/report/FontMap.h"
 #include "platform/report/MemoLayout.h"

@@ -2,7 +2,7 @@
 // Plain text (UTF-8): each page laid out on a grid of characters, a column per charWidth
 // report units, memos aligned in their width; pages separated by a form feed.
 
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 
 namespace melta::report {
 

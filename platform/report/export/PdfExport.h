@@ -1,8 +1,8 @@
 #pragma once
 // PDF through QPrinter: the same drawing as print and preview, fonts embedded.
 
-#include "platform/report/ExportFilter.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/export/ExportFilter.h"
 
 namespace melta::report {
 

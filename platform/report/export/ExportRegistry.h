@@ -3,7 +3,7 @@
 // filters. standard() holds the engine's own: text, CSV, HTML, RTF, PDF, PNG, BMP, JPEG, SVG;
 // a program adds its own filters to its registry before showing the preview.
 
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 
 #include <memory>
 #include <vector>

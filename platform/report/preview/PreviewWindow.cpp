@@ -1,8 +1,8 @@
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 
-#include "platform/report/CellEditor.h"
-#include "platform/report/PreviewPageView.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/report/preview/CellEditor.h"
+#include "platform/report/preview/PreviewPageView.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // HTML (UTF-8): a table per page, a table row per row of memos, each memo a cell with its
 // alignment, font style and fill; pages separated by a page break.
 
-#include "platform/report/ExportFilter.h"
+#include "platform/report/export/ExportFilter.h"
 
 namespace melta::report {
 
