@@ -3,7 +3,10 @@
 #include "platform/text/CodePage.h"
 #include "platform/xbase/RecordView.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace melta::xbase {
 namespace {
@@ -232,10 +235,75 @@ bool Table::Impl::matches(Order& o) {
             return false;
         }
         const bool everyRow = h.forExpression.isEmpty() && !h.unique;
-        return !everyRow || census.keys == dbf->recordCount();
+        if (everyRow && census.keys != dbf->recordCount()) {
+            return false;
+        }
+        return entriesAgree(o);
     } catch (const XbaseError&) {
         return false;
     }
+}
+
+bool Table::Impl::entriesAgree(Order& o) {
+    NtxIndex& index = *o.index;
+    const std::uint32_t count = dbf->recordCount();
+    std::vector<QByteArray> indexed(count + 1);
+    NtxIndex::Cursor c;
+    for (bool more = index.first(c); more; more = index.next(c)) {
+        const std::uint32_t r = c.recNo();
+        if (r == 0 || r > count || !indexed[r].isNull()) {
+            return false;
+        }
+        indexed[r] = c.key();
+    }
+    constexpr std::uint32_t kChunk = 2048;
+    const int length = dbf->recordLength();
+    QByteArray chunk;
+    QByteArray record;
+    for (std::uint32_t from = 1; from <= count; from += kChunk) {
+        const std::uint32_t n = std::min(kChunk, count - from + 1);
+        dbf->readRecords(from, n, chunk);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t r = from + i;
+            record = chunk.mid(static_cast<qsizetype>(i) * length, length);
+            if (!inOrder(o, record, r)) {
+                if (!indexed[r].isNull()) {
+                    return false;
+                }
+                continue;
+            }
+            const QByteArray key = keyOf(o, record, r);
+            if (indexed[r].isNull()) {
+                // A unique index keeps one row of a key: another row must hold it.
+                if (!index.header().unique || !index.seek(c, key) ||
+                    index.comparePrefix(c.key(), key) != 0) {
+                    return false;
+                }
+            } else if (indexed[r] != key) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Table::Impl::recoverIndexes() noexcept {
+    for (int i = static_cast<int>(orders.size()) - 1; i >= 0; --i) {
+        try {
+            rebuild(i);
+        } catch (...) {
+            // Gone, so that the next open builds it, and no longer kept up here.
+            ::unlink(QFile::encodeName(orders[i].path).constData());
+            orders.erase(orders.begin() + i);
+            if (order == i + 1) {
+                order = 0;
+                hasScope = false;
+            } else if (order > i + 1) {
+                --order;
+            }
+        }
+    }
+    cursor = NtxIndex::Cursor();
 }
 
 // The crash order of a change:
@@ -256,10 +324,16 @@ std::uint32_t Table::Impl::writeNew(const QByteArray& record) {
         }
     }
     dbf->writeTail(r, record);
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-        if (keys[i].isIn) {
-            orders[i].index->insert(keys[i].newKey, r);
+    try {
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            if (keys[i].isIn) {
+                orders[i].index->insert(keys[i].newKey, r);
+            }
         }
+    } catch (const XbaseError&) {
+        // The tail past the count is not a row: the indexes are made again without it.
+        recoverIndexes();
+        throw;
     }
     dbf->writeCount(r);
     return r;
@@ -277,17 +351,22 @@ void Table::Impl::writeOver(std::uint32_t r, const QByteArray& record) {
         k.newKey = k.isIn ? keyOf(orders[i], record, r) : QByteArray();
     }
     dbf->writeRecord(r, record);
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-        const KeyChange& k = keys[i];
-        if (k.wasIn == k.isIn && k.oldKey == k.newKey) {
-            continue;
+    try {
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            const KeyChange& k = keys[i];
+            if (k.wasIn == k.isIn && k.oldKey == k.newKey) {
+                continue;
+            }
+            if (k.wasIn) {
+                orders[i].index->remove(k.oldKey, r);
+            }
+            if (k.isIn) {
+                orders[i].index->insert(k.newKey, r);
+            }
         }
-        if (k.wasIn) {
-            orders[i].index->remove(k.oldKey, r);
-        }
-        if (k.isIn) {
-            orders[i].index->insert(k.newKey, r);
-        }
+    } catch (const XbaseError&) {
+        recoverIndexes();
+        throw;
     }
 }
 

@@ -185,6 +185,12 @@ struct Table::Impl {
     // and for a small file every entry points into the table and there are as many entries
     // as rows.
     bool matches(Order& o);
+    // Every entry is the key of its row, no row twice, and every row that belongs is there
+    // (for a unique index: its key is).
+    bool entriesAgree(Order& o);
+    // After an index update failed half way: each index is built anew from the table, or
+    // when that fails too its file is removed, so no entry of the old row survives.
+    void recoverIndexes() noexcept;
 
     // --- Writing (the crash order is kept in TableImpl.cpp) ---
     // Keys are computed before anything is written.
