@@ -156,6 +156,26 @@ Table::Impl::Order Table::Impl::openOrder(const QString& ntxPath) {
     return o;
 }
 
+bool Table::Impl::forEachRecord(
+    const std::function<bool(const QByteArray&, std::uint32_t)>& visit) const {
+    constexpr std::uint32_t kChunk = 2048;
+    const std::uint32_t count = dbf->recordCount();
+    const int length = dbf->recordLength();
+    QByteArray chunk;
+    QByteArray record;
+    for (std::uint32_t from = 1; from <= count; from += kChunk) {
+        const std::uint32_t n = std::min(kChunk, count - from + 1);
+        dbf->readRecords(from, n, chunk);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            record = chunk.mid(static_cast<qsizetype>(i) * length, length);
+            if (!visit(record, from + i)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void Table::Impl::buildFile(const QString& ntxPath, const QString& keyText,
                             const IndexOptions& options) {
     const Expression key = Expression::parse(keyText, self);
@@ -183,23 +203,13 @@ void Table::Impl::buildFile(const QString& ntxPath, const QString& keyText,
     std::vector<NtxIndex::Entry> entries;
     const std::uint32_t count = dbf->recordCount();
     entries.reserve(count);
-    constexpr std::uint32_t kChunk = 2048;
-    const int length = dbf->recordLength();
-    QByteArray chunk;
-    QByteArray record;
-    for (std::uint32_t from = 1; from <= count; from += kChunk) {
-        const std::uint32_t n = std::min(kChunk, count - from + 1);
-        dbf->readRecords(from, n, chunk);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint32_t r = from + i;
-            record = chunk.mid(static_cast<qsizetype>(i) * length, length);
-            RecordView view(*dbf, record, r);
-            if (condition && !condition->isTrue(view)) {
-                continue;
-            }
+    forEachRecord([&](const QByteArray& record, std::uint32_t r) {
+        RecordView view(*dbf, record, r);
+        if (!condition || condition->isTrue(view)) {
             entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
         }
-    }
+        return true;
+    });
     NtxIndex::build(ntxPath, h, std::move(entries));
 }
 
@@ -256,35 +266,18 @@ bool Table::Impl::entriesAgree(Order& o) {
         }
         indexed[r] = c.key();
     }
-    constexpr std::uint32_t kChunk = 2048;
-    const int length = dbf->recordLength();
-    QByteArray chunk;
-    QByteArray record;
-    for (std::uint32_t from = 1; from <= count; from += kChunk) {
-        const std::uint32_t n = std::min(kChunk, count - from + 1);
-        dbf->readRecords(from, n, chunk);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint32_t r = from + i;
-            record = chunk.mid(static_cast<qsizetype>(i) * length, length);
-            if (!inOrder(o, record, r)) {
-                if (!indexed[r].isNull()) {
-                    return false;
-                }
-                continue;
-            }
-            const QByteArray key = keyOf(o, record, r);
-            if (indexed[r].isNull()) {
-                // A unique index keeps one row of a key: another row must hold it.
-                if (!index.header().unique || !index.seek(c, key) ||
-                    index.comparePrefix(c.key(), key) != 0) {
-                    return false;
-                }
-            } else if (indexed[r] != key) {
-                return false;
-            }
+    return forEachRecord([&](const QByteArray& record, std::uint32_t r) {
+        if (!inOrder(o, record, r)) {
+            return indexed[r].isNull();
         }
-    }
-    return true;
+        const QByteArray key = keyOf(o, record, r);
+        if (!indexed[r].isNull()) {
+            return indexed[r] == key;
+        }
+        // A unique index keeps one row of a key: another row must hold it.
+        return index.header().unique && index.seek(c, key) &&
+               index.comparePrefix(c.key(), key) == 0;
+    });
 }
 
 void Table::Impl::recoverIndexes() noexcept {

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -177,6 +178,8 @@ struct Table::Impl {
     }
 
     // --- Indexes ---
+    // Every record in record number order, read in chunks, until visit returns false.
+    bool forEachRecord(const std::function<bool(const QByteArray&, std::uint32_t)>& visit) const;
     Order openOrder(const QString& ntxPath);
     void buildFile(const QString& ntxPath, const QString& keyText, const IndexOptions& options);
     void rebuild(int i);
