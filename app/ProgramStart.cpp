@@ -1,5 +1,7 @@
 #include "app/ProgramStart.h"
 
+#include "app/DataPreparation.h"
+#include "app/ReplaceLock.h"
 #include "app/TFormMain.h"
 #include "app/TStartForm.h"
 #include "core/Collate.h"
@@ -70,6 +72,12 @@ int RunProgram(QApplication& app) {
     OpenProgramSettings(sys::programFolder());
     CollateInit();
     std::srand(unsigned(std::time(nullptr)));
+    {
+        // What a task cut short left is finished or removed, unless such a task runs now.
+        ReplaceLock lock;
+        if (lock.lockFolder(sys::programFolder()))
+            CleanTemporaryFiles();
+    }
 
     SelfTest selfTest;
     if (qEnvironmentVariable("MELTA_44_SELFTEST") == QLatin1String("begin"))

@@ -52,9 +52,11 @@ bool isFolderEntry(const QString& name) {
     return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
 }
 
-// Reads entry `index` through, handing its bytes to `sink` (may be null); false on any error,
-// a checksum mismatch included.
-bool readEntry(zip_t* archive, zip_uint64_t index, QFile* sink) {
+using ChunkSink = std::function<bool(const char* data, qint64 size)>;
+
+// Reads entry `index` through, handing its bytes to `sink` (may be empty); false on any
+// error, a checksum mismatch included.
+bool readEntry(zip_t* archive, zip_uint64_t index, const ChunkSink& sink) {
     zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file)
         return false;
@@ -68,7 +70,7 @@ bool readEntry(zip_t* archive, zip_uint64_t index, QFile* sink) {
         }
         if (got == 0)
             break;
-        if (sink && sink->write(buffer, got) != got) {
+        if (sink && !sink(buffer, got)) {
             ok = false;
             break;
         }
@@ -89,6 +91,36 @@ ZipResult checkNames(zip_t* archive) {
 }
 
 }  // namespace
+
+ZipResult readZipEntries(const QString& zipPath, const ZipChooser& choose, ZipEntrySink& sink) {
+    ZipPtr archive = openForReading(zipPath);
+    if (!archive)
+        return openFailure(zipPath);
+    if (ZipResult names = checkNames(archive.get()); !names.ok())
+        return names;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = entryName(archive.get(), zip_uint64_t(i));
+        if (isFolderEntry(name) || (choose && !choose(name)))
+            continue;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const qint64 size = zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) == 0 &&
+                                    (stat.valid & ZIP_STAT_SIZE)
+                                ? qint64(stat.size)
+                                : -1;
+        bool written = sink.begin(name, size);
+        const bool read =
+            written && readEntry(archive.get(), zip_uint64_t(i), [&](const char* data, qint64 n) {
+                return written = sink.write(data, n);
+            });
+        if (!written || !sink.end())
+            return failure(ZipWriteFailed, sink.error());
+        if (!read)
+            return readFailure(name);
+    }
+    return {};
+}
 
 bool isSafeZipName(const QString& name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
@@ -170,7 +202,7 @@ ZipResult testZip(const QString& zipPath) {
         return names;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i)
-        if (!readEntry(archive.get(), zip_uint64_t(i), nullptr))
+        if (!readEntry(archive.get(), zip_uint64_t(i), {}))
             return readFailure(entryName(archive.get(), zip_uint64_t(i)));
     return {};
 }
@@ -203,7 +235,9 @@ ZipResult extractZip(const QString& zipPath, const QString& baseFolder, const Zi
         if (!sink.open(QIODevice::WriteOnly))
             return failure(ZipWriteFailed,
                            QStringLiteral("Не удается записать файл \"%1\"").arg(name));
-        if (!readEntry(archive.get(), zip_uint64_t(i), &sink))
+        if (!readEntry(archive.get(), zip_uint64_t(i), [&sink](const char* data, qint64 size) {
+                return sink.write(data, size) == size;
+            }))
             return readFailure(name);
         zip_stat_t stat;
         zip_stat_init(&stat);

@@ -38,18 +38,21 @@ int seen(Kind kind) {
     return plan.seen[static_cast<int>(kind)];
 }
 
+int take(Kind kind) {
+    if (!plan.armed) [[likely]] {
+        return 0;
+    }
+    const int n = ++plan.seen[static_cast<int>(kind)];
+    const bool hit = kind == plan.kind && (n == plan.nth || (plan.sticky && n > plan.nth));
+    return hit ? plan.error : 0;
+}
+
 }  // namespace fault
 namespace {
 
 // The error the seam puts in place of this call, 0 for none.
 int injected(fault::Kind kind) {
-    if (!fault::plan.armed) [[likely]] {
-        return 0;
-    }
-    const int n = ++fault::plan.seen[static_cast<int>(kind)];
-    const bool hit = kind == fault::plan.kind &&
-                     (n == fault::plan.nth || (fault::plan.sticky && n > fault::plan.nth));
-    return hit ? fault::plan.error : 0;
+    return fault::take(kind);
 }
 
 [[noreturn]] void failRead(const QString& path, int error) {

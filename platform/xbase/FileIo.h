@@ -49,6 +49,8 @@ void arm(Kind kind, int nth, int error, bool sticky = false);
 void disarm();
 // Calls of each kind seen since the last arm() or disarm().
 int seen(Kind kind);
+// For writers outside this layer: counts one call of the kind; the errno to fail it with, or 0.
+int take(Kind kind);
 }  // namespace fault
 
 }  // namespace melta::xbase::io

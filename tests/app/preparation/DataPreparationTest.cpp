@@ -187,8 +187,12 @@ TEST_F(Preparation, AFailedChainIsReportedAndLeavesTheFailedTable) {
     NoView view;
     QStringList protocol;
     EXPECT_FALSE(ReconcileData(view, protocol));
-    EXPECT_TRUE(
-        messages.contains(QStringLiteral("Сбой при согласовании структур данных. См. справку.")));
+    ASSERT_FALSE(messages.isEmpty());
+    // The message names the table that failed.
+    EXPECT_TRUE(messages.last().startsWith(
+        QStringLiteral("Сбой при согласовании структур данных. См. справку.\n")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("MES.DBF")))
+        << messages.last().toStdString();
     EXPECT_EQ(read("work\\YEAR2004\\MES.DBF"), "not a table");
     EXPECT_GT(rows("work\\YEAR2004\\SPIS.DBF"), 0);
 }

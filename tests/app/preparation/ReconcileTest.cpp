@@ -90,7 +90,13 @@ TEST_F(Reconcile, KeepsCommonFieldsAddsNewOnesEmptyDropsOthers) {
     EXPECT_TRUE(t.asDate(u"C").isNull());
     t.skip();
     EXPECT_EQ(t.asString(u"A").trimmed(), QStringLiteral("СТРОКА3"));
-    EXPECT_TRUE(log.protocol.isEmpty());
+    // The dropped fields are named with the values they held; the added one too.
+    EXPECT_EQ(log.protocol,
+              (QStringList{">>> tabl\\T.DBF: поля X нет в шаблоне, оно удалено (непустых "
+                           "значений: 2)",
+                           ">>> tabl\\T.DBF: поля MES нет в шаблоне, оно удалено (непустых "
+                           "значений: 2)",
+                           "tabl\\T.DBF: поле C шаблона добавлено пустым"}));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("tabl/NEW.DBF"))));
 }
 
@@ -115,10 +121,11 @@ TEST_F(Reconcile, UnreadableRowsGoToTheProtocolAndTheRestIsCarried) {
     ReconcileLog log;
     ASSERT_TRUE(ReconcileTableFile(QStringLiteral("tabl\\"), QStringLiteral("T.DBF"),
                                    QStringLiteral("MAIN\\T.STR"), {}, log));
-    ASSERT_EQ(log.protocol.size(), 2);
-    EXPECT_TRUE(log.protocol[0].startsWith(QStringLiteral(">>> ")));
-    EXPECT_TRUE(log.protocol[0].contains(QStringLiteral("СТРОКА1")));
-    EXPECT_TRUE(log.protocol[1].contains(QStringLiteral("СТРОКА3")));
+    const QStringList rows = log.protocol.filter(QStringLiteral("не прочитана"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral(">>> ")));
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("СТРОКА1")));
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("СТРОКА3")));
     xbase::Table t;
     t.open(table(), xbase::OpenMode::ReadOnly);
     EXPECT_EQ(t.recordCount(), 0u);  // the only other row was deleted
