@@ -90,14 +90,20 @@ ZipResult checkNames(zip_t* archive) {
     return {};
 }
 
+// Opens the archive for reading and checks every name in it.
+ZipResult openChecked(const QString& zipPath, ZipPtr& archive) {
+    archive = openForReading(zipPath);
+    if (!archive)
+        return openFailure(zipPath);
+    return checkNames(archive.get());
+}
+
 }  // namespace
 
 ZipResult readZipEntries(const QString& zipPath, const ZipChooser& choose, ZipEntrySink& sink) {
-    ZipPtr archive = openForReading(zipPath);
-    if (!archive)
-        return openFailure(zipPath);
-    if (ZipResult names = checkNames(archive.get()); !names.ok())
-        return names;
+    ZipPtr archive;
+    if (ZipResult opened = openChecked(zipPath, archive); !opened.ok())
+        return opened;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = entryName(archive.get(), zip_uint64_t(i));
@@ -195,11 +201,9 @@ ZipResult listZip(const QString& zipPath, QStringList& names) {
 }
 
 ZipResult testZip(const QString& zipPath) {
-    ZipPtr archive = openForReading(zipPath);
-    if (!archive)
-        return openFailure(zipPath);
-    if (ZipResult names = checkNames(archive.get()); !names.ok())
-        return names;
+    ZipPtr archive;
+    if (ZipResult opened = openChecked(zipPath, archive); !opened.ok())
+        return opened;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i)
         if (!readEntry(archive.get(), zip_uint64_t(i), {}))
@@ -209,11 +213,9 @@ ZipResult testZip(const QString& zipPath) {
 
 ZipResult extractZip(const QString& zipPath, const QString& baseFolder, const ZipChooser& choose,
                      QStringList* extracted) {
-    ZipPtr archive = openForReading(zipPath);
-    if (!archive)
-        return openFailure(zipPath);
-    if (ZipResult names = checkNames(archive.get()); !names.ok())
-        return names;
+    ZipPtr archive;
+    if (ZipResult opened = openChecked(zipPath, archive); !opened.ok())
+        return opened;
 
     QDir().mkpath(baseFolder);
     QTemporaryDir staging(QDir(baseFolder).filePath(QStringLiteral(".unzip-XXXXXX")));

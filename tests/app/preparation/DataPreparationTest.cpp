@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(OpenProgramSettings(dir.path()));
         previous = ui::setMessageHandler([this](const ui::Message& m) {
             messages << m.text;
-            return ui::Yes;
+            return answer;
         });
     }
     void TearDown() override {
@@ -74,9 +74,121 @@ protected:
     QTemporaryDir dir;
     ui::MessageHandler previous;
     QStringList messages;
+    ui::Button answer = ui::Yes;
+};
+
+// A child process that keeps a table open (shared, as the programs work) until told to post
+// a row and end.
+class Holder {
+public:
+    explicit Holder(const QString& table) {
+        if (::pipe(ready_) != 0 || ::pipe(go_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            xbase::Table t;
+            t.open(table);
+            char c = 1;
+            (void)!::write(ready_[1], &c, 1);
+            (void)!::read(go_[0], &c, 1);
+            t.append();
+            t.setString(u"SURNAME", QStringLiteral("ДЕРЖАТЕЛЬ"));
+            t.post();
+            t.close();
+            _exit(0);
+        }
+        char c = 0;
+        (void)!::read(ready_[0], &c, 1);
+    }
+    // Lets the child post its row; its exit status.
+    int finish() {
+        char c = 1;
+        (void)!::write(go_[1], &c, 1);
+        int status = -1;
+        waitpid(pid_, &status, 0);
+        return status;
+    }
+
+private:
+    int ready_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    pid_t pid_ = -1;
 };
 
 }  // namespace
+
+// Two reconciliations at once: each run either does its work or is refused with the message
+// of the folder; no table ends up with another's rows or fields.
+TEST_F(Preparation, TwoReconciliationsNeverMixTables) {
+    const QStringList tables = {"work\\YEAR2004\\SPIS.DBF", "work\\YEAR2004\\DOXOD.DBF",
+                                "work\\YEAR2004\\YDER.DBF", "work\\YEAR2004\\MES.DBF",
+                                "work\\YEAR2004\\EXT_SPIS.DBF"};
+    const auto shape = [&](const QString& name) {
+        xbase::Table t;
+        t.open(path(name), xbase::OpenMode::ReadOnly);
+        QStringList fields;
+        for (const auto& f : t.fields())
+            fields << f.name;
+        return fields.join(',') + QStringLiteral("/%1").arg(t.liveCount());
+    };
+    QStringList before;
+    for (const QString& t : tables)
+        before << shape(t);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        NoView view;
+        QStringList protocol;
+        for (;;)
+            ReconcileData(view, protocol);
+    }
+    int refused = 0;
+    for (int run = 0; run < 6; ++run) {
+        messages.clear();
+        NoView view;
+        QStringList protocol;
+        if (!ReconcileData(view, protocol)) {
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_TRUE(messages.last().contains(QStringLiteral("открыт другой программой")))
+                << messages.last().toStdString();
+            ++refused;
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_GT(refused, 0);
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(shape(tables[i]), before[i]) << tables[i].toStdString();
+}
+
+// A program that has the cards open: the reconciliation is refused and names the table;
+// the program's later post lands in the table.
+TEST_F(Preparation, TableOpenElsewhereRefusesTheReconciliationAndKeepsItsPosts) {
+    const int cards = rows("work\\YEAR2004\\SPIS.DBF");
+    Holder holder(path("work\\YEAR2004\\SPIS.DBF"));
+    NoView view;
+    QStringList protocol;
+    EXPECT_FALSE(ReconcileData(view, protocol));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("SPIS.DBF открыт другой программой")))
+        << messages.last().toStdString();
+    EXPECT_EQ(holder.finish(), 0);
+    EXPECT_EQ(rows("work\\YEAR2004\\SPIS.DBF"), cards + 1);
+    xbase::Table t;
+    t.open(path("work\\YEAR2004\\SPIS.DBF"), xbase::OpenMode::ReadOnly);
+    EXPECT_TRUE(t.locate(QStringLiteral("SURNAME = \"ДЕРЖАТЕЛЬ\"")));
+}
+
+// A new year's cards from tabl\ do not replace the year's own EXT_SPIS and INVAL unasked.
+TEST_F(Preparation, CopyingOverTheYearsOwnTablesAsksFirst) {
+    ASSERT_TRUE(QFile::remove(path("work\\YEAR2004\\SPIS.DBF")));
+    const QByteArray ext = read("work\\YEAR2004\\EXT_SPIS.DBF");
+    answer = ui::No;
+    NewSpis(QStringLiteral("work\\YEAR2004\\"));
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(read("work\\YEAR2004\\EXT_SPIS.DBF"), ext);
+    EXPECT_TRUE(exists("work\\YEAR2004\\SPIS.DBF"));
+}
 
 TEST_F(Preparation, NewYearTakesCardsFromNearestEarlierYear) {
     struct Case {
