@@ -10,6 +10,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
+#include "support/TableHolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,44 +78,6 @@ protected:
     ui::Button answer = ui::Yes;
 };
 
-// A child process that keeps a table open (shared, as the programs work) until told to post
-// a row and end.
-class Holder {
-public:
-    explicit Holder(const QString& table) {
-        if (::pipe(ready_) != 0 || ::pipe(go_) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            xbase::Table t;
-            t.open(table);
-            char c = 1;
-            (void)!::write(ready_[1], &c, 1);
-            (void)!::read(go_[0], &c, 1);
-            t.append();
-            t.setString(u"SURNAME", QStringLiteral("ДЕРЖАТЕЛЬ"));
-            t.post();
-            t.close();
-            _exit(0);
-        }
-        char c = 0;
-        (void)!::read(ready_[0], &c, 1);
-    }
-    // Lets the child post its row; its exit status.
-    int finish() {
-        char c = 1;
-        (void)!::write(go_[1], &c, 1);
-        int status = -1;
-        waitpid(pid_, &status, 0);
-        return status;
-    }
-
-private:
-    int ready_[2] = {-1, -1};
-    int go_[2] = {-1, -1};
-    pid_t pid_ = -1;
-};
-
 }  // namespace
 
 // Two reconciliations at once: each run either does its work or is refused with the message
@@ -165,7 +128,7 @@ TEST_F(Preparation, TwoReconciliationsNeverMixTables) {
 // the program's later post lands in the table.
 TEST_F(Preparation, TableOpenElsewhereRefusesTheReconciliationAndKeepsItsPosts) {
     const int cards = rows("work\\YEAR2004\\SPIS.DBF");
-    Holder holder(path("work\\YEAR2004\\SPIS.DBF"));
+    melta::test::TableHolder holder(path("work\\YEAR2004\\SPIS.DBF"));
     NoView view;
     QStringList protocol;
     EXPECT_FALSE(ReconcileData(view, protocol));
