@@ -25,6 +25,8 @@
 
 #include <signal.h>
 
+#include <cerrno>
+
 #include <cmath>
 
 namespace melta {
@@ -287,7 +289,7 @@ void CleanTemporaryFiles() {
         if (const QRegularExpressionMatch m = indexBuild.match(name); m.hasMatch()) {
             // A build still running in another program keeps its file.
             const pid_t pid = pid_t(m.captured(1).toLongLong());
-            if (pid > 0 && ::kill(pid, 0) == 0)
+            if (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))
                 continue;
             QFile::remove(path);
         } else if (zipPart.match(name).hasMatch()) {

@@ -6,6 +6,7 @@
 #include "core/LibZE.h"
 #include "core/SpisDModule.h"
 #include "demo/DemoFolder.h"
+#include "platform/sys/FolderLock.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
@@ -344,4 +345,45 @@ TEST_F(Preparation, UnreadableCardsReachTheProtocolFile) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ЯЩИКОВ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+}
+
+// What tasks cut short left is removed at the next start or initialisation, except the
+// index build of a program that still runs; a second task on the folder is refused.
+TEST_F(Preparation, LeftoversAreCleanedAndASecondTaskIsRefused) {
+    const QString dead = QStringLiteral("tabl/spr_dok.ntx.999999999.tmp");
+    const QString live = QStringLiteral("tabl/vid_dox.ntx.%1.tmp").arg(getpid());
+    for (const QString& file :
+         {dead, live, QStringLiteral("arx/tmp.zip.part.Ab12Cd"), QStringLiteral("arx/tmp.zip.part"),
+          QStringLiteral(".unzip-x1y2z3/7")})
+        write(file, "left");
+    CleanTemporaryFiles();
+    EXPECT_FALSE(QFile::exists(dir.filePath(dead)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(live)));
+    EXPECT_FALSE(QFile::exists(dir.filePath("arx/tmp.zip.part.Ab12Cd")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("arx/tmp.zip.part")));
+    EXPECT_FALSE(QDir(dir.filePath(".unzip-x1y2z3")).exists());
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sys::FolderLock lock;
+        char c = lock.tryLock(dir.path()) ? 1 : 0;
+        (void)!::write(ready[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 1);
+    NoView view;
+    EXPECT_FALSE(Inicialization(view));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Каталог программы ")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("открыт другой программой")));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    messages.clear();
+    EXPECT_TRUE(Inicialization(view)) << messages.join(" | ").toStdString();
 }
