@@ -69,15 +69,15 @@ int RunProgram(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Мелта"));
     ui::setApplicationTitle(QStringLiteral("Мелта"));
     SetErrorBox([](const QString& text) { ui::error(text); });
-    OpenProgramSettings(sys::programFolder());
-    CollateInit();
-    std::srand(unsigned(std::time(nullptr)));
     {
         // What a task cut short left is finished or removed, unless such a task runs now.
         ReplaceLock lock;
         if (lock.lockFolder(sys::programFolder()))
             CleanTemporaryFiles();
     }
+    OpenProgramSettings(sys::programFolder());
+    CollateInit();
+    std::srand(unsigned(std::time(nullptr)));
 
     SelfTest selfTest;
     if (qEnvironmentVariable("MELTA_44_SELFTEST") == QLatin1String("begin"))

@@ -288,8 +288,10 @@ bool RestoreStage::commit(QString& error) {
     }
     // From here on the restore is finished, now or at the next start.
     committed_ = true;
-    if (!applyJournal(folder_, stage, error))
+    if (!applyJournal(folder_, stage, error)) {
+        error += QStringLiteral(". Восстановление будет завершено при следующем запуске программы");
         return false;
+    }
     QDir(stage).removeRecursively();
     return true;
 }
