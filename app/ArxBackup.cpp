@@ -117,8 +117,10 @@ bool restoreFrom(const QString& archive, const QString& tmp, QString& reason) {
     }
     const QString safety = SafetyCopyName(arxPath(QString()));
     QFile::remove(arxPath(safety));
-    if (ArxZipData(QStringLiteral("arx\\") + safety) != 0) {
-        reason = QStringLiteral("Не удается сделать страховую копию ") + quoted(arxPath(safety));
+    QString zipMessage;
+    if (ArxZipData(QStringLiteral("arx\\") + safety, &zipMessage) != 0) {
+        reason = QStringLiteral("Не удается сделать страховую копию ") + quoted(arxPath(safety)) +
+                 QStringLiteral(": ") + zipMessage;
         return false;
     }
     result = stage.stage(tmp);
@@ -165,8 +167,12 @@ QStringList ArxContentFiles() {
     return files;
 }
 
-int ArxZipData(const QString& zipFile) {
-    return sys::writeZip(sys::resolvePath(sPathProg, zipFile), sPathProg, ArxContentFiles()).code;
+int ArxZipData(const QString& zipFile, QString* message) {
+    const sys::ZipResult result =
+        sys::writeZip(sys::resolvePath(sPathProg, zipFile), sPathProg, ArxContentFiles());
+    if (message)
+        *message = result.message;
+    return result.code;
 }
 
 bool IsArxRestoreEntry(const QString& name) {

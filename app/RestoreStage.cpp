@@ -128,7 +128,7 @@ public:
 
 private:
     bool fail(int error) {
-        error_ = writeFailureText(path_, error);
+        error_ = writeFailureText(name_, error);
         if (fd_ >= 0) {
             ::close(fd_);
             fd_ = -1;

@@ -10,6 +10,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -174,10 +175,14 @@ ZipResult writeZip(const QString& zipPath, const QString& baseFolder,
                            time_t(info.lastModified().toSecsSinceEpoch()), 0);
     }
     if (zip_close(archive.get()) != 0) {
+        const int system = zip_error_code_system(zip_get_error(archive.get()));
         QFile::remove(partPath);
+        const QString name = QDir::toNativeSeparators(zipPath);
         return failure(
             ZipWriteFailed,
-            QStringLiteral("Ошибка записи архива \"%1\"").arg(QDir::toNativeSeparators(zipPath)));
+            system == ENOSPC || system == EDQUOT
+                ? QStringLiteral("Недостаточно места на диске для архива \"%1\"").arg(name)
+                : QStringLiteral("Ошибка записи архива \"%1\"").arg(name));
     }
     archive.release();
     if (std::rename(part.constData(), QFile::encodeName(zipPath).constData()) != 0) {
