@@ -121,6 +121,10 @@ int restoreOnFullDisk(const QString& folder, qint64 spare) {
     const QString last = messages.value(messages.size() - 1);
     std::fprintf(stderr, "spare %lld: %s\n", static_cast<long long>(spare),
                  last.toLocal8Bit().constData());
+    const QStringList left =
+        QDir(QDir(folder).filePath("arx")).entryList({"*.part*", "tmp.zip"}, QDir::Files);
+    if (!left.isEmpty())
+        return 7;
     if (last == "Успешное восстановление данных")
         return snapshot(folder) == archived ? 0 : 3;
     if (snapshot(folder) != before)
