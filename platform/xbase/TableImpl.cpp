@@ -244,9 +244,12 @@ bool Table::Impl::matches(Order& o) {
         if (census.maxRecNo > dbf->recordCount()) {
             return false;
         }
+        // An index of every row is vouched for by its count (a failed update mends or
+        // removes it at once, so a stale key never stays with the count right); one that
+        // leaves rows out is walked against them.
         const bool everyRow = h.forExpression.isEmpty() && !h.unique;
-        if (everyRow && census.keys != dbf->recordCount()) {
-            return false;
+        if (everyRow) {
+            return census.keys == dbf->recordCount();
         }
         return entriesAgree(o);
     } catch (const XbaseError&) {

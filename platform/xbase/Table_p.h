@@ -186,7 +186,7 @@ struct Table::Impl {
 
     // Whether an attached index can be trusted: no torn append, keys of the file's length,
     // and for a small file every entry points into the table and there are as many entries
-    // as rows.
+    // as rows (for a FOR or unique index: its entries agree with the rows).
     bool matches(Order& o);
     // Every entry is the key of its row, no row twice, and every row that belongs is there
     // (for a unique index: its key is).

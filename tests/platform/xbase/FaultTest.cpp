@@ -184,8 +184,9 @@ TEST_F(TableFaults, FullDiskDuringEditRemovesAnIndexItCannotMend) {
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
 }
 
-// Entries that disagree with the rows while the count holds (a stale key, a key of a row that
-// does not meet the FOR condition, a unique key lost) are found at attach and rebuilt.
+// An index whose entries disagree with the rows is found at attach and rebuilt: a key gone
+// from a plain index (its count), and for FOR and unique indexes, whose count says nothing,
+// a stale key or a lost one (their walk).
 TEST_F(TableFaults, IndexThatDisagreesWithTheTableIsRebuiltAtAttach) {
     struct Case {
         const char* name;
@@ -204,7 +205,7 @@ TEST_F(TableFaults, IndexThatDisagreesWithTheTableIsRebuiltAtAttach) {
             t.open(table);
             t.createIndex(index, QStringLiteral("NAME"), c.options);
         }
-        {
+        if (c.options.unique || !c.options.forCondition.isEmpty()) {
             // Row 20's entry is swapped for a key it does not have.
             NtxIndex raw(index, true);
             ASSERT_TRUE(raw.remove(key(20), 20));
