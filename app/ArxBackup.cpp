@@ -1,5 +1,7 @@
 #include "app/ArxBackup.h"
 
+#include "app/ReplaceLock.h"
+#include "app/RestoreStage.h"
 #include "core/CommVar.h"
 #include "core/LibZE.h"
 #include "core/M_Lib.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStorageInfo>
 
 #include <exception>
 
@@ -80,17 +83,52 @@ void addFile(const QString& name, QStringList& files) {
         files << QDir(sPathProg).relativeFilePath(path);
 }
 
-// The archive is whole and holds something to restore.
-sys::ZipResult checkArchive(const QString& zipPath) {
-    sys::ZipResult result = sys::testZip(zipPath);
-    if (!result.ok())
-        return result;
-    QStringList names;
-    sys::listZip(zipPath, names);
-    for (const QString& name : names)
-        if (IsArxRestoreEntry(name))
-            return {};
-    return {sys::ZipNoFiles, QStringLiteral("В архиве нет сохраненных данных")};
+QString copyFailure(const QString& archive, const QString& tmp) {
+    const QStorageInfo storage(QFileInfo(tmp).path());
+    if (storage.isValid() && storage.bytesAvailable() < QFileInfo(archive).size())
+        return QStringLiteral("Недостаточно места на диске для файла ") + quoted(tmp);
+    return QStringLiteral("Не удается скопировать архив ") + quoted(archive) +
+           QStringLiteral(" в ") + quoted(tmp);
+}
+
+// The restore itself, once the user has agreed: the folder and the tables it replaces are
+// locked, the archive is checked and staged whole, the safety copy made, and only then are
+// the tables replaced. False with the cause in reason; the folder is then as it was.
+bool restoreFrom(const QString& archive, const QString& tmp, QString& reason) {
+    ReplaceLock lock;
+    if (!lock.lockFolder(sPathProg)) {
+        reason = lock.message();
+        return false;
+    }
+    closeTables();
+    if (!sys::copyFileOver(archive, tmp)) {
+        reason = copyFailure(archive, tmp);
+        return false;
+    }
+    RestoreStage stage(sPathProg);
+    sys::ZipResult result = stage.check(tmp);
+    if (!result.ok()) {
+        reason = result.message;
+        return false;
+    }
+    if (!lock.claimTables(stage.targets())) {
+        reason = lock.message();
+        return false;
+    }
+    const QString safety = SafetyCopyName(arxPath(QString()));
+    QFile::remove(arxPath(safety));
+    QString zipMessage;
+    if (ArxZipData(QStringLiteral("arx\\") + safety, &zipMessage) != 0) {
+        reason = QStringLiteral("Не удается сделать страховую копию ") + quoted(arxPath(safety)) +
+                 QStringLiteral(": ") + zipMessage;
+        return false;
+    }
+    result = stage.stage(tmp);
+    if (!result.ok()) {
+        reason = result.message;
+        return false;
+    }
+    return stage.commit(reason);
 }
 
 bool folderMissing(ArxPlace place, const QString& folder) {
@@ -129,8 +167,12 @@ QStringList ArxContentFiles() {
     return files;
 }
 
-int ArxZipData(const QString& zipFile) {
-    return sys::writeZip(sys::resolvePath(sPathProg, zipFile), sPathProg, ArxContentFiles()).code;
+int ArxZipData(const QString& zipFile, QString* message) {
+    const sys::ZipResult result =
+        sys::writeZip(sys::resolvePath(sPathProg, zipFile), sPathProg, ArxContentFiles());
+    if (message)
+        *message = result.message;
+    return result.code;
 }
 
 bool IsArxRestoreEntry(const QString& name) {
@@ -178,6 +220,11 @@ void ArxBackup(ArxPlace place, const QString& folder) {
         return;
 
     // The earlier archive is replaced only by a complete new one.
+    ReplaceLock lock;
+    if (!lock.lockFolder(sPathProg)) {
+        ui::warning(lock.message());
+        return;
+    }
     WaitCursor wait;
     closeTables();
     bool ok = ArxZipData(QStringLiteral("arx\\tmp.zip")) == 0 && QFileInfo::exists(tmp);
@@ -212,25 +259,10 @@ bool ArxRestore(ArxPlace place, const QString& folder) {
                                    "восстановление?")) != ui::Yes)
         return true;
 
-    const QString safety = SafetyCopyName(arxPath(QString()));
-    QFile::remove(arxPath(safety));
     WaitCursor wait;
-    closeTables();
     QString reason;
-    bool ok =
-        ArxZipData(QStringLiteral("arx\\") + safety) == 0 && sys::copyFileOver(target.archive, tmp);
-    if (ok) {
-        // Nothing is deleted until the archive is known to be whole.
-        sys::ZipResult result = checkArchive(tmp);
-        if (result.ok()) {
-            const QString work = sys::resolvePath(sPathProg, QStringLiteral("work\\"));
-            for (const char* mask : {"spis.dbf", "ext_spis.dbf", "inval.dbf"})
-                DelFilesMask(work, QLatin1String(mask));
-            result = sys::extractZip(tmp, sPathProg, IsArxRestoreEntry);
-        }
-        ok = result.ok();
-        reason = result.message;
-    }
+    const bool ok = restoreFrom(target.archive, tmp, reason);
+    QFile::remove(tmp);
     if (ok)
         ui::information(QStringLiteral("Успешное восстановление данных"));
     else

@@ -33,8 +33,8 @@ ArxTarget ArxTargetOf(ArxPlace place, const QString& folder);
 QStringList ArxContentFiles();
 
 // Zips ArxContentFiles() into zipFile (a system name relative to the program folder, or a
-// real path); 0 on success, else the zip layer's error code.
-int ArxZipData(const QString& zipFile);
+// real path); 0 on success, else the zip layer's error code (and its text in message).
+int ArxZipData(const QString& zipFile, QString* message = nullptr);
 
 // True for the archive entries a restore takes: tabl\*.DBF, work\*.DBF, ank\*.DBF (with
 // their subfolders) and MELTA.INI, in any letter case.

@@ -1,6 +1,8 @@
 #include "app/DataPreparation.h"
 
 #include "app/Reconcile.h"
+#include "app/ReplaceLock.h"
+#include "app/RestoreStage.h"
 #include "core/CommVar.h"
 #include "core/KDokMod.h"
 #include "core/LibZE.h"
@@ -16,8 +18,14 @@
 #include "platform/xbase/XbaseError.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <signal.h>
+
+#include <cerrno>
 
 #include <cmath>
 
@@ -34,6 +42,18 @@ bool exists(const QString& name) {
 void copyIfPresent(const QString& source, const QString& target) {
     if (exists(source))
         sys::copyFileOver(sys::resolvePath(source), sys::resolvePath(target));
+}
+
+// A table of the year that exists already is replaced only when the user says so.
+void copyUnlessKept(const QString& source, const QString& target) {
+    if (!exists(source))
+        return;
+    if (exists(target) &&
+        ui::confirm(QStringLiteral("Таблица %1 уже есть. Заменить ее таблицей %2?")
+                        .arg(QDir::toNativeSeparators(sys::resolvePath(target)),
+                             QDir::toNativeSeparators(sys::resolvePath(source)))) != ui::Yes)
+        return;
+    sys::copyFileOver(sys::resolvePath(source), sys::resolvePath(target));
 }
 
 void setProgress(IndexProgress* progress, int position) {
@@ -122,14 +142,16 @@ void closeWorkingTables(TSpisDModule& spis, TDModSprav& sprav) {
     sprav.ApTM_Street.close();
 }
 
-// Reconciles one table of the chain; false ends the chain.
-bool reconcileStep(PreparationView& view, TableComponent& table, QStringList& protocol) {
+// Reconciles one table of the chain; false ends the chain, with the cause in error.
+bool reconcileStep(PreparationView& view, TableComponent& table, QStringList& protocol,
+                   QString& error) {
     const QString file = table.fileName();
     const QString templateName = QFileInfo(file).completeBaseName().toUpper() + ".STR";
     view.setStatus(QStringLiteral("Расположение ") + table.folder() + file);
     ReconcileLog log;
     const bool ok = ReconcileTable(table, QStringLiteral("MAIN\\") + templateName, log);
     protocol << log.protocol;
+    error = log.error;
     return ok;
 }
 
@@ -143,7 +165,8 @@ bool reconcileScratch(PreparationView& view, TSpisDModule& spis, const QString& 
     return ok;
 }
 
-bool reconcileChain(PreparationView& view, TSpisDModule& s, TDModSprav& r, QStringList& protocol) {
+bool reconcileChain(PreparationView& view, TSpisDModule& s, TDModSprav& r, QStringList& protocol,
+                    QString& error) {
     struct Step {
         TableComponent* table;
         int progress;
@@ -155,7 +178,7 @@ bool reconcileChain(PreparationView& view, TSpisDModule& s, TDModSprav& r, QStri
         {&s.ApTSprYder, 50}, {&s.ApTExtSpis, 50},
     };
     for (const Step& step : steps) {
-        const bool ok = reconcileStep(view, *step.table, protocol);
+        const bool ok = reconcileStep(view, *step.table, protocol, error);
         setProgress(view.progress(), step.progress);
         if (!ok)
             return false;
@@ -252,6 +275,32 @@ void makeIndex(TableComponent& component, const QString& index, const QString& k
 
 }  // namespace
 
+void CleanTemporaryFiles() {
+    const QString folder = sys::programFolder();
+    FinishInterruptedRestore(folder);
+    static const QRegularExpression indexBuild(QStringLiteral("\\.ntx\\.(\\d+)\\.tmp$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression zipPart(QStringLiteral("\\.zip\\.part(\\..*)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString name = files.fileName();
+        if (const QRegularExpressionMatch m = indexBuild.match(name); m.hasMatch()) {
+            // A build still running in another program keeps its file.
+            const pid_t pid = pid_t(m.captured(1).toLongLong());
+            if (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))
+                continue;
+            QFile::remove(path);
+        } else if (zipPart.match(name).hasMatch()) {
+            QFile::remove(path);
+        }
+    }
+    for (const QString& stale :
+         QDir(folder).entryList({QStringLiteral(".unzip-*")}, QDir::Dirs | QDir::Hidden))
+        QDir(QDir(folder).filePath(stale)).removeRecursively();
+}
+
 QStringList StartGateFiles() {
     QStringList files;
     for (const char* name : {"spr_dok.ntx", "short.ntx", "vid_dox.ntx", "vid_skid.ntx",
@@ -299,13 +348,14 @@ void NewSpis(const QString& yearFolder) {
             continue;
         copyIfPresent(old + spis, yearFolder + spis);
         for (const QString& file : others)
-            copyIfPresent(old + file, yearFolder + file);
+            copyUnlessKept(old + file, yearFolder + file);
         break;
     }
     if (exists(yearFolder + spis))
         return;
-    for (const QString& file : QStringList{spis} + others)
-        copyIfPresent(kTabl + file, yearFolder + file);
+    copyIfPresent(kTabl + spis, yearFolder + spis);
+    for (const QString& file : others)
+        copyUnlessKept(kTabl + file, yearFolder + file);
 }
 
 void BuildReferenceIndexes(TSpisDModule& spis, TDModSprav& sprav, IndexProgress* progress) {
@@ -332,6 +382,12 @@ void BuildReferenceIndexes(TSpisDModule& spis, TDModSprav& sprav, IndexProgress*
 
 bool Inicialization(PreparationView& view) {
     IndexProgress* progress = view.progress();
+    ReplaceLock lock;
+    if (!lock.lockFolder(sys::programFolder())) {
+        ui::warning(lock.message());
+        return false;
+    }
+    CleanTemporaryFiles();
     bool ok = false;
     try {
         TSpisDModule spis;
@@ -374,15 +430,21 @@ bool Inicialization(PreparationView& view) {
 
 bool ReconcileData(PreparationView& view, QStringList& protocol) {
     IndexProgress* progress = view.progress();
+    ReplaceLock lock;
+    if (!lock.lockFolder(sys::programFolder())) {
+        ui::warning(lock.message());
+        return false;
+    }
     setProgress(progress, 0);
     QDir::setCurrent(sys::programFolder());
     bool chain = false;
+    QString error;
     try {
         TSpisDModule spis;
         TDModSprav sprav(sys::programFolder(), *ProgIni);
         closeWorkingTables(spis, sprav);
         NewSpis(spis.ApTableSpis.folder());
-        chain = reconcileChain(view, spis, sprav, protocol);
+        chain = reconcileChain(view, spis, sprav, protocol, error);
         spis.ApTSzvk.close();
         spis.ApTSzvkStaj.close();
         reconcileScratchTables(view, spis, protocol);
@@ -408,13 +470,16 @@ bool ReconcileData(PreparationView& view, QStringList& protocol) {
         ensureFirmaRow(spis);
         CloseAllApTable(spis);
         CloseAllApTable(sprav);
-    } catch (const xbase::XbaseError&) {
+    } catch (const xbase::XbaseError& e) {
         chain = false;
-    } catch (const RefDataError&) {
+        error = e.message();
+    } catch (const RefDataError& e) {
         chain = false;
+        error = e.message();
     }
     if (!chain)
-        ui::error(QStringLiteral("Сбой при согласовании структур данных. См. справку."),
+        ui::error(QStringLiteral("Сбой при согласовании структур данных. См. справку.") +
+                      (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
                   ui::Ok | ui::Help, 60);
     view.setStatus(QStringLiteral("Расположение ") + sys::programFolder());
     return chain;

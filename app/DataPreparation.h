@@ -46,6 +46,11 @@ void NewSpis(const QString& yearFolder);
 // The reference indexes tabl\short.ntx ... tabl\T_PFR.ntx, moving the progress.
 void BuildReferenceIndexes(TSpisDModule& spis, TDModSprav& sprav, IndexProgress* progress);
 
+// What a task cut short may have left: a restore with its journal is finished (any other
+// stage removed), and index builds of ended processes, zip parts and extraction folders are
+// removed. The caller holds the folder lock (ReplaceLock).
+void CleanTemporaryFiles();
+
 // "Инициализация". True on success; a failure has been told to the user.
 bool Inicialization(PreparationView& view);
 

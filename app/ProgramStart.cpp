@@ -1,5 +1,7 @@
 #include "app/ProgramStart.h"
 
+#include "app/DataPreparation.h"
+#include "app/ReplaceLock.h"
 #include "app/TFormMain.h"
 #include "app/TStartForm.h"
 #include "core/Collate.h"
@@ -67,6 +69,12 @@ int RunProgram(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Мелта"));
     ui::setApplicationTitle(QStringLiteral("Мелта"));
     SetErrorBox([](const QString& text) { ui::error(text); });
+    {
+        // What a task cut short left is finished or removed, unless such a task runs now.
+        ReplaceLock lock;
+        if (lock.lockFolder(sys::programFolder()))
+            CleanTemporaryFiles();
+    }
     OpenProgramSettings(sys::programFolder());
     CollateInit();
     std::srand(unsigned(std::time(nullptr)));

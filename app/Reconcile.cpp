@@ -1,16 +1,23 @@
 #include "app/Reconcile.h"
 
+#include "app/ReplaceLock.h"
 #include "core/LibZETables.h"
 #include "core/M_LibRows.h"
 #include "core/TableComponent.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/xbase/FileIo.h"
+#include "platform/xbase/FileLock.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 #include <cstdio>
+#include <vector>
 
 namespace melta {
 namespace {
@@ -32,22 +39,55 @@ QString rowTexts(const xbase::Table& table) {
     return texts.join(QStringLiteral(" "));
 }
 
-// Every live row of oldPath whose fields read; the others go to the protocol.
-void carryRows(const QString& oldPath, const QString& name, xbase::Table& target,
-               ReconcileLog& log) {
-    xbase::Table source;
-    source.open(oldPath, xbase::OpenMode::ReadOnly);
-    QList<std::uint32_t> unreadable;
-    for (source.first(); !source.eof(); source.skip())
-        if (!IsTableValid(source))
-            unreadable << source.recNo();
-    if (unreadable.isEmpty()) {
-        source.close();
-        target.appendFrom(oldPath);
-        return;
+bool isEmptyValue(const xbase::Table& table, int field) {
+    const QString text = table.asString(field).trimmed();
+    return text.isEmpty() || (table.fieldInfo(field).type == 'L' && text == QLatin1String("F"));
+}
+
+// The fields of the table that the template lacks, with their count of non-empty values,
+// and the template's fields that the table lacks, as protocol lines.
+class FieldMismatch {
+public:
+    FieldMismatch(const xbase::Table& source, const xbase::Table& target) {
+        for (int i = 0; i < source.fieldCount(); ++i)
+            if (!target.fieldIndex(source.fieldInfo(i).name))
+                dropped_.push_back({i, 0});
+        for (int i = 0; i < target.fieldCount(); ++i)
+            if (!source.fieldIndex(target.fieldInfo(i).name))
+                added_ << target.fieldInfo(i).name;
     }
+    void count(const xbase::Table& source) {
+        for (Dropped& field : dropped_)
+            if (!isEmptyValue(source, field.index))
+                ++field.filled;
+    }
+    void report(const xbase::Table& source, const QString& name, ReconcileLog& log) const {
+        for (const Dropped& field : dropped_)
+            log.protocol << QStringLiteral(
+                                ">>> %1: поля %2 нет в шаблоне, оно удалено "
+                                "(непустых значений: %3)")
+                                .arg(name, source.fieldInfo(field.index).name)
+                                .arg(field.filled);
+        for (const QString& field : added_)
+            log.protocol << QStringLiteral("%1: поле %2 шаблона добавлено пустым").arg(name, field);
+    }
+
+private:
+    struct Dropped {
+        int index;
+        int filled;
+    };
+    std::vector<Dropped> dropped_;
+    QStringList added_;
+};
+
+// Every live row of the source whose fields read is carried; the others go to the protocol.
+// A read error is no bad row: it ends the run, and the old table stays.
+void carryRows(xbase::Table& source, const QString& name, xbase::Table& target, ReconcileLog& log) {
+    FieldMismatch mismatch(source, target);
     for (source.first(); !source.eof(); source.skip()) {
-        if (unreadable.contains(source.recNo())) {
+        mismatch.count(source);
+        if (!IsTableValid(source)) {
             log.protocol << QStringLiteral(">>> %1, запись %2 не прочитана и не перенесена: %3")
                                 .arg(name)
                                 .arg(source.recNo())
@@ -59,6 +99,13 @@ void carryRows(const QString& oldPath, const QString& name, xbase::Table& target
         if (target.state() != xbase::Table::State::Browse)
             target.post();
     }
+    mismatch.report(source, name, log);
+}
+
+// NEW.DBF on disk whole before it takes the old table's place.
+bool syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && xbase::io::syncAndClose(fd);
 }
 
 }  // namespace
@@ -76,22 +123,38 @@ bool ReconcileTableFile(const QString& folder, const QString& fileName, const QS
     }
     if (!QFileInfo::exists(structure))
         return true;
+    // The old table is held exclusively from the first read to its replacement: no program
+    // has it open meanwhile, and none can open it before the new one is in its place.
+    xbase::Table source;
+    xbase::lock::ExclusiveClaim claim;
     try {
+        const bool hasRows = QFileInfo(fullPath).size() > 0;
+        if (hasRows && xbase::Table::isLockedByOther(fullPath))
+            throw xbase::XbaseError(ReplaceLock::heldMessage(fullPath, sys::programFolder()));
+        if (hasRows)
+            source.open(fullPath, xbase::OpenMode::Exclusive);
+        else if (!claim.claim(fullPath))
+            throw xbase::XbaseError(ReplaceLock::heldMessage(fullPath, sys::programFolder()));
         xbase::Table::createFrom(newPath, structure);
         xbase::Table target;
         target.open(newPath, xbase::OpenMode::Exclusive);
-        if (QFileInfo(fullPath).size() > 0)
-            carryRows(fullPath, folder + fileName, target, log);
+        if (hasRows)
+            carryRows(source, folder + fileName, target, log);
         target.close();
+        if (!syncFile(newPath))
+            throw xbase::XbaseError(QStringLiteral("Ошибка записи в файл ") + newPath);
     } catch (const xbase::XbaseError& e) {
         log.error = e.message();
+        QFile::remove(newPath);
         return false;
     }
     if (std::rename(QFile::encodeName(newPath).constData(),
                     QFile::encodeName(fullPath).constData()) != 0) {
         log.error = QStringLiteral("Не удалось заменить ") + fullPath;
+        QFile::remove(newPath);
         return false;
     }
+    source.close();
     for (const QString& index : indexFiles)
         removeIfPresent(index);
     return true;

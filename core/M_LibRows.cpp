@@ -47,27 +47,23 @@ QString KeyFIO(const xbase::Table& table) {
 }
 
 bool IsTableValid(const xbase::Table& table) {
-    try {
-        xbase::DbfFile* file = nullptr;
-        QByteArray record;
-        if (!storedRecord(table, file, record))
-            return false;
-        std::unique_ptr<xbase::DbfFile> owner(file);
-        for (int i = 0; i < static_cast<int>(file->fields().size()); ++i) {
-            const xbase::FieldInfo& f = file->fields()[i].info;
-            const QByteArray raw = file->rawField(record, i);
-            if ((f.type == 'N' || f.type == 'F') && !isNumberText(raw))
-                return false;
-            if (f.type == 'D' && !isDateText(raw))
-                return false;
-            if (f.type == 'N' && f.decimals == 0 && f.name == QStringLiteral("MES") &&
-                raw.trimmed().toDouble() < 0)
-                return false;
-        }
-        return true;
-    } catch (const xbase::XbaseError&) {
+    xbase::DbfFile* file = nullptr;
+    QByteArray record;
+    if (!storedRecord(table, file, record))
         return false;
+    std::unique_ptr<xbase::DbfFile> owner(file);
+    for (int i = 0; i < static_cast<int>(file->fields().size()); ++i) {
+        const xbase::FieldInfo& f = file->fields()[i].info;
+        const QByteArray raw = file->rawField(record, i);
+        if ((f.type == 'N' || f.type == 'F') && !isNumberText(raw))
+            return false;
+        if (f.type == 'D' && !isDateText(raw))
+            return false;
+        if (f.type == 'N' && f.decimals == 0 && f.name == QStringLiteral("MES") &&
+            raw.trimmed().toDouble() < 0)
+            return false;
     }
+    return true;
 }
 
 int FixLogFields(xbase::Table& table) {

@@ -18,7 +18,8 @@ namespace melta {
 // SURNAME, NAME and PATRON, each padded with blanks to its field width, joined.
 QString KeyFIO(const xbase::Table& table);
 // True when every numeric and date field of the current row holds a number or date (or is
-// blank) and a whole-number field named MES is not negative.
+// blank) and a whole-number field named MES is not negative. A row that cannot be read is an
+// XbaseError, not an invalid row.
 bool IsTableValid(const xbase::Table& table);
 // Each logical field whose stored byte is not exactly "T" or "F" (an empty one above all) gets
 // the Boolean it reads as written back; the row is left in edit mode for the caller to post.

@@ -10,6 +10,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -52,9 +53,11 @@ bool isFolderEntry(const QString& name) {
     return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
 }
 
-// Reads entry `index` through, handing its bytes to `sink` (may be null); false on any error,
-// a checksum mismatch included.
-bool readEntry(zip_t* archive, zip_uint64_t index, QFile* sink) {
+using ChunkSink = std::function<bool(const char* data, qint64 size)>;
+
+// Reads entry `index` through, handing its bytes to `sink` (may be empty); false on any
+// error, a checksum mismatch included.
+bool readEntry(zip_t* archive, zip_uint64_t index, const ChunkSink& sink) {
     zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file)
         return false;
@@ -68,7 +71,7 @@ bool readEntry(zip_t* archive, zip_uint64_t index, QFile* sink) {
         }
         if (got == 0)
             break;
-        if (sink && sink->write(buffer, got) != got) {
+        if (sink && !sink(buffer, got)) {
             ok = false;
             break;
         }
@@ -88,7 +91,43 @@ ZipResult checkNames(zip_t* archive) {
     return {};
 }
 
+// Opens the archive for reading and checks every name in it.
+ZipResult openChecked(const QString& zipPath, ZipPtr& archive) {
+    archive = openForReading(zipPath);
+    if (!archive)
+        return openFailure(zipPath);
+    return checkNames(archive.get());
+}
+
 }  // namespace
+
+ZipResult readZipEntries(const QString& zipPath, const ZipChooser& choose, ZipEntrySink& sink) {
+    ZipPtr archive;
+    if (ZipResult opened = openChecked(zipPath, archive); !opened.ok())
+        return opened;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = entryName(archive.get(), zip_uint64_t(i));
+        if (isFolderEntry(name) || (choose && !choose(name)))
+            continue;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const qint64 size = zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) == 0 &&
+                                    (stat.valid & ZIP_STAT_SIZE)
+                                ? qint64(stat.size)
+                                : -1;
+        bool written = sink.begin(name, size);
+        const bool read =
+            written && readEntry(archive.get(), zip_uint64_t(i), [&](const char* data, qint64 n) {
+                return written = sink.write(data, n);
+            });
+        if (!written || !sink.end())
+            return failure(ZipWriteFailed, sink.error());
+        if (!read)
+            return readFailure(name);
+    }
+    return {};
+}
 
 bool isSafeZipName(const QString& name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
@@ -136,10 +175,14 @@ ZipResult writeZip(const QString& zipPath, const QString& baseFolder,
                            time_t(info.lastModified().toSecsSinceEpoch()), 0);
     }
     if (zip_close(archive.get()) != 0) {
+        const int system = zip_error_code_system(zip_get_error(archive.get()));
         QFile::remove(partPath);
+        const QString name = QDir::toNativeSeparators(zipPath);
         return failure(
             ZipWriteFailed,
-            QStringLiteral("Ошибка записи архива \"%1\"").arg(QDir::toNativeSeparators(zipPath)));
+            system == ENOSPC || system == EDQUOT
+                ? QStringLiteral("Недостаточно места на диске для архива \"%1\"").arg(name)
+                : QStringLiteral("Ошибка записи архива \"%1\"").arg(name));
     }
     archive.release();
     if (std::rename(part.constData(), QFile::encodeName(zipPath).constData()) != 0) {
@@ -163,25 +206,21 @@ ZipResult listZip(const QString& zipPath, QStringList& names) {
 }
 
 ZipResult testZip(const QString& zipPath) {
-    ZipPtr archive = openForReading(zipPath);
-    if (!archive)
-        return openFailure(zipPath);
-    if (ZipResult names = checkNames(archive.get()); !names.ok())
-        return names;
+    ZipPtr archive;
+    if (ZipResult opened = openChecked(zipPath, archive); !opened.ok())
+        return opened;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i)
-        if (!readEntry(archive.get(), zip_uint64_t(i), nullptr))
+        if (!readEntry(archive.get(), zip_uint64_t(i), {}))
             return readFailure(entryName(archive.get(), zip_uint64_t(i)));
     return {};
 }
 
 ZipResult extractZip(const QString& zipPath, const QString& baseFolder, const ZipChooser& choose,
                      QStringList* extracted) {
-    ZipPtr archive = openForReading(zipPath);
-    if (!archive)
-        return openFailure(zipPath);
-    if (ZipResult names = checkNames(archive.get()); !names.ok())
-        return names;
+    ZipPtr archive;
+    if (ZipResult opened = openChecked(zipPath, archive); !opened.ok())
+        return opened;
 
     QDir().mkpath(baseFolder);
     QTemporaryDir staging(QDir(baseFolder).filePath(QStringLiteral(".unzip-XXXXXX")));
@@ -203,7 +242,9 @@ ZipResult extractZip(const QString& zipPath, const QString& baseFolder, const Zi
         if (!sink.open(QIODevice::WriteOnly))
             return failure(ZipWriteFailed,
                            QStringLiteral("Не удается записать файл \"%1\"").arg(name));
-        if (!readEntry(archive.get(), zip_uint64_t(i), &sink))
+        if (!readEntry(archive.get(), zip_uint64_t(i), [&sink](const char* data, qint64 size) {
+                return sink.write(data, size) == size;
+            }))
             return readFailure(name);
         zip_stat_t stat;
         zip_stat_init(&stat);

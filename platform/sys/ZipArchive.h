@@ -52,6 +52,22 @@ using ZipChooser = std::function<bool(const QString& name)>;
 ZipResult extractZip(const QString& zipPath, const QString& baseFolder,
                      const ZipChooser& choose = {}, QStringList* extracted = nullptr);
 
+// Receives the chosen entries of readZipEntries one after another: begin (with the size the
+// archive gives, -1 when unknown), the bytes, end. A false result stops the reading; error()
+// then says why (in Russian).
+class ZipEntrySink {
+public:
+    virtual ~ZipEntrySink() = default;
+    virtual bool begin(const QString& name, qint64 size) = 0;
+    virtual bool write(const char* data, qint64 size) = 0;
+    virtual bool end() = 0;
+    virtual QString error() const = 0;
+};
+
+// Hands every entry that `choose` accepts (folder entries skipped) to the sink, checking
+// each one's checksum as it is read.
+ZipResult readZipEntries(const QString& zipPath, const ZipChooser& choose, ZipEntrySink& sink);
+
 // True for a name that stays inside the base folder: relative, no drive, no "..".
 bool isSafeZipName(const QString& name);
 

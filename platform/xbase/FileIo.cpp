@@ -11,8 +11,61 @@
 #include <cstring>
 
 namespace melta::xbase::io {
+namespace fault {
+namespace {
+
+struct Plan {
+    bool armed = false;
+    Kind kind = Kind::Write;
+    int nth = 0;
+    int error = 0;
+    bool sticky = false;
+    int seen[2] = {0, 0};
+};
+Plan plan;
+
+}  // namespace
+
+void arm(Kind kind, int nth, int error, bool sticky) {
+    plan = Plan{true, kind, nth, error, sticky, {0, 0}};
+}
+
+void disarm() {
+    plan = Plan{};
+}
+
+int seen(Kind kind) {
+    return plan.seen[static_cast<int>(kind)];
+}
+
+int take(Kind kind) {
+    if (!plan.armed) [[likely]] {
+        return 0;
+    }
+    const int n = ++plan.seen[static_cast<int>(kind)];
+    const bool hit = kind == plan.kind && (n == plan.nth || (plan.sticky && n > plan.nth));
+    return hit ? plan.error : 0;
+}
+
+}  // namespace fault
+namespace {
+
+// The error the seam puts in place of this call, 0 for none.
+int injected(fault::Kind kind) {
+    return fault::take(kind);
+}
+
+[[noreturn]] void failRead(const QString& path, int error) {
+    throw XbaseError(QStringLiteral("Ошибка чтения файла %1: %2")
+                         .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+}  // namespace
 
 void readExact(int fd, char* buffer, std::int64_t size, std::int64_t offset, const QString& path) {
+    if (const int error = injected(fault::Kind::Read)) {
+        failRead(path, error);
+    }
     std::int64_t done = 0;
     while (done < size) {
         const ssize_t n =
@@ -21,8 +74,7 @@ void readExact(int fd, char* buffer, std::int64_t size, std::int64_t offset, con
             continue;
         }
         if (n < 0) {
-            throw XbaseError(QStringLiteral("Ошибка чтения файла %1: %2")
-                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            failRead(path, errno);
         }
         if (n == 0) {
             throw XbaseError(QStringLiteral("Файл %1 поврежден: он короче, чем следует из его "
@@ -40,6 +92,9 @@ void failWrite(const QString& path, int error) {
 
 void writeExact(int fd, const char* data, std::int64_t size, std::int64_t offset,
                 const QString& path) {
+    if (const int error = injected(fault::Kind::Write)) {
+        failWrite(path, error);
+    }
     std::int64_t done = 0;
     while (done < size) {
         const ssize_t n =
@@ -68,9 +123,24 @@ void writeWholeFile(const QString& path, const QByteArray& bytes, bool flush) {
         }
     } catch (...) {
         ::close(fd);
+        ::unlink(native.constData());
         throw;
     }
-    ::close(fd);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(native.constData());
+        failWrite(path, error);
+    }
+}
+
+bool syncAndClose(int fd) {
+    const bool synced = ::fdatasync(fd) == 0;
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced) {
+        errno = error;
+    }
+    return synced && closed;
 }
 
 void FileHandle::reset(int fd) {

@@ -67,6 +67,28 @@ bool heldByOther(const QString& path) {
     return held;
 }
 
+ExclusiveClaim::~ExclusiveClaim() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool ExclusiveClaim::claim(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT;
+    }
+    if (!tryLock(fd, F_WRLCK, kModeByte)) {
+        ::close(fd);
+        return false;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = fd;
+    return true;
+}
+
 UpdateGuard::UpdateGuard(int fd, short type, const QString& path) : fd_(fd) {
     if (fd_ >= 0) {
         waitLock(fd_, type, kUpdateByte, path);

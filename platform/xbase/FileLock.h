@@ -24,6 +24,23 @@ bool heldByOther(const QString& path);
 // True when an open other than fd's holds the mode byte.
 bool heldByOther(int fd);
 
+// Holds a table's mode byte as an exclusive open does, without reading the file: refused
+// while any open holds it, and while held no open can begin. For a task that replaces the
+// file (the lock stays with the old file when another is renamed over it).
+class ExclusiveClaim {
+public:
+    ExclusiveClaim() = default;
+    ~ExclusiveClaim();
+    ExclusiveClaim(const ExclusiveClaim&) = delete;
+    ExclusiveClaim& operator=(const ExclusiveClaim&) = delete;
+
+    // True when held, or when there is no such file; false when some open holds it.
+    bool claim(const QString& path);
+
+private:
+    int fd_ = -1;
+};
+
 // Holds the update byte for a scope (nothing when fd < 0).
 class UpdateGuard {
 public:

@@ -470,6 +470,9 @@ std::uint32_t NtxIndex::allocate() {
         const std::uint32_t offset = freeList_;
         char next[4];
         io::readExact(fd_, next, 4, offset, path_);
+        // The header lets go of the page before it is written, so the free list never
+        // leads into a live page.
+        io::writeExact(fd_, next, 4, 8, path_);
         freeList_ = u32(next);
         cache_.erase(offset);
         return offset;
@@ -546,9 +549,13 @@ bool NtxIndex::insert(const QByteArray& key, std::uint32_t recNo) {
         }
         offset = c;
     }
+    // Copy on write: a page that splits goes to two new pages, and only the page that links
+    // them (or the header, for a new root) is written in place, as the last step; a write cut
+    // short before it leaves the old tree whole. The split pages are freed after it.
     Item carried{0, recNo, key.left(header_.keyLength)};
     carried.key.resize(header_.keyLength, ' ');
     std::uint32_t newRight = 0;
+    std::vector<std::uint32_t> replaced;
     for (int level = static_cast<int>(path.size()) - 1; level >= 0; --level) {
         Node node = decode(path[level].page);
         const int slot = path[level].slot;
@@ -558,10 +565,10 @@ bool NtxIndex::insert(const QByteArray& key, std::uint32_t recNo) {
         }
         if (static_cast<int>(node.items.size()) <= maxKeys_) {
             store(path[level].page, node);
-            writeHeaderState();
+            commit(replaced);
             return true;
         }
-        // Split: the middle key moves up, the upper half goes to a new page.
+        // Split: the middle key moves up between the two new halves.
         const int mid = static_cast<int>(node.items.size()) / 2;
         Node upper;
         upper.items.assign(node.items.begin() + mid + 1, node.items.end());
@@ -569,10 +576,12 @@ bool NtxIndex::insert(const QByteArray& key, std::uint32_t recNo) {
         carried = node.items[mid];
         node.right = carried.child;
         node.items.resize(mid);
+        const std::uint32_t newLeft = allocate();
+        store(newLeft, node);
         newRight = allocate();
         store(newRight, upper);
-        store(path[level].page, node);
-        carried.child = path[level].page;
+        carried.child = newLeft;
+        replaced.push_back(path[level].page);
     }
     // The root split: a new root over the two halves.
     Node top;
@@ -581,8 +590,19 @@ bool NtxIndex::insert(const QByteArray& key, std::uint32_t recNo) {
     const std::uint32_t rootOffset = allocate();
     store(rootOffset, top);
     root_ = rootOffset;
-    writeHeaderState();
+    commit(replaced);
     return true;
+}
+
+void NtxIndex::commit(const std::vector<std::uint32_t>& freed) {
+    writeHeaderState();
+    if (freed.empty()) {
+        return;
+    }
+    for (const std::uint32_t offset : freed) {
+        release(offset);
+    }
+    writeHeaderState();
 }
 
 bool NtxIndex::remove(const QByteArray& key, std::uint32_t recNo) {
@@ -622,23 +642,27 @@ bool NtxIndex::remove(const QByteArray& key, std::uint32_t recNo) {
         node.items[at.slot].key = leaf.items.back().key;
         node.items[at.slot].recNo = leaf.items.back().recNo;
         leaf.items.pop_back();
-        store(path.back().page, leaf);
+        // The predecessor is written up first: until the leaf follows it is there twice.
         store(at.page, node);
+        store(path.back().page, leaf);
     }
-    fixUnderflow(path);
-    writeHeaderState();
+    std::vector<std::uint32_t> freed;
+    fixUnderflow(path, freed);
+    commit(freed);
     return true;
 }
 
-// path: from the root to a page that lost a key, each step naming the child taken.
-void NtxIndex::fixUnderflow(std::vector<Cursor::Step>& path) {
+// path: from the root to a page that lost a key, each step naming the child taken. Each
+// step writes so that a key is never missing in between (it may be there twice); pages it
+// unlinks go to freed, for the caller to free once the header is written.
+void NtxIndex::fixUnderflow(std::vector<Cursor::Step>& path, std::vector<std::uint32_t>& freed) {
     for (int k = static_cast<int>(path.size()) - 1; k >= 0; --k) {
         const std::uint32_t offset = path[k].page;
         Node node = decode(offset);
         if (k == 0) {
             if (node.items.empty() && node.right != 0) {
                 root_ = node.right;
-                release(offset);
+                freed.push_back(offset);
             }
             return;
         }
@@ -659,9 +683,9 @@ void NtxIndex::fixUnderflow(std::vector<Cursor::Step>& path) {
                 sep.recNo = left.items.back().recNo;
                 left.right = left.items.back().child;
                 left.items.pop_back();
-                store(leftOffset, left);
                 store(offset, node);
                 store(parentOffset, parent);
+                store(leftOffset, left);
                 return;
             }
         }
@@ -675,9 +699,9 @@ void NtxIndex::fixUnderflow(std::vector<Cursor::Step>& path) {
                 sep.key = right.items.front().key;
                 sep.recNo = right.items.front().recNo;
                 right.items.erase(right.items.begin());
-                store(rightOffset, right);
                 store(offset, node);
                 store(parentOffset, parent);
+                store(rightOffset, right);
                 return;
             }
         }
@@ -691,7 +715,7 @@ void NtxIndex::fixUnderflow(std::vector<Cursor::Step>& path) {
             parent.items.erase(parent.items.begin() + (j - 1));
             setChildAt(parent, j - 1, leftOffset);
             store(leftOffset, left);
-            release(offset);
+            freed.push_back(offset);
         } else if (j < parentCount) {
             const std::uint32_t rightOffset = childAt(parent, j + 1);
             Node right = decode(rightOffset);
@@ -702,7 +726,7 @@ void NtxIndex::fixUnderflow(std::vector<Cursor::Step>& path) {
             parent.items.erase(parent.items.begin() + j);
             setChildAt(parent, j, offset);
             store(offset, node);
-            release(rightOffset);
+            freed.push_back(rightOffset);
         } else {
             return;
         }

@@ -165,7 +165,9 @@ private:
     void writeHeaderState();
     static std::uint32_t childAt(const Node& node, int index);
     static void setChildAt(Node& node, int index, std::uint32_t offset);
-    void fixUnderflow(std::vector<Cursor::Step>& path);
+    void fixUnderflow(std::vector<Cursor::Step>& path, std::vector<std::uint32_t>& freed);
+    // Writes the header (the change's last step), then frees the pages it no longer reaches.
+    void commit(const std::vector<std::uint32_t>& freed);
 
     QString path_;
     io::FileHandle fd_;

@@ -3,7 +3,10 @@
 #include "platform/text/CodePage.h"
 #include "platform/xbase/RecordView.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace melta::xbase {
 namespace {
@@ -153,6 +156,26 @@ Table::Impl::Order Table::Impl::openOrder(const QString& ntxPath) {
     return o;
 }
 
+bool Table::Impl::forEachRecord(
+    const std::function<bool(const QByteArray&, std::uint32_t)>& visit) const {
+    constexpr std::uint32_t kChunk = 2048;
+    const std::uint32_t count = dbf->recordCount();
+    const int length = dbf->recordLength();
+    QByteArray chunk;
+    QByteArray record;
+    for (std::uint32_t from = 1; from <= count; from += kChunk) {
+        const std::uint32_t n = std::min(kChunk, count - from + 1);
+        dbf->readRecords(from, n, chunk);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            record = chunk.mid(static_cast<qsizetype>(i) * length, length);
+            if (!visit(record, from + i)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void Table::Impl::buildFile(const QString& ntxPath, const QString& keyText,
                             const IndexOptions& options) {
     const Expression key = Expression::parse(keyText, self);
@@ -180,23 +203,13 @@ void Table::Impl::buildFile(const QString& ntxPath, const QString& keyText,
     std::vector<NtxIndex::Entry> entries;
     const std::uint32_t count = dbf->recordCount();
     entries.reserve(count);
-    constexpr std::uint32_t kChunk = 2048;
-    const int length = dbf->recordLength();
-    QByteArray chunk;
-    QByteArray record;
-    for (std::uint32_t from = 1; from <= count; from += kChunk) {
-        const std::uint32_t n = std::min(kChunk, count - from + 1);
-        dbf->readRecords(from, n, chunk);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint32_t r = from + i;
-            record = chunk.mid(static_cast<qsizetype>(i) * length, length);
-            RecordView view(*dbf, record, r);
-            if (condition && !condition->isTrue(view)) {
-                continue;
-            }
+    forEachRecord([&](const QByteArray& record, std::uint32_t r) {
+        RecordView view(*dbf, record, r);
+        if (!condition || condition->isTrue(view)) {
             entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
         }
-    }
+        return true;
+    });
     NtxIndex::build(ntxPath, h, std::move(entries));
 }
 
@@ -231,11 +244,62 @@ bool Table::Impl::matches(Order& o) {
         if (census.maxRecNo > dbf->recordCount()) {
             return false;
         }
+        // An index of every row is vouched for by its count (a failed update mends or
+        // removes it at once, so a stale key never stays with the count right); one that
+        // leaves rows out is walked against them.
         const bool everyRow = h.forExpression.isEmpty() && !h.unique;
-        return !everyRow || census.keys == dbf->recordCount();
+        if (everyRow) {
+            return census.keys == dbf->recordCount();
+        }
+        return entriesAgree(o);
     } catch (const XbaseError&) {
         return false;
     }
+}
+
+bool Table::Impl::entriesAgree(Order& o) {
+    NtxIndex& index = *o.index;
+    const std::uint32_t count = dbf->recordCount();
+    std::vector<QByteArray> indexed(count + 1);
+    NtxIndex::Cursor c;
+    for (bool more = index.first(c); more; more = index.next(c)) {
+        const std::uint32_t r = c.recNo();
+        if (r == 0 || r > count || !indexed[r].isNull()) {
+            return false;
+        }
+        indexed[r] = c.key();
+    }
+    return forEachRecord([&](const QByteArray& record, std::uint32_t r) {
+        if (!inOrder(o, record, r)) {
+            return indexed[r].isNull();
+        }
+        const QByteArray key = keyOf(o, record, r);
+        if (!indexed[r].isNull()) {
+            return indexed[r] == key;
+        }
+        // A unique index keeps one row of a key: another row must hold it.
+        return index.header().unique && index.seek(c, key) &&
+               index.comparePrefix(c.key(), key) == 0;
+    });
+}
+
+void Table::Impl::recoverIndexes() noexcept {
+    for (int i = static_cast<int>(orders.size()) - 1; i >= 0; --i) {
+        try {
+            rebuild(i);
+        } catch (...) {
+            // Gone, so that the next open builds it, and no longer kept up here.
+            ::unlink(QFile::encodeName(orders[i].path).constData());
+            orders.erase(orders.begin() + i);
+            if (order == i + 1) {
+                order = 0;
+                hasScope = false;
+            } else if (order > i + 1) {
+                --order;
+            }
+        }
+    }
+    cursor = NtxIndex::Cursor();
 }
 
 // The crash order of a change:
@@ -256,10 +320,16 @@ std::uint32_t Table::Impl::writeNew(const QByteArray& record) {
         }
     }
     dbf->writeTail(r, record);
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-        if (keys[i].isIn) {
-            orders[i].index->insert(keys[i].newKey, r);
+    try {
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            if (keys[i].isIn) {
+                orders[i].index->insert(keys[i].newKey, r);
+            }
         }
+    } catch (const XbaseError&) {
+        // The tail past the count is not a row: the indexes are made again without it.
+        recoverIndexes();
+        throw;
     }
     dbf->writeCount(r);
     return r;
@@ -277,17 +347,22 @@ void Table::Impl::writeOver(std::uint32_t r, const QByteArray& record) {
         k.newKey = k.isIn ? keyOf(orders[i], record, r) : QByteArray();
     }
     dbf->writeRecord(r, record);
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-        const KeyChange& k = keys[i];
-        if (k.wasIn == k.isIn && k.oldKey == k.newKey) {
-            continue;
+    try {
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            const KeyChange& k = keys[i];
+            if (k.wasIn == k.isIn && k.oldKey == k.newKey) {
+                continue;
+            }
+            if (k.wasIn) {
+                orders[i].index->remove(k.oldKey, r);
+            }
+            if (k.isIn) {
+                orders[i].index->insert(k.newKey, r);
+            }
         }
-        if (k.wasIn) {
-            orders[i].index->remove(k.oldKey, r);
-        }
-        if (k.isIn) {
-            orders[i].index->insert(k.newKey, r);
-        }
+    } catch (const XbaseError&) {
+        recoverIndexes();
+        throw;
     }
 }
 

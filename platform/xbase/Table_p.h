@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -177,14 +178,22 @@ struct Table::Impl {
     }
 
     // --- Indexes ---
+    // Every record in record number order, read in chunks, until visit returns false.
+    bool forEachRecord(const std::function<bool(const QByteArray&, std::uint32_t)>& visit) const;
     Order openOrder(const QString& ntxPath);
     void buildFile(const QString& ntxPath, const QString& keyText, const IndexOptions& options);
     void rebuild(int i);
 
     // Whether an attached index can be trusted: no torn append, keys of the file's length,
     // and for a small file every entry points into the table and there are as many entries
-    // as rows.
+    // as rows (for a FOR or unique index: its entries agree with the rows).
     bool matches(Order& o);
+    // Every entry is the key of its row, no row twice, and every row that belongs is there
+    // (for a unique index: its key is).
+    bool entriesAgree(Order& o);
+    // After an index update failed half way: each index is built anew from the table, or
+    // when that fails too its file is removed, so no entry of the old row survives.
+    void recoverIndexes() noexcept;
 
     // --- Writing (the crash order is kept in TableImpl.cpp) ---
     // Keys are computed before anything is written.

@@ -1,4 +1,6 @@
 #include "app/ArxBackup.h"
+#include "app/DataPreparation.h"
+#include "app/RestoreStage.h"
 #include "app/TFormArx.h"
 #include "core/CommVar.h"
 #include "core/WorkingTables.h"
@@ -6,7 +8,10 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ZipArchive.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/xbase/FileIo.h"
+#include "platform/xbase/Table.h"
 #include "support/Application.h"
+#include "support/TableHolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <zip.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace melta;
 
@@ -63,6 +74,7 @@ protected:
         });
     }
     void TearDown() override {
+        xbase::io::fault::disarm();
         SetWorkingTables(nullptr);
         ui::setMessageHandler(previous);
         ProgIni.reset();
@@ -354,3 +366,144 @@ TEST_F(Backup, WindowFolderChoiceAndItsEnabledState) {
 }
 
 }  // namespace
+
+namespace {
+
+// An archive of the given members (name, bytes) at path.
+void writeArchive(const QString& path, const QList<QPair<QByteArray, QByteArray>>& members) {
+    QDir().mkpath(QFileInfo(path).path());
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, bytes] : members) {
+        char* copy = static_cast<char*>(malloc(size_t(bytes.size()) + 1));
+        memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        zip_file_add(za, name.constData(),
+                     zip_source_buffer(za, copy, zip_uint64_t(bytes.size()), 1), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+}  // namespace
+
+// Archives that would empty the folder or put a non-table in a table's place: refused before
+// anything is touched.
+TEST_F(Backup, ArchivesWithoutCardsOrWithNonTablesAreRefused) {
+    ArxBackup(ArxPlace::Reserve, {});
+    const QByteArray spis = readFile(find("SPIS.DBF"));
+    const QByteArray ini = "[Main]\r\nOtchGod=6\r\n";
+    const struct {
+        const char* name;
+        QList<QPair<QByteArray, QByteArray>> members;
+    } cases[] = {
+        {"settings only", {{"MELTA.INI", ini}}},
+        {"text as table", {{"MELTA.INI", ini}, {"work/YEAR2004/SPIS.DBF", "not a table at all"}}},
+        {"empty table", {{"work/YEAR2004/SPIS.DBF", ""}}},
+        {"cut table", {{"work/YEAR2004/SPIS.DBF", spis.left(spis.size() - 7)}}},
+        {"foreign file", {{"work/YEAR2004/SPIS.DBF", spis}, {"notes/readme.txt", "hello"}}},
+    };
+    const auto before = snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeArchive(path("in/rezcopy.zip"), c.members);
+        messages.clear();
+        EXPECT_TRUE(ArxRestore(ArxPlace::Folder, path("in")));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().startsWith("ВНИМАНИЕ! НЕудачное восстановление данных"))
+            << messages.last().toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(QDir(RestoreStage::stageFolder(dir.path())).exists());
+    }
+}
+
+// A write error at any point of the restore, or a full disk: the folder stays as it was and
+// the message says why.
+TEST_F(Backup, WriteFaultsDuringRestoreLeaveTheFolderAsItWas) {
+    namespace fault = xbase::io::fault;
+    ArxBackup(ArxPlace::Reserve, {});
+    writeFile(find("FIRMA.DBF"), readFile(find("SHOP.DBF")));
+    const auto before = snapshot();
+    bool finished = false;
+    for (int nth = 1; nth <= 400 && !finished; ++nth) {
+        messages.clear();
+        fault::arm(fault::Kind::Write, nth, nth % 2 ? EIO : ENOSPC);
+        EXPECT_TRUE(ArxRestore(ArxPlace::Reserve, {}));
+        const int seen = fault::seen(fault::Kind::Write);
+        fault::disarm();
+        if (messages.last() == "Успешное восстановление данных") {
+            EXPECT_LT(seen, nth) << "a write error was reported as success";
+            finished = true;
+            break;
+        }
+        EXPECT_EQ(snapshot(), before) << nth;
+        EXPECT_FALSE(messages.last().contains("Архив поврежден")) << messages.last().toStdString();
+        EXPECT_TRUE(
+            messages.last().contains(nth % 2 ? "Ошибка ввода-вывода" : "Недостаточно места"))
+            << messages.last().toStdString();
+        EXPECT_FALSE(QDir(RestoreStage::stageFolder(dir.path())).exists());
+    }
+    EXPECT_TRUE(finished);
+}
+
+// A program with the cards open: the restore is refused and names the table; the program's
+// later post lands in the table.
+TEST_F(Backup, TableOpenElsewhereRefusesTheRestoreAndKeepsItsPosts) {
+    ArxBackup(ArxPlace::Reserve, {});
+    const QString spis = find("SPIS.DBF");
+    int cards = 0;
+    {
+        xbase::Table t;
+        t.open(spis, xbase::OpenMode::ReadOnly);
+        cards = int(t.liveCount());
+    }
+    melta::test::TableHolder holder(spis);
+    const auto before = snapshot();
+    messages.clear();
+    EXPECT_TRUE(ArxRestore(ArxPlace::Reserve, {}));
+    EXPECT_TRUE(messages.last().contains("SPIS.DBF открыт другой программой"))
+        << messages.last().toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(holder.finish(), 0);
+    xbase::Table t;
+    t.open(spis, xbase::OpenMode::ReadOnly);
+    EXPECT_EQ(int(t.liveCount()), cards + 1);
+}
+
+// A restore killed at many moments: the next start finishes it or undoes it, never half.
+TEST_F(Backup, KilledRestoreIsFinishedOrUndoneAtTheNextStart) {
+    ArxBackup(ArxPlace::Reserve, {});
+    const auto archived = snapshot();
+    writeFile(find("FIRMA.DBF"), readFile(find("SHOP.DBF")));
+    writeFile(path("MELTA.INI"), "[Main]\r\nOtchGod=6\r\nOtst=3\r\n");
+    const auto changed = snapshot();
+    int finished = 0, undone = 0;
+    for (int delayUs :
+         {0, 1000, 3000, 6000, 9000, 12000, 15000, 18000, 22000, 26000, 30000, 40000, 500000}) {
+        SCOPED_TRACE(delayUs);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RestoreStage stage(dir.path());
+            QString error;
+            const bool ok = stage.check(path("arx/arx_r1.zip")).ok() &&
+                            stage.stage(path("arx/arx_r1.zip")).ok() && stage.commit(error);
+            _exit(ok ? 0 : 1);
+        }
+        usleep(useconds_t(delayUs));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        CleanTemporaryFiles();
+        EXPECT_FALSE(QDir(RestoreStage::stageFolder(dir.path())).exists());
+        const auto now = snapshot();
+        if (now == archived) {
+            ++finished;
+        } else {
+            EXPECT_EQ(now, changed) << "half a restore";
+            ++undone;
+        }
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            writeFile(dir.filePath(it.key()), it.value());
+    }
+    EXPECT_GT(finished, 0);
+    EXPECT_GT(undone, 0);
+}

@@ -71,3 +71,42 @@ TEST(ProgramRun, BeginIsDisabledWithoutTheIndexFiles) {
     EXPECT_TRUE(out.contains(QStringLiteral("start: disabled"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("main: ")));
 }
+
+// A restore cut short after its journal is finished when the program starts; a stage without
+// a journal is only removed.
+TEST(ProgramRun, StartFinishesARestoreCutShortAfterItsJournal) {
+    QTemporaryDir dir;
+    melta::demo::buildDemoFolder(dir.path());
+    ASSERT_TRUE(placeProgram(dir.path()));
+    QDir().mkpath(dir.filePath(QStringLiteral("work/YEAR2003")));
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("work/YEAR2004/SPIS.DBF")),
+                            dir.filePath(QStringLiteral("work/YEAR2003/SPIS.DBF"))));
+    const QByteArray cards = [&] {
+        QFile f(dir.filePath(QStringLiteral("work/YEAR2004/SPIS.DBF")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const bool journal : {false, true}) {
+        SCOPED_TRACE(journal);
+        const QString stage = dir.filePath(QStringLiteral("arx/restore"));
+        QDir().mkpath(stage + QStringLiteral("/files"));
+        QFile staged(stage + QStringLiteral("/files/0"));
+        ASSERT_TRUE(staged.open(QIODevice::WriteOnly));
+        staged.write("half");
+        staged.close();
+        if (journal) {
+            QFile f(stage + QStringLiteral("/JOURNAL"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("D work/YEAR2003/SPIS.DBF\n");
+        }
+        int code = 0;
+        const QString out = runSelfTest(dir.path(), &code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("rows: 30"))) << out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(stage));
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QStringLiteral("work/YEAR2003/SPIS.DBF"))),
+                  !journal);
+        QFile f(dir.filePath(QStringLiteral("work/YEAR2004/SPIS.DBF")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().size(), cards.size());
+    }
+}

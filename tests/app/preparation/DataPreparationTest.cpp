@@ -6,10 +6,12 @@
 #include "core/LibZE.h"
 #include "core/SpisDModule.h"
 #include "demo/DemoFolder.h"
+#include "platform/sys/FolderLock.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
+#include "support/TableHolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +45,7 @@ protected:
         ASSERT_TRUE(OpenProgramSettings(dir.path()));
         previous = ui::setMessageHandler([this](const ui::Message& m) {
             messages << m.text;
-            return ui::Yes;
+            return answer;
         });
     }
     void TearDown() override {
@@ -74,9 +76,83 @@ protected:
     QTemporaryDir dir;
     ui::MessageHandler previous;
     QStringList messages;
+    ui::Button answer = ui::Yes;
 };
 
 }  // namespace
+
+// Two reconciliations at once: each run either does its work or is refused with the message
+// of the folder; no table ends up with another's rows or fields.
+TEST_F(Preparation, TwoReconciliationsNeverMixTables) {
+    const QStringList tables = {"work\\YEAR2004\\SPIS.DBF", "work\\YEAR2004\\DOXOD.DBF",
+                                "work\\YEAR2004\\YDER.DBF", "work\\YEAR2004\\MES.DBF",
+                                "work\\YEAR2004\\EXT_SPIS.DBF"};
+    const auto shape = [&](const QString& name) {
+        xbase::Table t;
+        t.open(path(name), xbase::OpenMode::ReadOnly);
+        QStringList fields;
+        for (const auto& f : t.fields())
+            fields << f.name;
+        return fields.join(',') + QStringLiteral("/%1").arg(t.liveCount());
+    };
+    QStringList before;
+    for (const QString& t : tables)
+        before << shape(t);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        NoView view;
+        QStringList protocol;
+        for (;;)
+            ReconcileData(view, protocol);
+    }
+    int refused = 0;
+    for (int run = 0; run < 6; ++run) {
+        messages.clear();
+        NoView view;
+        QStringList protocol;
+        if (!ReconcileData(view, protocol)) {
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_TRUE(messages.last().contains(QStringLiteral("открыт другой программой")))
+                << messages.last().toStdString();
+            ++refused;
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_GT(refused, 0);
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(shape(tables[i]), before[i]) << tables[i].toStdString();
+}
+
+// A program that has the cards open: the reconciliation is refused and names the table;
+// the program's later post lands in the table.
+TEST_F(Preparation, TableOpenElsewhereRefusesTheReconciliationAndKeepsItsPosts) {
+    const int cards = rows("work\\YEAR2004\\SPIS.DBF");
+    melta::test::TableHolder holder(path("work\\YEAR2004\\SPIS.DBF"));
+    NoView view;
+    QStringList protocol;
+    EXPECT_FALSE(ReconcileData(view, protocol));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("SPIS.DBF открыт другой программой")))
+        << messages.last().toStdString();
+    EXPECT_EQ(holder.finish(), 0);
+    EXPECT_EQ(rows("work\\YEAR2004\\SPIS.DBF"), cards + 1);
+    xbase::Table t;
+    t.open(path("work\\YEAR2004\\SPIS.DBF"), xbase::OpenMode::ReadOnly);
+    EXPECT_TRUE(t.locate(QStringLiteral("SURNAME = \"ДЕРЖАТЕЛЬ\"")));
+}
+
+// A new year's cards from tabl\ do not replace the year's own EXT_SPIS and INVAL unasked.
+TEST_F(Preparation, CopyingOverTheYearsOwnTablesAsksFirst) {
+    ASSERT_TRUE(QFile::remove(path("work\\YEAR2004\\SPIS.DBF")));
+    const QByteArray ext = read("work\\YEAR2004\\EXT_SPIS.DBF");
+    answer = ui::No;
+    NewSpis(QStringLiteral("work\\YEAR2004\\"));
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(read("work\\YEAR2004\\EXT_SPIS.DBF"), ext);
+    EXPECT_TRUE(exists("work\\YEAR2004\\SPIS.DBF"));
+}
 
 TEST_F(Preparation, NewYearTakesCardsFromNearestEarlierYear) {
     struct Case {
@@ -187,8 +263,12 @@ TEST_F(Preparation, AFailedChainIsReportedAndLeavesTheFailedTable) {
     NoView view;
     QStringList protocol;
     EXPECT_FALSE(ReconcileData(view, protocol));
-    EXPECT_TRUE(
-        messages.contains(QStringLiteral("Сбой при согласовании структур данных. См. справку.")));
+    ASSERT_FALSE(messages.isEmpty());
+    // The message names the table that failed.
+    EXPECT_TRUE(messages.last().startsWith(
+        QStringLiteral("Сбой при согласовании структур данных. См. справку.\n")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("MES.DBF")))
+        << messages.last().toStdString();
     EXPECT_EQ(read("work\\YEAR2004\\MES.DBF"), "not a table");
     EXPECT_GT(rows("work\\YEAR2004\\SPIS.DBF"), 0);
 }
@@ -265,4 +345,45 @@ TEST_F(Preparation, UnreadableCardsReachTheProtocolFile) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ЯЩИКОВ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+}
+
+// What tasks cut short left is removed at the next start or initialisation, except the
+// index build of a program that still runs; a second task on the folder is refused.
+TEST_F(Preparation, LeftoversAreCleanedAndASecondTaskIsRefused) {
+    const QString dead = QStringLiteral("tabl/spr_dok.ntx.999999999.tmp");
+    const QString live = QStringLiteral("tabl/vid_dox.ntx.%1.tmp").arg(getpid());
+    for (const QString& file :
+         {dead, live, QStringLiteral("arx/tmp.zip.part.Ab12Cd"), QStringLiteral("arx/tmp.zip.part"),
+          QStringLiteral(".unzip-x1y2z3/7")})
+        write(file, "left");
+    CleanTemporaryFiles();
+    EXPECT_FALSE(QFile::exists(dir.filePath(dead)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(live)));
+    EXPECT_FALSE(QFile::exists(dir.filePath("arx/tmp.zip.part.Ab12Cd")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("arx/tmp.zip.part")));
+    EXPECT_FALSE(QDir(dir.filePath(".unzip-x1y2z3")).exists());
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sys::FolderLock lock;
+        char c = lock.tryLock(dir.path()) ? 1 : 0;
+        (void)!::write(ready[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 1);
+    NoView view;
+    EXPECT_FALSE(Inicialization(view));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Каталог программы ")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("открыт другой программой")));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    messages.clear();
+    EXPECT_TRUE(Inicialization(view)) << messages.join(" | ").toStdString();
 }

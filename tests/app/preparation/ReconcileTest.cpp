@@ -3,7 +3,10 @@
 #include "demo/InstallationWriter.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/xbase/FileIo.h"
 #include "platform/xbase/Table.h"
+
+#include <cerrno>
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,7 +93,13 @@ TEST_F(Reconcile, KeepsCommonFieldsAddsNewOnesEmptyDropsOthers) {
     EXPECT_TRUE(t.asDate(u"C").isNull());
     t.skip();
     EXPECT_EQ(t.asString(u"A").trimmed(), QStringLiteral("СТРОКА3"));
-    EXPECT_TRUE(log.protocol.isEmpty());
+    // The dropped fields are named with the values they held; the added one too.
+    EXPECT_EQ(log.protocol,
+              (QStringList{">>> tabl\\T.DBF: поля X нет в шаблоне, оно удалено (непустых "
+                           "значений: 2)",
+                           ">>> tabl\\T.DBF: поля MES нет в шаблоне, оно удалено (непустых "
+                           "значений: 2)",
+                           "tabl\\T.DBF: поле C шаблона добавлено пустым"}));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("tabl/NEW.DBF"))));
 }
 
@@ -115,10 +124,11 @@ TEST_F(Reconcile, UnreadableRowsGoToTheProtocolAndTheRestIsCarried) {
     ReconcileLog log;
     ASSERT_TRUE(ReconcileTableFile(QStringLiteral("tabl\\"), QStringLiteral("T.DBF"),
                                    QStringLiteral("MAIN\\T.STR"), {}, log));
-    ASSERT_EQ(log.protocol.size(), 2);
-    EXPECT_TRUE(log.protocol[0].startsWith(QStringLiteral(">>> ")));
-    EXPECT_TRUE(log.protocol[0].contains(QStringLiteral("СТРОКА1")));
-    EXPECT_TRUE(log.protocol[1].contains(QStringLiteral("СТРОКА3")));
+    const QStringList rows = log.protocol.filter(QStringLiteral("не прочитана"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral(">>> ")));
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("СТРОКА1")));
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("СТРОКА3")));
     xbase::Table t;
     t.open(table(), xbase::OpenMode::ReadOnly);
     EXPECT_EQ(t.recordCount(), 0u);  // the only other row was deleted
@@ -135,4 +145,49 @@ TEST_F(Reconcile, DamagedTableFailsAndIsKept) {
                                     QStringLiteral("MAIN\\T.STR"), {}, log));
     EXPECT_FALSE(log.error.isEmpty());
     EXPECT_EQ(bytes(), before);
+}
+
+// A read or write that fails anywhere in the run stops it: the old table stays byte for byte
+// and nothing is left beside it.
+TEST_F(Reconcile, IoFaultAtAnyPointKeepsTheOldTable) {
+    namespace fault = xbase::io::fault;
+    const QByteArray before = bytes();
+    for (const fault::Kind kind : {fault::Kind::Read, fault::Kind::Write}) {
+        for (int nth = 1; nth <= 40; ++nth) {
+            ReconcileLog log;
+            fault::arm(kind, nth, EIO);
+            const bool ok = ReconcileTableFile(QStringLiteral("tabl\\"), QStringLiteral("T.DBF"),
+                                               QStringLiteral("MAIN\\T.STR"), {}, log);
+            const int seen = fault::seen(kind);
+            fault::disarm();
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("tabl/NEW.DBF"))));
+            if (ok) {
+                EXPECT_LT(seen, nth) << "a fault was swallowed";
+                break;  // past the last read or write of the run
+            }
+            EXPECT_EQ(bytes(), before) << int(kind) << " " << nth;
+            EXPECT_FALSE(log.error.isEmpty());
+        }
+        // The run that met no fault replaced the table; the next kind starts again.
+        QFile f(table());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(before);
+    }
+}
+
+// A damaged field name in the header: the column is not lost without a word.
+TEST_F(Reconcile, RenamedFieldReachesTheProtocol) {
+    QByteArray b = bytes();
+    b.replace(64, 2, QByteArray("Q\0", 2));  // the second field, B, is now Q
+    QFile f(table());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    f.close();
+    ReconcileLog log;
+    ASSERT_TRUE(ReconcileTableFile(QStringLiteral("tabl\\"), QStringLiteral("T.DBF"),
+                                   QStringLiteral("MAIN\\T.STR"), {}, log));
+    EXPECT_TRUE(log.protocol.contains(
+        ">>> tabl\\T.DBF: поля Q нет в шаблоне, оно удалено (непустых значений: 2)"))
+        << log.protocol.join(" | ").toStdString();
+    EXPECT_TRUE(log.protocol.contains("tabl\\T.DBF: поле B шаблона добавлено пустым"));
 }

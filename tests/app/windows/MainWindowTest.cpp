@@ -390,7 +390,10 @@ TEST_F(StartDialog, BeginWithoutTheCardsAsksForPreparation) {
     messages.clear();
     TStartForm again;
     again.ButtonSmVr->click();
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+    // The year's EXT_SPIS and INVAL are there: they are replaced only when the user agrees.
+    ASSERT_EQ(messages.size(), 2) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("EXT_SPIS.DBF уже есть. Заменить ее")));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("INVAL.DBF уже есть. Заменить ее")));
     EXPECT_TRUE(QFile::exists(sys::resolvePath("work\\YEAR2004\\SPIS.DBF")));
     EXPECT_TRUE(again.LabelPath->text().startsWith(QStringLiteral("Расположение ")));
 }
