@@ -74,12 +74,15 @@ TDModVed::TDModVed(TDModSpis& spis)
     report_.addDataSet(QStringLiteral("ApTFirma"), &firmaFields);
 }
 
-report::Report& TDModVed::load(const QString& templateName) {
+bool LoadStatementTemplate(report::Template& tmpl, const QString& name, QString* error) {
     initStatementTemplates();
+    return tmpl.loadFile(QStringLiteral(":/templates/statements/") + name + QStringLiteral(".xml"),
+                         error);
+}
+
+report::Report& TDModVed::load(const QString& templateName) {
     QString error;
-    if (!report_.tmpl().loadFile(
-            QStringLiteral(":/templates/statements/") + templateName + QStringLiteral(".xml"),
-            &error)) {
+    if (!LoadStatementTemplate(report_.tmpl(), templateName, &error)) {
         throw StatementError(error);
     }
     return report_;

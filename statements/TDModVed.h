@@ -27,6 +27,9 @@ namespace melta {
 
 class TDModSpis;
 
+// Reads the program's template of that name; false with the engine's message.
+bool LoadStatementTemplate(report::Template& tmpl, const QString& name, QString* error);
+
 class TDModVed {
 public:
     explicit TDModVed(TDModSpis& spis);
