@@ -89,18 +89,23 @@ TEST_F(StatementProgram, KeysAreComparedExactlyInTheirOrder) {
     for (const StatementKey& k : StatementKeys()) {
         keys << k.key;
     }
-    EXPECT_EQ(keys, (QStringList{"RPV", "RV", "KVITOK", "PV", "SR_ZPL", "K_ORD", "SPR_OTCH",
-                                 "EXPER"}));
+    EXPECT_EQ(keys,
+              (QStringList{"RPV", "RV", "KVITOK", "PV", "SR_ZPL", "K_ORD", "SPR_OTCH", "EXPER"}));
     struct Case {
         QStringList arguments;
         QStringList runs;
     };
     const Case cases[] = {
-        {{"RPV", "3"}, {"RPV|3"}},   {{"RV", "7"}, {"RV|7"}},
-        {{"KVITOK", "1"}, {"KVITOK|1"}}, {{"K_ORD"}, {"K_ORD|"}},
-        {{"SPR_OTCH", "5"}, {"SPR_OTCH|5"}}, {{"EXPER", "2"}, {"EXPER|2"}},
-        {{"rpv", "3"}, {}},          {{"RPV3"}, {}},
-        {{" RPV", "3"}, {}},         {{}, {}},
+        {{"RPV", "3"}, {"RPV|3"}},
+        {{"RV", "7"}, {"RV|7"}},
+        {{"KVITOK", "1"}, {"KVITOK|1"}},
+        {{"K_ORD"}, {"K_ORD|"}},
+        {{"SPR_OTCH", "5"}, {"SPR_OTCH|5"}},
+        {{"EXPER", "2"}, {"EXPER|2"}},
+        {{"rpv", "3"}, {}},
+        {{"RPV3"}, {}},
+        {{" RPV", "3"}, {}},
+        {{}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -164,9 +169,9 @@ TEST_F(StatementProgram, TheRecordArgumentSelectsTheCard) {
         bool selected;
         std::uint32_t recNo;  // 0: where opening left the cards
     };
-    const Case cases[] = {{"", true, 0},   {"5", true, 5},      {"30", true, 30},
-                          {"abc", true, 1}, {" 7 ", true, 7},   {"31", false, 0},
-                          {"999", false, 0}, {"0", false, 0},   {"-2", false, 0}};
+    const Case cases[] = {{"", true, 0},     {"5", true, 5},   {"30", true, 30},
+                          {"abc", true, 1},  {" 7 ", true, 7}, {"31", false, 0},
+                          {"999", false, 0}, {"0", false, 0},  {"-2", false, 0}};
     TDModSpis spis;
     spis.ApTSpis.open();
     spis.ApTSpis.table().first();
@@ -251,8 +256,8 @@ TEST_F(StatementProgram, CatalogueEditLooksForTheTemplateFile) {
         rows.skip();
         form.ButtonEditClick();
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(messages[0], QStringLiteral("Не обнаружен файл сценария отчета. ") +
-                                   form.templatePath());
+        EXPECT_EQ(messages[0],
+                  QStringLiteral("Не обнаружен файл сценария отчета. ") + form.templatePath());
         EXPECT_TRUE(form.templatePath().endsWith(QStringLiteral("/report/user/NOFILE.FRF")));
         EXPECT_TRUE(spis.ApTSprOtch.active());
     }
