@@ -203,6 +203,29 @@ TEST_F(StatementRun, TheStatementRowsAddUpAndTheLastRowStaysWithTheSummary) {
     EXPECT_TRUE(QImage(file("rpv.png")).isNull() == false);
 }
 
+TEST_F(StatementRun, PaymentStatementByAKindOfWithholding) {
+    standInViewer();
+    run({QStringLiteral("RPV"), QStringLiteral("1")});
+    const report::PreparedReport settlement = load("seen.frp");
+    const QStringList withheld = textsOf(settlement, "Yder");  // the sample's one kind
+    run({QStringLiteral("PV"), QStringLiteral("1")});
+    const report::PreparedReport pay = load("seen.frp");
+    EXPECT_EQ(textsOf(pay, "NameOnVid"), QStringList{QString()});
+    EXPECT_EQ(textsOf(pay, "InHand"), textsOf(settlement, "InHand"));
+    EXPECT_EQ(textsOf(pay, "InHand").size(), 30);
+
+    ini::IniFile ini(file("MELTA.INI"));
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("Vedom"), QStringLiteral("iFilVidNY"), 1));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Vedom"), QStringLiteral("sVidNY"), "1"));
+    const QStringList lines = run({QStringLiteral("PV"), QStringLiteral("1")});
+    const report::PreparedReport byKind = load("seen.frp");
+    EXPECT_EQ(textsOf(byKind, "InHand"), withheld) << lines.join('\n').toStdString();
+    const QString name = ini::IniFile(file("MELTA.INI"))
+                             .readString(QStringLiteral("Vedom"), QStringLiteral("sNameNY"), {});
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_EQ(textsOf(byKind, "NameOnVid"), QStringList{QStringLiteral("по виду ") + name});
+}
+
 TEST_F(StatementRun, CashOrdersAreNumberedAndCarryThePayInWords) {
     standInViewer();
     markCards({2, 3, 4});
