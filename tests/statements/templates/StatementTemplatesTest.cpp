@@ -4,11 +4,14 @@
 #include "platform/report/Report.h"
 #include "platform/report/UserDataSet.h"
 #include "platform/report/ValueFormat.h"
+#include "statements/ScaledRtfExport.h"
 #include "statements/TDModVed.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 namespace melta {
 namespace {
@@ -178,6 +181,36 @@ TEST(StatementTemplates, APayslipOfUpToThreeRowsIsNeverSplit) {
 TEST(StatementTemplates, CertificateAmountsPrintWithTwoDecimalsAndGroups) {
     EXPECT_EQ(report::formatNumber(333.3333, QStringLiteral("#,##0.00|, ")), "333,33");
     EXPECT_EQ(report::formatNumber(1428.5714, QStringLiteral("#,##0.00|, ")), "1 428,57");
+}
+
+TEST(StatementTemplates, RtfOfThePreviewIsStretchedAcross) {
+    report::PreparedReport r;
+    report::PreparedPage page;
+    page.size = QSizeF(800, 1000);
+    report::ReportObject memo;
+    memo.kind = report::ObjectKind::Memo;
+    memo.name = QStringLiteral("Cell");
+    memo.text = QStringLiteral("Итого");
+    memo.rect = QRectF(100, 50, 200, 20);
+    page.objects << memo;
+    r.pages << page;
+
+    const report::PreparedReport wide = ScaledRtfExport::stretched(r, 1.3);
+    EXPECT_DOUBLE_EQ(wide.pages[0].size.width(), 1040);
+    EXPECT_DOUBLE_EQ(wide.pages[0].size.height(), 1000);
+    EXPECT_EQ(wide.pages[0].objects[0].rect, QRectF(130, 50, 260, 20));
+    EXPECT_EQ(r.pages[0].objects[0].rect, QRectF(100, 50, 200, 20));  // the shown report stays
+
+    QTemporaryDir dir;
+    ScaledRtfExport rtf(1.3);
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("ved.rtf"));
+    ASSERT_TRUE(rtf.exportReport(r, path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("\\pgwsxn15600")) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains("\\posx1950")) << text.left(600).toStdString();
 }
 
 }  // namespace
