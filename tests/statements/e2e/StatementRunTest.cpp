@@ -199,8 +199,15 @@ TEST_F(StatementRun, TheStatementRowsAddUpAndTheLastRowStaysWithTheSummary) {
     // The first page drawn as the unified form: a landscape page with ink on it.
     const QImage page = report::PageRenderer::toImage(r.pages.first(), 96);
     EXPECT_GT(page.width(), page.height());
-    page.save(file("rpv.png"));
-    EXPECT_TRUE(QImage(file("rpv.png")).isNull() == false);
+    ASSERT_TRUE(page.save(file("rpv.png")));
+    const QImage png(file("rpv.png"));
+    int ink = 0;
+    for (int y = 0; y < png.height(); y += 2) {
+        for (int x = 0; x < png.width(); x += 2) {
+            ink += qGray(png.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 2000);  // the grid of the columns and their texts
 }
 
 TEST_F(StatementRun, PaymentStatementByAKindOfWithholding) {
@@ -325,6 +332,19 @@ TEST_F(StatementRun, KeysWithoutAReportAndAMissingCard) {
     ASSERT_EQ(missing.size(), 1);
     EXPECT_TRUE(missing[0].contains(QStringLiteral("нет карточки с номером записи 31")));
     EXPECT_EQ(code, 0);
+    // Text that is not a number selects record 1; the current card is the person filter.
+    standInViewer();
+    setMain("iFilSpis", "1");
+    run({QStringLiteral("RPV"), QStringLiteral("abc")}, &code);
+    EXPECT_EQ(code, 0);
+    xbase::Table spis;
+    spis.open(file("work/YEAR2004/SPIS.DBF"), xbase::OpenMode::ReadOnly);
+    spis.goTo(1);
+    const QStringList rows = textsOf(load("seen.frp"), "FamIO");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].startsWith(spis.asString(u"SURNAME").trimmed() + QLatin1Char(' ')));
+    spis.close();
+
     const QStringList exper = run({QStringLiteral("EXPER"), QStringLiteral("1")}, &code);
     EXPECT_EQ(exper, (QStringList{"message: 1", "message: 12"}));
 }
