@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/XbaseError.h"
@@ -51,10 +52,6 @@ bool beginPlan(TDModSpis& spis, const QString& record) {
     }
     ::SpisGoTo(static_cast<std::int32_t>(spis.ApTSpis.table().recNo()));
     return true;
-}
-
-void applyPersonFilter(TDModSpis& spis) {
-    spis.ApTSpis.table().setFilter(ProgIni->readString(kMain, QStringLiteral("sFilSpis"), {}));
 }
 
 // The cards the filter lets through; the cursor is left on the first of them.
@@ -122,6 +119,16 @@ bool SelectCard(TDModSpis& spis, const QString& record) {
     return true;
 }
 
+QString ApplyPersonFilter(TDModSpis& spis) {
+    const QString stored = ProgIni->readString(kMain, QStringLiteral("sFilSpis"), {});
+    const PersonFilter::Stored filter = PersonFilter::fromStored(stored);
+    if (filter.refused) {
+        ui::warning(PersonFilter::refusedMessage(stored));
+    }
+    spis.ApTSpis.table().setFilter(filter.filter);
+    return filter.filter;
+}
+
 void SetSharedVariables(TDModVed& ved, TDModSpis& spis) {
     report::Variables& v = ved.variables();
     v.set(QStringLiteral("DateStart"), DateStartText(mainInteger("iStartMes", 1), sOtchGod));
@@ -136,7 +143,7 @@ void OtchVedom(TDModSpis& spis, const QString& record, int flag) {
     if (!beginPlan(spis, record) || !::YslovBild(true, false, false)) {
         return;
     }
-    applyPersonFilter(spis);
+    ApplyPersonFilter(spis);
     TDModVed ved(spis);
     report::Report& report =
         ved.load(flag == 1 ? QStringLiteral("frRepRPV") : QStringLiteral("frRepRV"));
@@ -149,7 +156,7 @@ void OtchPlatVed(TDModSpis& spis, const QString& record) {
     if (!beginPlan(spis, record) || !::YslovVed()) {
         return;
     }
-    applyPersonFilter(spis);
+    ApplyPersonFilter(spis);
     TDModVed ved(spis);
     report::Report& report = ved.load(QStringLiteral("frRepPV"));
     const QString vedom = QStringLiteral("Vedom");
@@ -171,7 +178,7 @@ void OtchKassOrd(TDModSpis& spis, const QString& record) {
         return;
     }
     ::OpenApTableSprDok();
-    applyPersonFilter(spis);
+    ApplyPersonFilter(spis);
     TDModVed ved(spis);
     caught([&] {
         report::Report& report = ved.load(QStringLiteral("frRepKassOrd"));
@@ -186,7 +193,7 @@ void OtchSrZpl(TDModSpis& spis, const QString& record) {
     if (!beginPlan(spis, record) || !::YslovBild(true, false, false)) {
         return;
     }
-    applyPersonFilter(spis);
+    ApplyPersonFilter(spis);
     TDModVed ved(spis);
     report::Report& report = ved.load(QStringLiteral("frRepSrZpl"));
     report::Variables& v = ved.variables();
@@ -206,8 +213,7 @@ void OtchKvitok(TDModSpis& spis, const QString& record) {
     if (!beginPlan(spis, record) || !::YslovKvit()) {
         return;
     }
-    CurFilSpis = ProgIni->readString(kMain, QStringLiteral("sFilSpis"), {});
-    spis.ApTSpis.table().setFilter(CurFilSpis);
+    CurFilSpis = ApplyPersonFilter(spis);
     TDModVed ved(spis);
     caught([&] {
         report::Report& report = ved.load(QStringLiteral("frRepKvitok"));

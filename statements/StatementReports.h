@@ -23,6 +23,11 @@ class TDModVed;
 // Step 1; false after the message when the record does not exist.
 bool SelectCard(TDModSpis& spis, const QString& record);
 
+// Step 4's filter: [Main] sFilSpis when it is one of the forms the condition dialogs write
+// (an empty one is all cards); any other text is refused with a message and all cards are
+// taken. The filter set.
+QString ApplyPersonFilter(TDModSpis& spis);
+
 // The variables of the whole report that several reports share (DateStart, DateFin,
 // DateSost, FioDir, FioBux, RecCount), from MELTA.INI and the current FIRMA.DBF row.
 void SetSharedVariables(TDModVed& ved, TDModSpis& spis);

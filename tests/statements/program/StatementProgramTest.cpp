@@ -192,6 +192,31 @@ TEST_F(StatementProgram, TheRecordArgumentSelectsTheCard) {
     }
 }
 
+TEST_F(StatementProgram, OnlyTheFormsOfTheDialogsAreTakenAsThePersonFilter) {
+    struct Case {
+        const char* stored;
+        const char* filter;
+        bool refused;
+    };
+    const Case cases[] = {{"INSERT = 1", "INSERT = 1", false},
+                          {"RECNO() = 4", "RECNO() = 4", false},
+                          {"", "1=1", false},
+                          {"SURNAME = 'А' .OR. 1=1", "1=1", true},
+                          {"DELETED()", "1=1", true}};
+    TDModSpis spis;
+    spis.ApTSpis.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        messages.clear();
+        ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"),
+                             QString::fromUtf8(c.stored));
+        EXPECT_EQ(ApplyPersonFilter(spis), QString::fromUtf8(c.filter));
+        EXPECT_EQ(spis.ApTSpis.table().filter(), QString::fromUtf8(c.filter));
+        EXPECT_EQ(messages.size(), c.refused ? 1 : 0);
+    }
+    ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), QString());
+}
+
 TEST_F(StatementProgram, TheDataModuleFindsTheYearFolderAndTheCardsOrder) {
     {
         TDModSpis spis;
