@@ -271,6 +271,18 @@ TEST_F(StatementRun, CertificateListsTheMonthsOfTheRange) {
         amountOf(itogo.section(QLatin1Char(' '), 1, -1).section(QStringLiteral(" руб"), 0, 0)),
         sum);
     EXPECT_GT(sum, Money());
+    const QString ogrn = ini::IniFile(file("MELTA.INI"))
+                             .readString(QStringLiteral("Firma"), QStringLiteral("sKodOGRN"), {});
+    ASSERT_FALSE(ogrn.isEmpty());
+    EXPECT_TRUE(textsOf(r, "Requisites").value(0).contains(QStringLiteral("ОГРН ") + ogrn));
+
+    // Without the registration number its place stays empty.
+    ini::IniFile(file("MELTA.INI"))
+        .writeString(QStringLiteral("Firma"), QStringLiteral("sKodOGRN"), QString());
+    run({QStringLiteral("SR_ZPL"), QStringLiteral("5")});
+    EXPECT_TRUE(textsOf(load("seen.frp"), "Requisites")
+                    .value(0)
+                    .contains(QStringLiteral("ОГРН      ОКАТО")));
 }
 
 TEST_F(StatementRun, PayslipsGoToTheOwnPreviewNeverSplit) {
