@@ -3,7 +3,7 @@
 // positions and widths of every object and the page width, heights as they are, so that a
 // word processor's wider font metrics still hold the texts of the columns.
 
-#include "platform/report/RtfExport.h"
+#include "platform/report/export/RtfExport.h"
 
 namespace melta {
 

@@ -2,10 +2,10 @@
 
 #include "core/CommVar.h"
 #include "platform/ini/IniFile.h"
-#include "platform/report/CsvExport.h"
-#include "platform/report/ExportRegistry.h"
+#include "platform/report/export/CsvExport.h"
+#include "platform/report/export/ExportRegistry.h"
 #include "platform/report/FrpFile.h"
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/ProgramFolder.h"
