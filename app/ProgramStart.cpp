@@ -12,6 +12,7 @@
 
 #include "platform/ui/DbGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -24,11 +25,15 @@
 namespace melta {
 namespace {
 
-// With MELTA_44_SELFTEST=begin in the environment (the end-to-end test), the start dialog
+// With MELTA_44_SELFTEST=begin in the environment (the end-to-end tests), the start dialog
 // presses "Начать работу" by itself and the main window, once shown, prints its caption and
-// year and closes; nothing else changes.
+// year and closes; nothing else changes. With MELTA_44_SELFTEST_ITEM naming a menu item as
+// well ("ItemAvEsn"), the window first prints its current card ("card: <record number>"),
+// triggers that item and, once the item's task has ended, prints what it shows and closes.
 class SelfTest : public QObject {
 public:
+    explicit SelfTest(QString item) : item_(std::move(item)) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show)
             return false;
@@ -44,8 +49,13 @@ public:
                     start->Button2->click();
             });
         }
-        if (auto* main = qobject_cast<TFormMain*>(watched)) {
-            QTimer::singleShot(200, main, [main] {
+        if (auto* main = qobject_cast<TFormMain*>(watched); main && !shownMain_) {
+            shownMain_ = true;
+            QTimer::singleShot(200, main, [this, main] {
+                if (QAction* action = item_.isEmpty() ? nullptr : main->item(item_)) {
+                    QTextStream(stdout) << "card: " << main->currentCard() << "\n";
+                    action->trigger();
+                }
                 QTextStream(stdout) << "main: " << main->windowTitle().trimmed() << "\n"
                                     << "year: " << main->LabelOtchGod->text() << "\n"
                                     << "rows: " << main->DBGridSpis->model().rowCount() << "\n";
@@ -56,7 +66,9 @@ public:
     }
 
 private:
+    QString item_;
     bool pressed_ = false;
+    bool shownMain_ = false;
 };
 
 }  // namespace
@@ -71,7 +83,7 @@ int RunProgram(QApplication& app) {
     CollateInit();
     std::srand(unsigned(std::time(nullptr)));
 
-    SelfTest selfTest;
+    SelfTest selfTest(qEnvironmentVariable("MELTA_44_SELFTEST_ITEM"));
     if (qEnvironmentVariable("MELTA_44_SELFTEST") == QLatin1String("begin"))
         app.installEventFilter(&selfTest);
     TStartForm start;

@@ -41,6 +41,8 @@ public:
 
     // The menu item of that name ("ItemOrderABC"), or null.
     QAction* item(const QString& name) const;
+    // The record number of the current card in SPIS.DBF, 0 for none.
+    std::uint32_t currentCard() const { return tables_.currentCard(); }
     // List order: 1 alphabetical, 2 by department.
     int listOrder() const { return order_; }
     void setListOrder(int order);

@@ -325,6 +325,7 @@ TEST_F(MainWindow, DeleteAsksAndAnEmptyListOpensNoAmounts) {
 // F3 opens the amounts of the current card with the main window hidden; an income added there
 // is in the card's figures once the window is closed and the main window is back.
 TEST_F(MainWindow, AmountsOfTheCardThroughF3AndTheDoubleClick) {
+    pass(10);
     type(QStringLiteral("С"));
     const std::uint32_t card = cards().recNo();
     const QString name = surname();
@@ -395,8 +396,17 @@ TEST_F(MainWindow, SettingsThroughTheirItem) {
 // The PFR year summary of the current card: a period added there is the card's, and the
 // experience table is whole again afterwards.
 TEST_F(MainWindow, PfrYearSummaryThroughItsItem) {
+    pass(10);
     type(QStringLiteral("П"));
     const QString unic = cards().asString(u"UNIC");
+    // Without periods of its own, "Добавить" proposes the whole year.
+    xbase::Table& staj = spis->ApTStaj.table();
+    for (staj.first(); !staj.eof();) {
+        if (staj.asString(u"UNIC") == unic)
+            staj.deleteRecord();
+        else
+            staj.skip();
+    }
     bool hidden = false;
     int shownPeriods = -1;
     whenModal<TFormSumPF>([&](TFormSumPF& form) {
@@ -409,7 +419,7 @@ TEST_F(MainWindow, PfrYearSummaryThroughItsItem) {
     window->item("ItemSumPF")->trigger();
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(window->isVisible());
-    xbase::Table& staj = spis->ApTStaj.table();
+    EXPECT_EQ(shownPeriods, 0);
     int own = 0;
     int all = 0;
     for (staj.first(); !staj.eof(); staj.skip()) {
@@ -417,7 +427,7 @@ TEST_F(MainWindow, PfrYearSummaryThroughItsItem) {
         if (staj.asString(u"UNIC") == unic)
             ++own;
     }
-    EXPECT_EQ(own, shownPeriods + 1);
+    EXPECT_EQ(own, 1);
     EXPECT_GT(all, own);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
