@@ -46,27 +46,6 @@ QStringList taxFiles(const ProgramFolder& f) {
     return QDir(f.file(kGni)).entryList(QDir::Files);
 }
 
-// The written file against the kept one, the moment of the file stamp (the last 14 digits of
-// the first line) put back to the kept one's.
-void expectKept(const QString& path, const QString& kept) {
-    QByteArray actual = test::ReadFile(path);
-    const QByteArray expected =
-        test::ReadFile(QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/") + kept);
-    ASSERT_FALSE(actual.isEmpty()) << "no file " << path.toStdString();
-    ASSERT_FALSE(expected.isEmpty()) << kept.toStdString();
-    const qsizetype end = actual.indexOf("\r\n");
-    const qsizetype keptEnd = expected.indexOf("\r\n");
-    ASSERT_EQ(end, keptEnd);
-    actual.replace(end - 14, 14, expected.mid(keptEnd - 14, 14));
-    if (actual != expected) {
-        const QString out = QDir::tempPath() + QStringLiteral("/e2e-") + QFileInfo(kept).fileName();
-        QFile file(out);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(actual);
-        ADD_FAILURE() << kept.toStdString() << " differs; the output is in " << out.toStdString();
-    }
-}
-
 // The sample's person ФЕДОРОВ alone, January to June.
 QString fedorovScript(const char* file) {
     return QStringLiteral("persons 2 ФЕДОРОВ\nmonths 1 6\npreview form.frp\nfile ") +
@@ -103,7 +82,8 @@ TEST(BlankKeys, EsnFormsWriteTheKeptFiles) {
         ASSERT_EQ(taxFiles(f).size(), 1);
         const QString written = f.file(kGni + QLatin1Char('/') + taxFiles(f).value(0));
         EXPECT_EQ(run.lines(QStringLiteral("written: ")).value(0).left(5), QStringLiteral("Файл "));
-        expectKept(written, QString::fromLatin1(c.kept));
+        test::ExpectKept(written, QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/") +
+                                      QString::fromLatin1(c.kept));
     }
 }
 
@@ -167,8 +147,9 @@ TEST(BlankKeys, PfrFormsWriteTheKeptFiles) {
         ASSERT_EQ(run.lines(QStringLiteral("preview: ")).size(), 1)
             << run.log.join('\n').toStdString();
         ASSERT_EQ(taxFiles(f).size(), 1) << run.log.join('\n').toStdString();
-        expectKept(f.file(kGni + QLatin1Char('/') + taxFiles(f).value(0)),
-                   QString::fromLatin1(c.kept));
+        test::ExpectKept(
+            f.file(kGni + QLatin1Char('/') + taxFiles(f).value(0)),
+            QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/") + QString::fromLatin1(c.kept));
     }
 }
 

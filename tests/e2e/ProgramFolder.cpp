@@ -103,4 +103,24 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void ExpectKept(const QString& path, const QString& keptPath) {
+    QByteArray actual = ReadFile(path);
+    const QByteArray expected = ReadFile(keptPath);
+    ASSERT_FALSE(actual.isEmpty()) << "no file " << path.toStdString();
+    ASSERT_FALSE(expected.isEmpty()) << keptPath.toStdString();
+    const qsizetype end = actual.indexOf("\r\n");
+    const qsizetype keptEnd = expected.indexOf("\r\n");
+    ASSERT_EQ(end, keptEnd);
+    ASSERT_GE(end, 14);
+    actual.replace(end - 14, 14, expected.mid(keptEnd - 14, 14));
+    if (actual == expected)
+        return;
+    const QString out = QDir::tempPath() + QStringLiteral("/e2e-") + QFileInfo(keptPath).fileName();
+    QFile file(out);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(actual);
+    ADD_FAILURE() << QFileInfo(keptPath).fileName().toStdString() << " differs; the output is in "
+                  << out.toStdString();
+}
+
 }  // namespace melta::test

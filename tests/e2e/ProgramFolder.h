@@ -42,4 +42,9 @@ private:
 // The text of a file, empty when it cannot be read.
 QByteArray ReadFile(const QString& path);
 
+// A written tax file against the kept one at keptPath, byte for byte once the moment of the
+// file stamp (the last 14 digits of the first line) is put back to the kept one's; a differing
+// output is left in the temporary folder as "e2e-<kept name>".
+void ExpectKept(const QString& path, const QString& keptPath);
+
 }  // namespace melta::test
