@@ -116,6 +116,35 @@ void addPersons(const ProgramFolder& f) {
         QFile::remove(year + ntx);
 }
 
+// Runs the key over the marked cards, months 1 to last, the date of state given; the path of
+// the tax file written.
+QString runForm(ProgramFolder& f, const char* key, int last, const char* date) {
+    if (!QDir(f.path()).mkpath(QStringLiteral("gni")))
+        ADD_FAILURE() << "no folder gni";
+    f.setIni(QStringLiteral("Main"), QStringLiteral("sPathGNI"),
+             f.path() + QStringLiteral("\\gni\\"));
+    f.setIni(QStringLiteral("Firma"), QStringLiteral("sTelRuk"), QStringLiteral("22-33-44"));
+    f.setIni(QStringLiteral("Firma"), QStringLiteral("sTelBuh"), QStringLiteral("22-33-45"));
+    addPersons(f);
+    const ProgramRun run =
+        f.runBlank({QString::fromLatin1(key)},
+                   QStringLiteral("persons 0\nmonths 1 %1\ndate %2\npreview form.frp\nfile write\n")
+                       .arg(last)
+                       .arg(QString::fromLatin1(date)));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.lines(QStringLiteral("message: ")).isEmpty())
+        << run.log.join('\n').toStdString();
+    EXPECT_EQ(run.lines(QStringLiteral("preview: ")).size(), 1);
+    const QStringList files = QDir(f.file(QStringLiteral("gni"))).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 1) << run.log.join('\n').toStdString();
+    return files.isEmpty() ? QString() : f.file(QStringLiteral("gni/") + files[0]);
+}
+
+void expectLines(const QStringList& lines, std::initializer_list<const char*> expected) {
+    for (const char* line : expected)
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+}
+
 }  // namespace
 
 // January to June, the quarter April to June, on the 2004 rules (the sample computes the ESN
@@ -142,44 +171,38 @@ void addPersons(const ProgramFolder& f) {
 // Line 0600 = 0200 - 0300 - 0500: 53 200 - 26 600 - 8 400 = 18 200; 4 000; 260; 4 420.
 TEST(EsnCases, AdvancePaymentLinesAndFile) {
     ProgramFolder f;
-    ASSERT_TRUE(QDir(f.path()).mkpath(QStringLiteral("gni")));
-    f.setIni(QStringLiteral("Main"), QStringLiteral("sPathGNI"),
-             f.path() + QStringLiteral("\\gni\\"));
-    f.setIni(QStringLiteral("Firma"), QStringLiteral("sTelRuk"), QStringLiteral("22-33-44"));
-    f.setIni(QStringLiteral("Firma"), QStringLiteral("sTelBuh"), QStringLiteral("22-33-45"));
-    addPersons(f);
-    const ProgramRun run = f.runBlank(
-        {QStringLiteral("AVESN")},
-        QStringLiteral("persons 0\nmonths 1 6\ndate 15.07.2004\npreview form.frp\nfile write\n"));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.lines(QStringLiteral("message: ")).isEmpty())
-        << run.log.join('\n').toStdString();
-    const QStringList files = QDir(f.file(QStringLiteral("gni"))).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1) << run.log.join('\n').toStdString();
-    const QString path = f.file(QStringLiteral("gni/") + files[0]);
+    const QString path = runForm(f, "AVESN", 6, "15.07.2004");
     const QStringList lines = text::fromOem(test::ReadFile(path)).split(QStringLiteral("\r\n"));
     // П0000 2, the line (001 = 0100, 011 its quarter, 012..014 its months, 004 = 0400),
     // the column (0003 budget, 0004 FSS, 0005 FFOMS, 0006 TFOMS).
-    for (const char* line : {"П000020010003:190000", "П000020010004:160000", "П000020010005:190000",
-                             "П000020010006:190000", "П000020011003:85000",  "П000020011004:70000",
-                             "П000020012003:35000",  "П000020012004:30000",  "П000020013003:35000",
-                             "П000020014003:15000",  "П000020014004:10000",  "П000020040003:60000",
-                             "П000020040004:60000",  "П000020041003:30000",  "П000020042003:10000",
-                             "П000020044006:10000",  "П000020050003:8400",   "П000020050004:2400",
-                             "П000020050005:120",    "П000020050006:2040",   "П000020020003:53200",
-                             "П000020021003:23800",  "П000020024003:4200",   "П000020020004:6400",
-                             "П000020020005:380",    "П000020020006:6460",   "П000020030003:26600",
-                             "П000020060003:18200",  "П000020060004:4000",   "П000020060005:260",
-                             "П000020060006:4420"}) {
-        EXPECT_TRUE(lines.contains(QString::fromUtf8(line)))
-            << line << "\n"
-            << lines.filter(QString::fromUtf8(line).section(QLatin1Char(':'), 0, 0))
-                   .join(' ')
-                   .toStdString();
-    }
+    expectLines(lines, {"П000020010003:190000", "П000020010004:160000", "П000020010005:190000",
+                        "П000020010006:190000", "П000020011003:85000",  "П000020011004:70000",
+                        "П000020012003:35000",  "П000020012004:30000",  "П000020013003:35000",
+                        "П000020014003:15000",  "П000020014004:10000",  "П000020040003:60000",
+                        "П000020040004:60000",  "П000020041003:30000",  "П000020042003:10000",
+                        "П000020044006:10000",  "П000020050003:8400",   "П000020050004:2400",
+                        "П000020050005:120",    "П000020050006:2040",   "П000020020003:53200",
+                        "П000020021003:23800",  "П000020024003:4200",   "П000020020004:6400",
+                        "П000020020005:380",    "П000020020006:6460",   "П000020030003:26600",
+                        "П000020060003:18200",  "П000020060004:4000",   "П000020060005:260",
+                        "П000020060006:4420"});
     // Section 3: the disabled person with the certificate of the card.
-    for (const char* line : {"П000030001003:ИНВАЛИДОВ,ИВАН,ИВАНОВИЧ", "П000030004003:II",
-                             "П000030006003:60000", "П000030007003:30000", "П000030010003:10000"})
-        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+    expectLines(lines, {"П000030001003:ИНВАЛИДОВ,ИВАН,ИВАНОВИЧ", "П000030004003:II",
+                        "П000030006003:60000", "П000030007003:30000", "П000030010003:10000"});
     test::ExpectKept(path, QStringLiteral(MELTA_SOURCE_DIR "/tests/e2e/avesn-cases.txt"));
+}
+
+// The declaration of the year over the same persons: nothing is paid after June, so the
+// period lines are those of the half-year and the last quarter (October to December) is
+// empty; line 1100 holds the civil contract's payments outside the FSS base, 30 000.
+TEST(EsnCases, DeclarationOfTheYear) {
+    ProgramFolder f;
+    const QString path = runForm(f, "DECLESN", 12, "15.01.2005");
+    const QStringList lines = text::fromOem(test::ReadFile(path)).split(QStringLiteral("\r\n"));
+    expectLines(lines, {"П000020010003:190000", "П000020010004:160000", "П000020011003:0",
+                        "П000020014003:0", "П000020020003:53200", "П000020020004:6400",
+                        "П000020030003:26600", "П000020040003:60000", "П000020041003:0",
+                        "П000020050003:8400", "П000020060003:18200", "П000020060006:4420",
+                        "П000020110004:30000", "П000020110003:0"});
+    test::ExpectKept(path, QStringLiteral(MELTA_SOURCE_DIR "/tests/e2e/declesn-cases.txt"));
 }
