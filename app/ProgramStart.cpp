@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextStream>
@@ -29,7 +30,9 @@ namespace {
 // presses "Начать работу" by itself and the main window, once shown, prints its caption and
 // year and closes; nothing else changes. With MELTA_44_SELFTEST_ITEM naming a menu item as
 // well ("ItemAvEsn"), the window first prints its current card ("card: <record number>"),
-// triggers that item and, once the item's task has ended, prints what it shows and closes.
+// triggers that item and, once the item's task has ended, prints what it shows and closes;
+// a modal window the item opens is printed ("window: <caption>, main hidden" or "..., main
+// shown") and closed.
 class SelfTest : public QObject {
 public:
     explicit SelfTest(QString item) : item_(std::move(item)) {}
@@ -49,8 +52,18 @@ public:
                     start->Button2->click();
             });
         }
+        if (auto* d = qobject_cast<QDialog*>(watched);
+            d && main_ && !qobject_cast<TStartForm*>(d) && !d->property("selfTest").toBool()) {
+            d->setProperty("selfTest", true);
+            QTimer::singleShot(0, d, [this, d] {
+                QTextStream(stdout) << "window: " << d->windowTitle() << ", main "
+                                    << (main_->isVisible() ? "shown" : "hidden") << "\n";
+                d->close();
+            });
+        }
         if (auto* main = qobject_cast<TFormMain*>(watched); main && !shownMain_) {
             shownMain_ = true;
+            main_ = main;
             QTimer::singleShot(200, main, [this, main] {
                 if (QAction* action = item_.isEmpty() ? nullptr : main->item(item_)) {
                     QTextStream(stdout) << "card: " << main->currentCard() << "\n";
@@ -67,6 +80,7 @@ public:
 
 private:
     QString item_;
+    TFormMain* main_ = nullptr;
     bool pressed_ = false;
     bool shownMain_ = false;
 };
