@@ -116,17 +116,18 @@ private:
 void restrictToCard(TSpisDModule& m) {
     const NdflCard card = SpisNdflSource(m).card();
     const QString january = QStringLiteral(" 1");
-    const auto restrict = [](TableComponent& c, const QString& key) {
+    const auto restrict = [](TableComponent& c, const QString& key, bool firstOrder) {
         if (!c.active())
             c.open();
-        c.table().setOrder(1);
+        if (firstOrder)
+            c.table().setOrder(1);
         c.table().setScope(key, key);
         c.table().first();
     };
-    restrict(m.ApTMes, card.key + january);
-    restrict(m.ApTDoxGr, card.key + january + QLatin1Char('T'));
-    restrict(m.ApTVich, card.key + january + QLatin1Char('F'));
-    restrict(m.ApTYdGr, card.unic + january);
+    restrict(m.ApTMes, card.key + january, false);
+    restrict(m.ApTDoxGr, card.key + january + QLatin1Char('T'), true);
+    restrict(m.ApTVich, card.key + january + QLatin1Char('F'), true);
+    restrict(m.ApTYdGr, card.unic + january, true);
 }
 
 void clearScopes(std::initializer_list<TableComponent*> components) {
