@@ -14,7 +14,9 @@
 
 #include "platform/ui/DbGrid.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextStream>
@@ -26,11 +28,17 @@
 namespace melta {
 namespace {
 
-// With MELTA_44_SELFTEST=begin in the environment (the end-to-end test), the start dialog
+// With MELTA_44_SELFTEST=begin in the environment (the end-to-end tests), the start dialog
 // presses "Начать работу" by itself and the main window, once shown, prints its caption and
-// year and closes; nothing else changes.
+// year and closes; nothing else changes. With MELTA_44_SELFTEST_ITEM naming a menu item as
+// well ("ItemAvEsn"), the window first prints its current card ("card: <record number>"),
+// triggers that item and, once the item's task has ended, prints what it shows and closes;
+// a modal window the item opens is printed ("window: <caption>, main hidden" or "..., main
+// shown") and closed.
 class SelfTest : public QObject {
 public:
+    explicit SelfTest(QString item) : item_(std::move(item)) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show)
             return false;
@@ -46,8 +54,23 @@ public:
                     start->Button2->click();
             });
         }
-        if (auto* main = qobject_cast<TFormMain*>(watched)) {
-            QTimer::singleShot(200, main, [main] {
+        if (auto* d = qobject_cast<QDialog*>(watched);
+            d && main_ && !qobject_cast<TStartForm*>(d) && !d->property("selfTest").toBool()) {
+            d->setProperty("selfTest", true);
+            QTimer::singleShot(0, d, [this, d] {
+                QTextStream(stdout) << "window: " << d->windowTitle() << ", main "
+                                    << (main_->isVisible() ? "shown" : "hidden") << "\n";
+                d->close();
+            });
+        }
+        if (auto* main = qobject_cast<TFormMain*>(watched); main && !shownMain_) {
+            shownMain_ = true;
+            main_ = main;
+            QTimer::singleShot(200, main, [this, main] {
+                if (QAction* action = item_.isEmpty() ? nullptr : main->item(item_)) {
+                    QTextStream(stdout) << "card: " << main->currentCard() << "\n";
+                    action->trigger();
+                }
                 QTextStream(stdout) << "main: " << main->windowTitle().trimmed() << "\n"
                                     << "year: " << main->LabelOtchGod->text() << "\n"
                                     << "rows: " << main->DBGridSpis->model().rowCount() << "\n";
@@ -58,7 +81,10 @@ public:
     }
 
 private:
+    QString item_;
+    TFormMain* main_ = nullptr;
     bool pressed_ = false;
+    bool shownMain_ = false;
 };
 
 }  // namespace
@@ -79,7 +105,7 @@ int RunProgram(QApplication& app) {
     CollateInit();
     std::srand(unsigned(std::time(nullptr)));
 
-    SelfTest selfTest;
+    SelfTest selfTest(qEnvironmentVariable("MELTA_44_SELFTEST_ITEM"));
     if (qEnvironmentVariable("MELTA_44_SELFTEST") == QLatin1String("begin"))
         app.installEventFilter(&selfTest);
     TStartForm start;

@@ -5,13 +5,21 @@
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
 #include "core/CommVar.h"
+#include "core/EsnScale.h"
+#include "core/KDokMod.h"
 #include "core/SpisDModule.h"
+#include "core/SpisNdflSource.h"
 #include "core/allvar.h"
 #include "core/forms/M_LibRun.h"
 #include "core/forms/SpisConditionSources.h"
+#include "core/forms/TFormMassESN.h"
+#include "core/forms/TFormMes.h"
+#include "core/forms/TFormNstAll.h"
+#include "core/forms/TFormSumPF.h"
 #include "core/forms/TFormTwoTxtStr.h"
 #include "core/forms/TFormYsl_kESN.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/text/Money.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/GridHelpers.h"
 #include "platform/ui/HelpService.h"
@@ -25,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -70,6 +79,61 @@ private:
 
 xbase::Table& spisTable(const DataModules& m) {
     return m.spis->ApTableSpis.table();
+}
+
+// A task of the menu: the errors of the tables and the calculations are shown, the task is
+// abandoned.
+template <class F>
+void guardedTask(F task) {
+    try {
+        task();
+    } catch (const xbase::XbaseError& e) {
+        ui::error(e.message());
+    } catch (const AmountRangeError& e) {
+        ui::error(e.message());
+    } catch (const EsnScaleError& e) {
+        ui::error(e.message());
+    }
+}
+
+// The main window stays hidden while a window of a task is shown, however the task ends.
+class HiddenWhile {
+public:
+    explicit HiddenWhile(QWidget* window) : window_(window) { window_->hide(); }
+    ~HiddenWhile() {
+        window_->show();
+        window_->activateWindow();
+    }
+    HiddenWhile(const HiddenWhile&) = delete;
+    HiddenWhile& operator=(const HiddenWhile&) = delete;
+
+private:
+    QWidget* window_;
+};
+
+// The amounts of the card: MES, the incomes and deductions, the withholdings restricted to
+// the card's January rows (the window moves them with its month tabs).
+void restrictToCard(TSpisDModule& m) {
+    const NdflCard card = SpisNdflSource(m).card();
+    const QString january = QStringLiteral(" 1");
+    const auto restrict = [](TableComponent& c, const QString& key, bool firstOrder) {
+        if (!c.active())
+            c.open();
+        if (firstOrder)
+            c.table().setOrder(1);
+        c.table().setScope(key, key);
+        c.table().first();
+    };
+    restrict(m.ApTMes, card.key + january, false);
+    restrict(m.ApTDoxGr, card.key + january + QLatin1Char('T'), true);
+    restrict(m.ApTVich, card.key + january + QLatin1Char('F'), true);
+    restrict(m.ApTYdGr, card.unic + january, true);
+}
+
+void clearScopes(std::initializer_list<TableComponent*> components) {
+    for (TableComponent* c : components)
+        if (c->active())
+            c->table().clearScope();
 }
 
 }  // namespace
@@ -210,7 +274,11 @@ void TFormMain::buildMenu() {
         const QString name = QString::fromLatin1(file);
         return [this, name] {
             QDir::setCurrent(sys::programFolder());
-            ViewTxtFile(sPathProg + name, this);
+            const QString path = sPathProg + name;
+            if (QFileInfo::exists(path))
+                ViewTxtFile(path, this);
+            else
+                ui::warning(QStringLiteral("Отсутствует файл ") + path);
         };
     };
 
@@ -252,9 +320,9 @@ void TFormMain::buildMenu() {
     connect(sums, &QMenu::aboutToShow, this, &TFormMain::CommitAll);
 
     addMenu(nullptr, QStringLiteral("ПФР и ЕСН"),
-            {{"ItemMasESN", "Массовый расчет ЕСН", {}, missingOf("MassESNBild"), {}},
+            {{"ItemMasESN", "Массовый расчет ЕСН", {}, [this] { ItemMasESNClick(); }, {}},
              {"ItemHelpPF", "Замечания к подготовке сведений в ПФ", {}, help(30), {}},
-             {"ItemSumPF", "Стаж работников для ПФР", {}, missingOf("TFormSumPF"), {}},
+             {"ItemSumPF", "Стаж работников для ПФР", {}, [this] { ItemSumPFClick(); }, {}},
              run("ItemSumADV11"),
              run("ItemAnkEditDLL"),
              {"ItemInstrPFR",
@@ -314,7 +382,7 @@ void TFormMain::buildMenu() {
     };
     addMenu(
         nullptr, QStringLiteral("Сервис"),
-        {{"Nst", "Настройки", {}, missingOf("TFormNstAll"), {}},
+        {{"Nst", "Настройки", {}, [this] { NstClick(); }, {}},
          {"ItemFirma", "Собственная организация", {}, missingOf("TOrgForm"), {}},
          {{},
           "Справочники",
@@ -575,7 +643,57 @@ void TFormMain::ItemSumMes() {
     xbase::Table& spis = spisTable(modules_);
     if (!spis.isOpen() || spis.eof())
         return;
-    missing(QStringLiteral("TFormMes"));
+    TSpisDModule& m = *modules_.spis;
+    guardedTask([&] {
+        restrictToCard(m);
+        m.OpenBaseForESN();
+        HiddenWhile hidden(this);
+        TFormMes form(m, this);
+        form.exec();
+    });
+    guardedTask([&] {
+        clearScopes({&m.ApTMes, &m.ApTDoxod, &m.ApTDoxGr, &m.ApTYdGr, &m.ApTVich});
+        m.CloseBaseForESN();
+    });
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::NstClick() {
+    guardedTask([&] {
+        HiddenWhile hidden(this);
+        TFormNstAll form(*modules_.spis, this);
+        form.exec();
+    });
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::ItemSumPFClick() {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen() || spis.eof())
+        return;
+    TSpisDModule& m = *modules_.spis;
+    guardedTask([&] {
+        m.OpenBaseForESN();
+        modules_.sprav->OpenSprStaj();
+        HiddenWhile hidden(this);
+        TFormSumPF form(m, *modules_.sprav, this);
+        form.exec();
+    });
+    guardedTask([&] {
+        clearScopes({&m.ApTMes, &m.ApTDoxod, &m.ApTStaj});
+        m.CloseBaseForESN();
+        modules_.sprav->CloseSprStaj();
+    });
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::ItemMasESNClick() {
+    sources_->reload();
+    guardedTask([&] { MassESNBild(*modules_.spis); });
+    afterCursorMove();
+    DBGridSpis->setFocus();
 }
 
 void TFormMain::ItemDelKartClick() {

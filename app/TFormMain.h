@@ -3,8 +3,9 @@
 // SPIS.DBF (marked cards in bold), its incremental search, marks and two orders, and the
 // main menu that starts every task of the program and the report programs. The data modules
 // are the caller's and must have their tables open (OpenWorkTables); the window registers
-// them with the launcher while it lives. Items whose windows this build lacks say that the
-// module is missing. execModal() shows it until it is closed.
+// them with the launcher while it lives. The windows of the tasks are shown modally with the
+// main window hidden meanwhile. Items whose windows this build lacks say that the module is
+// missing. execModal() shows it until it is closed.
 
 #include "app/PersonSearch.h"
 #include "core/M_LibTables.h"
@@ -40,6 +41,8 @@ public:
 
     // The menu item of that name ("ItemOrderABC"), or null.
     QAction* item(const QString& name) const;
+    // The record number of the current card in SPIS.DBF, 0 for none.
+    std::uint32_t currentCard() const { return tables_.currentCard(); }
     // List order: 1 alphabetical, 2 by department.
     int listOrder() const { return order_; }
     void setListOrder(int order);
@@ -51,7 +54,10 @@ public:
     void InsPlus();
     void InsMinus();
     void InsInvers();
-    void ItemSumMes();
+    void ItemSumMes();  // "Сведения о выплатах и налогах", F3, a double click
+    void NstClick();         // "Настройки"
+    void ItemSumPFClick();   // "Стаж работников для ПФР"
+    void ItemMasESNClick();  // "Массовый расчет ЕСН"
     void ItemDelKartClick();
     void ItemKartESNClick();
 
@@ -79,7 +85,6 @@ private:
     void refreshGrid();
     void applyColumnWidths();
     void walkMarks(const QString& question, int walk);
-    void showModalTask(QDialog& dialog);
 
     DataModules modules_;
     DataModuleTables tables_;

@@ -5,14 +5,12 @@
 #include "core/KDokMod.h"
 #include "core/LibZE.h"
 #include "core/M_LibTables.h"
-#include "core/RefDataError.h"
 #include "core/SpisDModule.h"
 #include "core/allvar.h"
 #include "core/forms/TFormTwoTxtStr.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/xbase/XbaseError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +21,8 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace melta {
 
@@ -46,6 +46,10 @@ namespace {
 
 constexpr int kHelpStart = 3;
 constexpr int kHelpNotes = 23;
+
+const QString kPreparationNeeded = QStringLiteral(
+    "Для работы программы требуется предварительная подготовка. "
+    "Воспользуйтесь пунктом <Cогласование данных>.");
 
 QPushButton* button(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -176,14 +180,9 @@ void TStartForm::ButtonBeginClick() {
         hide();
         main.LabelOtchGod->setText(QStringLiteral("Отчетный год ") + sOtchGod);
         main.execModal();
-    } catch (const xbase::XbaseError&) {
-        ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
-                                   "Воспользуйтесь пунктом <Cогласование данных>."),
-                    ui::Ok, kHelpStart);
-    } catch (const RefDataError&) {
-        ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
-                                   "Воспользуйтесь пунктом <Cогласование данных>."),
-                    ui::Ok, kHelpStart);
+    } catch (const std::exception&) {
+        // Tables, reference data, amounts and scales alike: the work cannot begin.
+        ui::warning(kPreparationNeeded, ui::Ok, kHelpStart);
     }
     if (SpisDModule)
         CloseAllApTable(*SpisDModule);
@@ -196,15 +195,27 @@ void TStartForm::ButtonBeginClick() {
 
 void TStartForm::InicClick() {
     beginTask();
-    if (Inicialization(*this))
-        ButtonBegin->setEnabled(true);
+    try {
+        if (Inicialization(*this))
+            ButtonBegin->setEnabled(true);
+    } catch (const std::exception&) {
+        // An error the task does not report itself (an amount, a scale) ends it the same way.
+        ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
+                                   "Воспользуйтесь кнопкой \"Cогласование данных\"."),
+                    ui::Ok, kHelpStart);
+    }
     endTask();
 }
 
 void TStartForm::ButtonSmVrClick() {
     beginTask();
     QStringList protocol;
-    ReconcileData(*this, protocol);
+    try {
+        ReconcileData(*this, protocol);
+    } catch (const std::exception&) {
+        ui::error(QStringLiteral("Сбой при согласовании структур данных. См. справку."),
+                  ui::Ok | ui::Help, 60);
+    }
     FormActivate();
     endTask();
     showProtocol(protocol, this);

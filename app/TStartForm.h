@@ -3,8 +3,9 @@
 // shows the main window until it closes, which ends the dialog; "Инициализация" and
 // "Согласование данных" prepare the tables (DataPreparation) showing their progress and the
 // table they work on. "Начать работу" is disabled while an index file of the start gate is
-// missing, until "Инициализация" succeeds. The program's globals must be set before it is
-// made (OpenProgramSettings).
+// missing, until "Инициализация" succeeds. Any error of a task (tables, reference data, an
+// amount out of range, a bad scale) ends that task with its message. The program's globals
+// must be set before it is made (OpenProgramSettings).
 
 #include "app/DataPreparation.h"
 

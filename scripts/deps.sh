@@ -7,6 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev  # windows, printing, SVG, Russian Qt dialogs
   libzip-dev                                     # zip backups
   arj                                            # unpacking the address classifier
+  cups-client                                    # lp: raw printing of the text reports
   fonts-liberation2 fonts-dejavu-core            # fonts of the printed forms
   googletest libgtest-dev libbenchmark-dev       # tests and benchmarks
   clang libclang-rt-14-dev                       # fuzz targets

@@ -222,10 +222,13 @@ void TFormMassESN::runCalculation() {
 }
 
 void MassESNBild() {
-    if (!SpisDModule) {
-        return;
+    if (SpisDModule) {
+        MassESNBild(*SpisDModule);
     }
-    TableComponent& firmes = SpisDModule->ApTFirMes;
+}
+
+void MassESNBild(TSpisDModule& module) {
+    TableComponent& firmes = module.ApTFirMes;
     const bool wasOpen = firmes.active();
     try {
         firmes.open();
@@ -235,7 +238,7 @@ void MassESNBild() {
         return;
     }
     {
-        TFormMassESN form(*SpisDModule, CurrentConditionSources());
+        TFormMassESN form(module, CurrentConditionSources());
         if (ProgIni) {
             form.setChoice(ProgIni->readInteger(kMain, QStringLiteral("iFilSpis"), 2));
             form.setShop(ProgIni->readString(kMain, QStringLiteral("sShop"), QString()));

@@ -75,7 +75,8 @@ private:
 };
 
 // Opens FIRMES.DBF, shows the dialog with [Main] iFilSpis (default 2) and sShop, then frees
-// it; bYslovOk tells whether a calculation ran.
+// it; bYslovOk tells whether a calculation ran. Without a module: the process's SpisDModule.
 void MassESNBild();
+void MassESNBild(TSpisDModule& module);
 
 }  // namespace melta

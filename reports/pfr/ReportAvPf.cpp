@@ -134,7 +134,15 @@ ConditionGroups PfAvForm::conditions() const {
 }
 
 EditableForm PfAvForm::editableForm() const {
-    return form_ == PfForm::DeclPf ? EditableForm::DeclPf : EditableForm::AvPf;
+    switch (form_) {
+        case PfForm::AvPf:
+            return EditableForm::AvPf;
+        case PfForm::AvPfN:
+            return EditableForm::None;  // no writer reads its template
+        case PfForm::DeclPf:
+            return EditableForm::DeclPf;
+    }
+    return EditableForm::None;
 }
 
 QString PfAvForm::templateName() const {

@@ -4,7 +4,8 @@
 // declaration ("DECLPF", ReportDeclPf, template frDecl_PF, after RunDeclPf has asked the
 // conditions). Each entry runs the report plan (ReportPlan.h) over PfAvForm; the figures are
 // those of PfAvSums, the header and document variables come from the settings and FIRMA.DBF.
-// The entries return bYslovOk.
+// The entries return bYslovOk. The simple form, like the simple ESN form, prepares nothing a
+// tax-service writer reads: it offers no electronic file and keeps no typed cells.
 //
 // The head's and the chief accountant's sheets of frAV_PF are shown after bPageRuk and bPageBuh
 // (set by the header); the page count goes into the memos Memo1372/1373/1376 (frAV_PF) or the

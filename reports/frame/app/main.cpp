@@ -1,10 +1,12 @@
 // Blank_04: the report program. melta_44 starts it with a report key and the record number
 // of the current card; the entry of the key runs with its dialogs and previews, and the
-// process ends.
+// process ends. With MELTA_BLANK04_SCRIPT set (the end-to-end tests) an answer script answers
+// its windows (AnswerScript.h).
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translations.h"
 #include "reports/esn/ReportAvEsnN.h"
+#include "reports/frame/AnswerScript.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/VarOtch.h"
@@ -25,8 +27,13 @@ int main(int argc, char** argv) {
     melta::InstallPfrEntries();
     melta::InstallFss4Entries();
     melta::ui::setApplicationTitle(melta::ReportProgramTitle());
+    const melta::AnswerScript script = melta::AnswerScript::fromEnvironment();
+    if (script.isActive())
+        script.install(app);
     QStringList arguments = app.arguments();
     arguments.removeFirst();
+    if (script.isActive())
+        script.log(QStringLiteral("arguments: ") + arguments.join(QLatin1Char(' ')));
     try {
         return melta::ReportProgramStart(arguments, melta::RunReportEntry);
     } catch (const std::exception& e) {

@@ -8,21 +8,33 @@
 #include "core/CommVar.h"
 #include "core/KDokMod.h"
 #include "core/SpisDModule.h"
+#include "core/forms/TFormMassESN.h"
+#include "core/forms/TFormMes.h"
+#include "core/forms/TFormNstAll.h"
+#include "core/forms/TFormRecDox.h"
+#include "core/forms/TFormRecStaj.h"
+#include "core/forms/TFormSumPF.h"
 #include "demo/DemoFolder.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MoneyEdit.h"
+#include "platform/ui/TableModel.h"
 
 #include "support/Application.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +42,32 @@
 using namespace melta;
 
 namespace {
+
+// Runs `act` once on the modal window of type T that a later step opens, looking for it every
+// 10 ms; after five seconds without it the test fails and the modal window up is closed.
+template <class T>
+void whenModal(std::function<void(T&)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            act(*d);
+            return;
+        }
+        if (++*tries > 500) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "the expected window did not open";
+            if (w)
+                w->close();
+        }
+    });
+    poll->start();
+}
 
 // The sample folder opened for work, the main window over it with a clock the test moves.
 class MainWindow : public ::testing::Test {
@@ -255,11 +293,7 @@ TEST_F(MainWindow, LaunchGivesKeyAndCardApartAndComesBackToTheCard) {
     }
 }
 
-TEST_F(MainWindow, ItemsOfMissingModulesSaySoAndDeleteAsks) {
-    window->item("ItemSumMes")->trigger();
-    EXPECT_EQ(messages.value(0), QStringLiteral("Отсутствует модуль TFormMes."));
-    messages.clear();
-
+TEST_F(MainWindow, DeleteAsksAndAnEmptyListOpensNoAmounts) {
     const std::uint32_t before = cards().liveCount();
     answer = ui::No;
     window->item("ItemDelKart")->trigger();
@@ -269,13 +303,169 @@ TEST_F(MainWindow, ItemsOfMissingModulesSaySoAndDeleteAsks) {
     window->item("ItemDelKart")->trigger();
     EXPECT_EQ(cards().liveCount(), before - 1);
 
-    // With no cards at all, a double click (the amounts of the card) does nothing.
+    // With no cards at all, F3 and a double click (the amounts of the card) do nothing.
     for (cards().first(); !cards().eof();)
         cards().deleteRecord();
     window->FormActivate();
     messages.clear();
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    window->item("ItemSumMes")->trigger();
     window->ItemSumMes();
-    EXPECT_TRUE(messages.isEmpty());
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+// F3 opens the amounts of the current card with the main window hidden; an income added there
+// is in the card's figures once the window is closed and the main window is back.
+TEST_F(MainWindow, AmountsOfTheCardThroughF3AndTheDoubleClick) {
+    pass(10);
+    type(QStringLiteral("С"));
+    const std::uint32_t card = cards().recNo();
+    const QString name = surname();
+    Money before;
+    bool hidden = false;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    whenModal<TFormMes>([&](TFormMes& form) {
+        hidden = !window->isVisible();
+        EXPECT_EQ(form.RxDBLComSurname->currentText().section(QLatin1Char(' '), 0, 0), name);
+        EXPECT_EQ(form.month(), 1);
+        before = form.ndfl().DoxMes;
+        whenModal<TFormRecDox>([](TFormRecDox& d) {
+            d.summaEdit()->setValue(Money::fromInt(2500));
+            d.BitBtnSaveClick();
+        });
+        form.AppDoxClick();
+        EXPECT_EQ(form.ndfl().DoxMes, before + Money::fromInt(2500));
+        form.close();
+    });
+    QTest::keyClick(window->DBGridSpis, Qt::Key_F3);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(cards().recNo(), card);
+    // The scopes of the window are gone: MES and DOXOD show every card's rows again.
+    EXPECT_GT(spis->ApTDoxod.table().liveCount(), 1u);
+    EXPECT_FALSE(spis->ApTMesESN.active());
+
+    Money after;
+    whenModal<TFormMes>([&](TFormMes& form) {
+        after = form.ndfl().DoxMes;
+        form.close();
+    });
+    const QModelIndex row =
+        window->DBGridSpis->model().index(window->DBGridSpis->model().rowOfRecNo(card), 2);
+    window->DBGridSpis->scrollTo(row);
+    const QPoint at = window->DBGridSpis->visualRect(row).center();
+    // The view takes a double click on the row its press went to.
+    QTest::mousePress(window->DBGridSpis->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window->DBGridSpis->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(window->DBGridSpis->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(after, before + Money::fromInt(2500));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(MainWindow, SettingsThroughTheirItem) {
+    bool hidden = false;
+    whenModal<TFormNstAll>([&](TFormNstAll& form) {
+        hidden = !window->isVisible();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Настройки программы"));
+        form.SpinOtst->setValue(12);
+        form.ButtonSaveClick();
+    });
+    window->item("Nst")->trigger();
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ProgIni->readInteger("Main", "Otst", 0), 12);
+
+    whenModal<TFormNstAll>([](TFormNstAll& form) {
+        form.SpinOtst->setValue(30);
+        form.ButtonNoSaveClick();
+    });
+    window->item("Nst")->trigger();
+    EXPECT_EQ(ProgIni->readInteger("Main", "Otst", 0), 12);
+}
+
+// The PFR year summary of the current card: a period added there is the card's, and the
+// experience table is whole again afterwards.
+TEST_F(MainWindow, PfrYearSummaryThroughItsItem) {
+    pass(10);
+    type(QStringLiteral("П"));
+    const QString unic = cards().asString(u"UNIC");
+    // Without periods of its own, "Добавить" proposes the whole year.
+    xbase::Table& staj = spis->ApTStaj.table();
+    for (staj.first(); !staj.eof();) {
+        if (staj.asString(u"UNIC") == unic)
+            staj.deleteRecord();
+        else
+            staj.skip();
+    }
+    bool hidden = false;
+    int shownPeriods = -1;
+    whenModal<TFormSumPF>([&](TFormSumPF& form) {
+        hidden = !window->isVisible();
+        shownPeriods = form.modelStaj()->rowCount();
+        whenModal<TFormRecStaj>([](TFormRecStaj& d) { d.close(); });
+        form.ButtonAddStajClick();
+        form.close();
+    });
+    window->item("ItemSumPF")->trigger();
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(shownPeriods, 0);
+    int own = 0;
+    int all = 0;
+    for (staj.first(); !staj.eof(); staj.skip()) {
+        ++all;
+        if (staj.asString(u"UNIC") == unic)
+            ++own;
+    }
+    EXPECT_EQ(own, 1);
+    EXPECT_GT(all, own);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+// The mass calculation from its item: January of every card computed and stored.
+TEST_F(MainWindow, MassEsnThroughItsItem) {
+    ProgIni->writeBool("Main", "bAutoESN", false);
+    whenModal<TFormMassESN>([](TFormMassESN& form) {
+        QTableWidgetItem* rach = form.GridFirMes->item(0, TFormMassESN::kColumnRach);
+        if (rach->checkState() != Qt::Checked)
+            rach->setCheckState(Qt::Checked);
+        form.RadioGroupPerson->button(2)->click();
+        form.ButtonOKClick();
+    });
+    window->item("ItemMasESN")->trigger();
+    EXPECT_TRUE(bYslovOk);
+    EXPECT_EQ(CurFilSpis, QStringLiteral("1=1"));
+    TableComponent& mesEsn = spis->ApTMesESN;
+    mesEsn.open();
+    int january = 0;
+    for (mesEsn.table().first(); !mesEsn.table().eof(); mesEsn.table().skip())
+        if (mesEsn.table().asInteger(u"MES") == 1)
+            ++january;
+    mesEsn.close();
+    EXPECT_GE(january, 1);
+    EXPECT_EQ(cards().filter(), QString());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+TEST_F(MainWindow, TextItemsSayWhenTheirFileIsMissing) {
+    window->item("News")->trigger();
+    window->item("ItemPro")->trigger();
+    EXPECT_EQ(
+        messages,
+        (QStringList{
+            QStringLiteral("Отсутствует файл ") + sPathProg + QStringLiteral("Meltanew.txt"),
+            QStringLiteral("Отсутствует файл ") + sPathProg + QStringLiteral("Meltapro.txt")}));
 }
 
 TEST_F(MainWindow, BackupItemOpensTheWindowAndARestoreClosesTheProgram) {

@@ -1,0 +1,53 @@
+#pragma once
+// A script that answers the windows of one run of the report program without a user, for the
+// end-to-end tests that start the built program: named by the environment variable
+// MELTA_BLANK04_SCRIPT and read only when that is set. What the run shows is then written,
+// one line each, to standard error and to the file named by the script's path plus ".log":
+// "message: <text>", "window: <title>", "preview: <pages> <file>", "file dialog: <folder
+// and name>", "written: <message>". Every window is answered once, as it comes up:
+//
+// | line                     | answers                                                     |
+// |--------------------------|-------------------------------------------------------------|
+// | persons <item> [<text>]  | condition dialogs: the person choice 0 marked, 1 department,|
+// |                          | 2 one person (the first whose row begins with text), 3 all  |
+// | months <first> <last>    | condition dialogs: the months of the period                 |
+// | date <dd.mm.yyyy>        | the frame's condition dialog: the date of state             |
+// | payer <item>             | the FSS-4 condition dialog: the organisation item           |
+// | preview <file>           | every preview: the prepared report saved to the file        |
+// |                          | (relative to the program folder), then the preview closed   |
+// | file write / decline     | the electronic-file dialog: "ОК" or "Отмена" (the default)  |
+// | answer yes / no          | the questions of message boxes (the default yes)            |
+//
+// Condition dialogs are then confirmed with "ОК", file-written messages closed with "Выход";
+// any other modal window is logged and closed, so a run never waits for a user.
+
+#include <QString>
+#include <QStringList>
+
+class QApplication;
+
+namespace melta {
+
+class AnswerScript {
+public:
+    // The script of the environment; an inactive one when the variable is not set.
+    static AnswerScript fromEnvironment();
+    bool isActive() const { return active_; }
+
+    // Answers the application's windows and message boxes from now on; the script must live
+    // as long as the application.
+    void install(QApplication& app) const;
+
+    // The value of the first line that begins with the word, without it; empty when none.
+    QString value(const QString& word) const;
+
+    // Appends a line to the log (standard error and the log file).
+    void log(const QString& line) const;
+
+private:
+    bool active_ = false;
+    QString path_;
+    QStringList lines_;
+};
+
+}  // namespace melta
