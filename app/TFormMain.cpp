@@ -4,6 +4,7 @@
 #include "app/Marks.h"
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
+#include "app/ndfl/FileGNI.h"
 #include "core/CommVar.h"
 #include "core/SpisDModule.h"
 #include "core/allvar.h"
@@ -265,7 +266,11 @@ void TFormMain::buildMenu() {
 
     QMenu* reports = addMenu(
         nullptr, QStringLiteral("Отчёты"),
-        {{"AllToFile", "Реестр и Запись сведений для ГНИ", Qt::Key_F6, missingOf("AllToFile"), {}},
+        {{"AllToFile",
+          "Реестр и Запись сведений для ГНИ",
+          Qt::Key_F6,
+          [this] { AllToFileClick(); },
+          {}},
          {"Item2NDFL", "Справка о доходах (2-НДФЛ)", {}, missingOf("Spr2NDFL"), {}},
          {"Item1NDFL", "Налоговая карточка (1-НДФЛ) ", {}, missingOf("Kart1NDFL"), {}},
          {"ItemProtBook", "Протокол для бумажных справок", {}, missingOf("OtchTxt"), {}},
@@ -597,6 +602,12 @@ void TFormMain::ItemKartESNClick() {
     if (!YslKESNBild())
         return;
     RunOtchMain(this, KartESNKey());
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::AllToFileClick() {
+    FileGNIBild(*modules_.spis);
+    afterCursorMove();
     DBGridSpis->setFocus();
 }
 

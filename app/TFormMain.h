@@ -54,6 +54,7 @@ public:
     void ItemSumMes();
     void ItemDelKartClick();
     void ItemKartESNClick();
+    void AllToFileClick();
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;
