@@ -5,11 +5,13 @@
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
 #include "app/ndfl/FileGNI.h"
+#include "app/ndfl/Ndfl2.h"
 #include "core/CommVar.h"
 #include "core/SpisDModule.h"
 #include "core/allvar.h"
 #include "core/forms/M_LibRun.h"
 #include "core/forms/SpisConditionSources.h"
+#include "core/forms/TFormPeriod.h"
 #include "core/forms/TFormTwoTxtStr.h"
 #include "core/forms/TFormYsl_kESN.h"
 #include "platform/sys/ProgramFolder.h"
@@ -271,7 +273,7 @@ void TFormMain::buildMenu() {
           Qt::Key_F6,
           [this] { AllToFileClick(); },
           {}},
-         {"Item2NDFL", "Справка о доходах (2-НДФЛ)", {}, missingOf("Spr2NDFL"), {}},
+         {"Item2NDFL", "Справка о доходах (2-НДФЛ)", {}, [this] { Item2NDFLClick(); }, {}},
          {"Item1NDFL", "Налоговая карточка (1-НДФЛ) ", {}, missingOf("Kart1NDFL"), {}},
          {"ItemProtBook", "Протокол для бумажных справок", {}, missingOf("OtchTxt"), {}},
          {{},
@@ -608,6 +610,13 @@ void TFormMain::ItemKartESNClick() {
 void TFormMain::AllToFileClick() {
     FileGNIBild(*modules_.spis);
     afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::Item2NDFLClick() {
+    PeriodBild(false, true);
+    refreshGrid();
+    Ndfl2Bild(*modules_.spis);
     DBGridSpis->setFocus();
 }
 

@@ -55,6 +55,7 @@ public:
     void ItemDelKartClick();
     void ItemKartESNClick();
     void AllToFileClick();
+    void Item2NDFLClick();
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;

@@ -68,6 +68,20 @@ GniCard ReadGniCard(const xbase::Table& t) {
     return c;
 }
 
+namespace {
+
+// What the last build left in the income lists.
+void takeLists(GniFigures& f) {
+    f.lines = ListDoxMes;
+    ArrDoxNalog(f.last, f.first, f.monthly);
+    f.basic = IsGroupDox(QString());
+    f.group2 = IsGroupDox(QStringLiteral("2"));
+    f.group3 = IsGroupDox(QStringLiteral("3"));
+    f.group4 = IsGroupDox(QStringLiteral("4"));
+}
+
+}  // namespace
+
 GniFigures CollectGniFigures(NdflSource& source, int startMonth, int lastMonth) {
     const NdflCard card = source.card();
     GniFigures f;
@@ -75,13 +89,19 @@ GniFigures CollectGniFigures(NdflSource& source, int startMonth, int lastMonth) 
     f.last = std::min(lastMonth, MesLastDox(source, card.key, card.dataOut));
     ListDoxBild(source, f.first, f.last);
     OneMenNdflMes(source, card.key, f.last, f.first, f.rec);
-    f.lines = ListDoxMes;
-    ArrDoxNalog(f.last, f.first, f.monthly);
-    f.basic = IsGroupDox(QString());
-    f.group2 = IsGroupDox(QStringLiteral("2"));
-    f.group3 = IsGroupDox(QStringLiteral("3"));
-    f.group4 = IsGroupDox(QStringLiteral("4"));
+    takeLists(f);
     f.carryOver = Rub(NalYdPredGod(source, startMonth));
+    return f;
+}
+
+GniFigures CollectYearFigures(NdflSource& source, int lastMonth) {
+    const NdflCard card = source.card();
+    GniFigures f;
+    f.first = std::max(MesDataIn(card.dataIn), 1);
+    f.last = std::min(lastMonth, MesLastDox(source, card.key, card.dataOut));
+    OneMenAllMes(source, card.key, f.last, f.first, f.rec);
+    takeLists(f);
+    f.carryOver = Rub(NalYdPredGod(source, f.first));
     return f;
 }
 

@@ -20,4 +20,9 @@ GniCard ReadGniCard(const xbase::Table& spis);
 // with an income). The carry-over is NalYdPredGod with startMonth (non-zero only for 1).
 GniFigures CollectGniFigures(NdflSource& source, int startMonth, int lastMonth);
 
+// The figures of the certificate and the tax card: the months from the first month of work
+// (at least 1) to min(lastMonth, the last month with an income), through OneMenAllMes, which
+// also makes sure the person has a MES row of the last month.
+GniFigures CollectYearFigures(NdflSource& source, int lastMonth);
+
 }  // namespace melta

@@ -1,18 +1,14 @@
 #include "app/ndfl/ReestrGNI.h"
 
+#include "app/ndfl/FormReport.h"
 #include "core/CommVar.h"
 #include "core/PersonFilter.h"
 #include "core/SpisDModule.h"
 #include "core/forms/ConditionSources.h"
 #include "core/forms/M_LibRun.h"
 #include "platform/report/Report.h"
-#include "platform/report/TableDataSet.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
-
-static void initNdflFormResources() {
-    Q_INIT_RESOURCE(ndflforms);
-}
 
 namespace melta {
 namespace {
@@ -43,12 +39,11 @@ QString SurnameInitials(const QString& surname, const QString& name, const QStri
     return parts.join(QLatin1Char(' '));
 }
 
-bool PrepareReestr(TSpisDModule& module, int count, report::Report& report, QString* error) {
-    initNdflFormResources();
-    if (!report.tmpl().loadResource(QStringLiteral("frRepReestr"), error))
+bool PrepareReestr(TSpisDModule& module, int count, FormReport& form, QString* error) {
+    if (!form.load(QStringLiteral("frRepReestr"), error))
         return false;
+    report::Report& report = form.report();
     xbase::Table& firma = module.ApTFirma.table();
-    firma.first();
     xbase::Table& spis = module.ApTableSpis.table();
     spis.setFilter(registerFilter());
     spis.first();
@@ -75,16 +70,11 @@ bool PrepareReestr(TSpisDModule& module, int count, report::Report& report, QStr
 
 void ReestrGNI(TSpisDModule& module, int count) {
     xbase::Table& spis = module.ApTableSpis.table();
-    report::Variables variables;
-    report::Report report(&variables);
-    report::TableDataSet spisSet(spis);
-    report::TableDataSet firmaSet(module.ApTFirma.table());
-    report.addDataSet(QStringLiteral("frDBDataSetSpis"), &spisSet);
-    report.addDataSet(QStringLiteral("frDBDataSetFirma"), &firmaSet);
+    FormReport form(module);
     QString error;
     try {
-        if (PrepareReestr(module, count, report, &error) && report.prepare(&error))
-            ShowOtchFRReestr(report.prepared());
+        if (PrepareReestr(module, count, form, &error) && form.report().prepare(&error))
+            ShowOtchFRReestr(form.report().prepared());
         else
             ui::error(QStringLiteral("Ошибка при создании отчета."));
     } catch (const std::exception&) {

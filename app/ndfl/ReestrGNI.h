@@ -7,19 +7,16 @@
 
 namespace melta {
 
+class FormReport;
 class TSpisDModule;
-
-namespace report {
-class Report;
-}
 
 // The surname followed by the initials of the name and patronymic ("ИВАНОВ И. П.").
 QString SurnameInitials(const QString& surname, const QString& name, const QString& patron);
 
-// Loads the template and binds it to the module's SPIS and FIRMA cursors; SPIS is filtered by
-// [Main] sFilSpis. The variables are those of the register for `count` announced documents.
-// False with the reason in *error when the template cannot be loaded.
-bool PrepareReestr(TSpisDModule& module, int count, report::Report& report, QString* error);
+// Loads the template; SPIS is filtered by [Main] sFilSpis. The variables are those of the register
+// for `count` announced documents. False with the reason in *error when the template cannot be
+// loaded.
+bool PrepareReestr(TSpisDModule& module, int count, FormReport& form, QString* error);
 
 // Prepares and shows the register; its faults are told to the user.
 void ReestrGNI(TSpisDModule& module, int count);

@@ -1,123 +1,19 @@
 // "Реестр и Запись сведений для ГНИ" (F6) of the main window over the sample folder: the file
 // written to the target, the cards' totals, the register, and the runs that must write nothing.
-#include "app/DataPreparation.h"
-#include "app/TFormMain.h"
+#include "NdflWindow.h"
+
 #include "app/ndfl/FileGNI.h"
-#include "app/ndfl/GniFormat.h"
-
-#include "core/Collate.h"
-#include "core/CommVar.h"
-#include "core/KDokMod.h"
-#include "core/LibZE.h"
-#include "core/SpisDModule.h"
 #include "core/SpisNdflSource.h"
-#include "core/StampClock.h"
-#include "core/forms/M_LibRun.h"
-#include "core/forms/TFormAskFile.h"
-#include "core/forms/TFormPathFile.h"
-#include "core/forms/TFormYslov.h"
-#include "demo/DemoFolder.h"
-#include "platform/report/PreparedReport.h"
-#include "platform/sys/ProgramFolder.h"
-#include "platform/ui/MessageBox.h"
 
-#include "support/Application.h"
-
-#include <QAction>
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 
 using namespace melta;
 
 namespace {
 
-int gRegisterPages = -1;
-void capturePreview(report::PreparedReport& r) {
-    gRegisterPages = r.pageCount();
-}
-
-// What the modal dialogs of the run are answered.
-struct Answers {
-    bool conditionsOk = true;
-    int choice = 0;  // marked cards
-    bool folderOk = true;
-    QStringList seen;
-};
-
-class FileGniRun : public ::testing::Test {
+class FileGniRun : public test::NdflWindow {
 protected:
-    void SetUp() override {
-        melta::test::application();
-        CollateInit();
-        demo::buildDemoFolder(dir.path());
-        sys::setProgramFolder(dir.path());
-        ASSERT_TRUE(OpenProgramSettings(dir.path()));
-        dDateSost = QDateTime(QDate(2005, 2, 10), QTime(9, 0));
-        SetStampClock([] { return QDateTime(QDate(2005, 2, 11), QTime(12, 34, 56)); });
-        SetPreviewShower(&capturePreview);
-        gRegisterPages = -1;
-        previous = ui::setMessageHandler([this](const ui::Message& m) {
-            messages << m.text;
-            return ui::Ok;
-        });
-        spis = std::make_unique<TSpisDModule>();
-        sprav = std::make_unique<TDModSprav>(dir.path(), *ProgIni);
-        OpenWorkTables(*spis, *sprav);
-        window = std::make_unique<TFormMain>(DataModules{spis.get(), sprav.get()});
-        window->show();
-    }
-    void TearDown() override {
-        window.reset();
-        CloseAllApTable(*spis);
-        CloseAllApTable(*sprav);
-        sprav.reset();
-        spis.reset();
-        ui::setMessageHandler(previous);
-        SetPreviewShower(nullptr);
-        SetStampClock({});
-        ResetCommVar();
-        sys::setProgramFolder({});
-    }
-    xbase::Table& cards() { return spis->ApTableSpis.table(); }
-    void mark(const QList<int>& recNos) {
-        for (int r : recNos) {
-            cards().goTo(std::uint32_t(r));
-            cards().edit();
-            cards().setInteger(u"INSERT", 1);
-            cards().post();
-        }
-    }
-    // Presses F6's item and answers each dialog as it comes.
-    void run() {
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* form = qobject_cast<TFormYslov*>(modal)) {
-                answers.seen << QStringLiteral("conditions");
-                if (!answers.conditionsOk) {
-                    form->reject();
-                    return;
-                }
-                form->setChoice(answers.choice);
-                form->ButtonOKClick();
-            } else if (auto* path = qobject_cast<TFormPathFile*>(modal)) {
-                answers.seen << QStringLiteral("folder");
-                answers.folderOk ? path->accept() : path->reject();
-            } else if (auto* ask = qobject_cast<TFormAskFile*>(modal)) {
-                answers.seen << QStringLiteral("written");
-                ask->accept();
-            }
-        });
-        timer.start();
-        window->item(QStringLiteral("AllToFile"))->trigger();
-        timer.stop();
-    }
+    void run() { trigger("AllToFile"); }
     QString firmaInn() {
         xbase::Table& firma = spis->ApTFirma.table();
         firma.first();
@@ -130,19 +26,6 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList fileLines(const QString& path) {
-        return QString::fromUtf8(
-                   QByteArray(read(path)))  // ASCII tags only are compared through this
-            .split(QStringLiteral("\r\n"));
-    }
-
-    QTemporaryDir dir;
-    ui::MessageHandler previous;
-    QStringList messages;
-    Answers answers;
-    std::unique_ptr<TSpisDModule> spis;
-    std::unique_ptr<TDModSprav> sprav;
-    std::unique_ptr<TFormMain> window;
 };
 
 QString fromOem(const QByteArray& bytes) {
@@ -166,7 +49,7 @@ TEST_F(FileGniRun, WritesTheGoldenFileOfTheMarkedCards) {
     }
     EXPECT_FALSE(written.isEmpty());
     EXPECT_EQ(written, golden) << fromOem(written).toStdString();
-    EXPECT_EQ(gRegisterPages, 1);
+    EXPECT_EQ(test::shownReport().pageCount(), 1);
     EXPECT_TRUE(cards().filter().isEmpty());
 }
 
@@ -188,7 +71,7 @@ TEST_F(FileGniRun, AFilterOfNobodyGivesAnEmptyFileAndRegister) {
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nКолДок:0\r\nСлужИнф:4.09\r\n@@@\r\n===\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("@@@\r\n===\r\n")));
-    EXPECT_EQ(gRegisterPages, 1);
+    EXPECT_EQ(test::shownReport().pageCount(), 1);
 }
 
 TEST_F(FileGniRun, CancelWritesNothingAndChangesNoCard) {
@@ -200,7 +83,7 @@ TEST_F(FileGniRun, CancelWritesNothingAndChangesNoCard) {
     EXPECT_FALSE(QFile::exists(targetPath()));
     cards().goTo(1);
     EXPECT_TRUE(cards().asMoney(u"SUMDOX").isZero());
-    EXPECT_EQ(gRegisterPages, -1);
+    EXPECT_EQ(test::shownCount(), 0);
 }
 
 TEST_F(FileGniRun, ATargetThatCannotBeWrittenIsRefused) {
