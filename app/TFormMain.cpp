@@ -5,6 +5,7 @@
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
 #include "app/ndfl/FileGNI.h"
+#include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
 #include "core/CommVar.h"
 #include "core/SpisDModule.h"
@@ -274,7 +275,7 @@ void TFormMain::buildMenu() {
           [this] { AllToFileClick(); },
           {}},
          {"Item2NDFL", "Справка о доходах (2-НДФЛ)", {}, [this] { Item2NDFLClick(); }, {}},
-         {"Item1NDFL", "Налоговая карточка (1-НДФЛ) ", {}, missingOf("Kart1NDFL"), {}},
+         {"Item1NDFL", "Налоговая карточка (1-НДФЛ) ", {}, [this] { Item1NDFLClick(); }, {}},
          {"ItemProtBook", "Протокол для бумажных справок", {}, missingOf("OtchTxt"), {}},
          {{},
           "Вспомогательные отчеты по НДФЛ",
@@ -617,6 +618,11 @@ void TFormMain::Item2NDFLClick() {
     PeriodBild(false, true);
     refreshGrid();
     Ndfl2Bild(*modules_.spis);
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::Item1NDFLClick() {
+    Ndfl1Bild(*modules_.spis);
     DBGridSpis->setFocus();
 }
 

@@ -56,6 +56,7 @@ public:
     void ItemKartESNClick();
     void AllToFileClick();
     void Item2NDFLClick();
+    void Item1NDFLClick();
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;

@@ -20,7 +20,8 @@ struct FormValues {
 };
 
 // Hands the values to a loaded report: variables set, memos found by name filled (a name the
-// template lacks is passed over).
+// template lacks is passed over). A variable whose name begins with a digit, which no
+// expression can name, is shown by the memo "Var" + its name.
 void ApplyFormValues(const FormValues& values, report::Report& report);
 
 }  // namespace melta
