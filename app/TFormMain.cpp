@@ -1,5 +1,6 @@
 #include "app/TFormMain.h"
 
+#include "app/CheckFirma.h"
 #include "app/LaunchItems.h"
 #include "app/Marks.h"
 #include "app/TAboutBox.h"
@@ -609,7 +610,13 @@ void TFormMain::ItemKartESNClick() {
 }
 
 void TFormMain::AllToFileClick() {
-    FileGNIBild(*modules_.spis);
+    xbase::Table& firma = modules_.spis->ApTFirma.table();
+    firma.first();
+    const bool faults = !firma.isOpen() || firma.eof() || CheckFirma(firma);
+    if (!faults || ui::warning(QStringLiteral("Обнаружены ошибки в реквизитах организации. "
+                                              "Продолжать?"),
+                               ui::Yes | ui::No) == ui::Yes)
+        FileGNIBild(*modules_.spis);
     afterCursorMove();
     DBGridSpis->setFocus();
 }

@@ -147,3 +147,24 @@ TEST_F(FileGniRun, ALineThatCannotBeWrittenStopsTheBlocks) {
                              device, count));
     EXPECT_EQ(count, 2);
 }
+
+TEST_F(FileGniRun, FaultyRequisitesAskBeforeTheRun) {
+    xbase::Table& firma = spis->ApTFirma.table();
+    firma.first();
+    firma.edit();
+    firma.setString(u"INN", QStringLiteral("7701000018"));  // a wrong check digit
+    firma.post();
+    const QString question =
+        QStringLiteral("Обнаружены ошибки в реквизитах организации. Продолжать?");
+    reply = ui::No;
+    run();
+    EXPECT_TRUE(messages.contains(question));
+    EXPECT_TRUE(answers.seen.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("tmp.txt")));
+
+    messages.clear();
+    reply = ui::Yes;
+    run();
+    EXPECT_TRUE(messages.contains(question));
+    EXPECT_EQ(answers.seen.value(0), QStringLiteral("conditions"));
+}

@@ -75,7 +75,7 @@ protected:
         shownReport().clear();
         previous = ui::setMessageHandler([this](const ui::Message& m) {
             messages << m.text;
-            return ui::Ok;
+            return reply;
         });
         spis = std::make_unique<TSpisDModule>();
         sprav = std::make_unique<TDModSprav>(dir.path(), *ProgIni);
@@ -146,6 +146,7 @@ protected:
     QTemporaryDir dir;
     ui::MessageHandler previous;
     QStringList messages;
+    ui::Button reply = ui::Ok;  // to every message box
     Answers answers;
     std::unique_ptr<TSpisDModule> spis;
     std::unique_ptr<TDModSprav> sprav;
