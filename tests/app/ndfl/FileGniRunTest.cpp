@@ -168,3 +168,16 @@ TEST_F(FileGniRun, FaultyRequisitesAskBeforeTheRun) {
     EXPECT_TRUE(messages.contains(question));
     EXPECT_EQ(answers.seen.value(0), QStringLiteral("conditions"));
 }
+
+TEST_F(FileGniRun, TheRegistersLastRowStandsWithItsSummary) {
+    answers.choice = 3;  // all 30 cards: the last row and the summary do not fit on page 1
+    run();
+    const report::PreparedReport& shown = test::shownReport();
+    ASSERT_EQ(shown.pageCount(), 2);
+    QStringList last;
+    for (const auto& object : shown.pages[1].objects)
+        last << object.text;
+    EXPECT_TRUE(last.contains(QStringLiteral("30"))) << last.join('|').toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Итого")));
+    EXPECT_FALSE(last.contains(QStringLiteral("29")));
+}
