@@ -1,5 +1,6 @@
 #include "app/ndfl/FileGNI.h"
 
+#include "app/ndfl/FormReport.h"
 #include "app/ndfl/GniTables.h"
 #include "app/ndfl/ReestrGNI.h"
 #include "core/CommVar.h"
@@ -15,7 +16,6 @@
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/xbase/XbaseError.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +168,7 @@ void FileGNIBild(TSpisDModule& module) {
         return;
     const GniConditions c = ReadGniConditions();
     xbase::Table& spis = module.ApTableSpis.table();
-    try {
+    RunFormTask([&] {
         xbase::Table& firmaTable = module.ApTFirma.table();
         firmaTable.first();
         const GniFirma firma = ReadGniFirma(firmaTable);
@@ -183,9 +183,7 @@ void FileGNIBild(TSpisDModule& module) {
             ReestrGNI(module, count);
             copyToTarget(whole, FileNameGNI(firma.inn, c.fileNumber));
         }
-    } catch (const xbase::XbaseError& e) {
-        ui::error(e.message());
-    }
+    });
     spis.setFilter(QString());
     spis.first();
 }

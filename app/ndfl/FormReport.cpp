@@ -1,6 +1,9 @@
 #include "app/ndfl/FormReport.h"
 
 #include "core/SpisDModule.h"
+#include "platform/text/Money.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/xbase/XbaseError.h"
 
 static void initNdflFormResources() {
     Q_INIT_RESOURCE(ndflforms);
@@ -18,6 +21,16 @@ FormReport::FormReport(TSpisDModule& module)
 bool FormReport::load(const QString& templateName, QString* error) {
     initNdflFormResources();
     return report_.tmpl().loadResource(templateName, error);
+}
+
+void RunFormTask(const std::function<void()>& task) {
+    try {
+        task();
+    } catch (const xbase::XbaseError& e) {
+        ui::error(e.message());
+    } catch (const AmountRangeError& e) {
+        ui::error(e.message());
+    }
 }
 
 }  // namespace melta

@@ -7,6 +7,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/TableDataSet.h"
 
+#include <functional>
+
 namespace melta {
 
 class TSpisDModule;
@@ -27,5 +29,9 @@ private:
     report::TableDataSet spis_;
     report::TableDataSet firma_;
 };
+
+// Runs a task of the forms; a table fault or an amount out of range ends it with its message
+// told to the user.
+void RunFormTask(const std::function<void()>& task);
 
 }  // namespace melta

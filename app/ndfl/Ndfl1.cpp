@@ -334,7 +334,9 @@ bool PrepareNdfl1(TSpisDModule& module, FormReport& form, report::UserDataSet& l
     return true;
 }
 
-void Ndfl1Bild(TSpisDModule& module) {
+namespace {
+
+void showNdfl1(TSpisDModule& module) {
     if (module.ApTableSpis.table().eof())
         return;
     FormReport form(module);
@@ -350,6 +352,12 @@ void Ndfl1Bild(TSpisDModule& module) {
         return;
     }
     ShowInOwnPreview(form.report().prepared());
+}
+
+}  // namespace
+
+void Ndfl1Bild(TSpisDModule& module) {
+    RunFormTask([&module] { showNdfl1(module); });
 }
 
 }  // namespace melta

@@ -224,7 +224,9 @@ bool PrepareNdfl2(TSpisDModule& module, FormReport& form, FormValues* values, QS
     return true;
 }
 
-void Ndfl2Bild(TSpisDModule& module) {
+namespace {
+
+void showNdfl2(TSpisDModule& module) {
     xbase::Table& spis = module.ApTableSpis.table();
     if (spis.eof())
         return;
@@ -242,6 +244,12 @@ void Ndfl2Bild(TSpisDModule& module) {
         return;
     }
     ShowInOwnPreview(form.report().prepared());
+}
+
+}  // namespace
+
+void Ndfl2Bild(TSpisDModule& module) {
+    RunFormTask([&module] { showNdfl2(module); });
 }
 
 }  // namespace melta
