@@ -50,6 +50,11 @@ TEST_F(FileGniRun, WritesTheGoldenFileOfTheMarkedCards) {
     EXPECT_FALSE(written.isEmpty());
     EXPECT_EQ(written, golden) << fromOem(written).toStdString();
     EXPECT_EQ(test::shownReport().pageCount(), 1);
+    const QStringList shown = shownTexts();
+    for (const QString& text : {QStringLiteral("5"), QStringLiteral("ИВАНОВ И. И."),
+                                QStringLiteral("6"), QStringLiteral("КУЗНЕЦОВА О. И."),
+                                QStringLiteral("714300.00"), QStringLiteral("92768.00")})
+        EXPECT_TRUE(shown.contains(text)) << text.toStdString();
     EXPECT_TRUE(cards().filter().isEmpty());
 }
 
@@ -72,6 +77,8 @@ TEST_F(FileGniRun, AFilterOfNobodyGivesAnEmptyFileAndRegister) {
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("@@@\r\n===\r\n")));
     EXPECT_EQ(test::shownReport().pageCount(), 1);
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("ИВАНОВ И. И.")));
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("Итого")));
 }
 
 TEST_F(FileGniRun, CancelWritesNothingAndChangesNoCard) {
