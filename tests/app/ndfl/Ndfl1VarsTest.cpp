@@ -14,11 +14,30 @@ Money rub(int roubles) {
 
 class Ndfl1Card : public test::NdflWindow {
 protected:
-    Ndfl1Values valuesOf(const QString& surname) {
+    void goTo(const QString& surname) {
         for (cards().first(); !cards().eof(); cards().skip())
             if (cards().asString(u"SURNAME").trimmed() == surname)
                 break;
         EXPECT_FALSE(cards().eof()) << surname.toStdString();
+    }
+    // An income row of the person in DOXOD.DBF.
+    void addIncome(const QString& surname, const QString& kod, int month, int sum) {
+        goTo(surname);
+        spis->ApTDoxod.open();
+        xbase::Table& dox = spis->ApTDoxod.table();
+        dox.append();
+        for (const char16_t* field : {u"SURNAME", u"NAME", u"PATRON", u"TAB_N", u"SHOP", u"UNIC"})
+            dox.setString(field, cards().asString(field));
+        dox.setBool(u"YES_DOX", true);
+        dox.setString(u"KOD", kod);
+        dox.setMoney(u"SUMMA", rub(sum));
+        dox.setInteger(u"MES", month);
+        dox.setInteger(u"GOD", 2004);
+        dox.setDate(u"DATA", QDate(2004, month, 28));
+        dox.post();
+    }
+    Ndfl1Values valuesOf(const QString& surname) {
+        goTo(surname);
         SpisNdflSource source(*spis);
         return Ndfl1Vars(source, sOtchGod, cards().asBool(u"VZISK_GNI"));
     }
@@ -116,4 +135,19 @@ TEST_F(Ndfl1Card, ANonResidentFillsOnlyTheThirtyPercentRow) {
     for (int r : {1, 2, 4})
         EXPECT_EQ(v.memos.value(QStringLiteral("Memo46C1R%1").arg(r)), QStringLiteral(" "));
     EXPECT_EQ(values.list4.front().value(0), QStringLiteral("."));
+}
+
+TEST_F(Ndfl1Card, IncomeBeforeHiringAndMoreThanFiveCodes) {
+    addIncome(QStringLiteral("ВОЛКОВ"), QStringLiteral("2000"), 2, 5000);
+    const FormValues volkov = valuesOf(QStringLiteral("ВОЛКОВ")).form;
+    EXPECT_EQ(volkov.vars.value("PRED13"), QStringLiteral("5000.00"));
+    EXPECT_EQ(volkov.memos.value("MemoD1M2"), QStringLiteral(" "));
+
+    for (const char* kod : {"2010", "2012", "2201", "2202", "2203"})
+        addIncome(QStringLiteral("ИВАНОВ"), QString::fromLatin1(kod), 6, 1000);
+    const FormValues ivanov = valuesOf(QStringLiteral("ИВАНОВ")).form;
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_NE(ivanov.memos.value(QStringLiteral("MemoD%1").arg(n)), QStringLiteral(" ")) << n;
+    EXPECT_FALSE(ivanov.memos.contains("MemoD6"));
+    EXPECT_TRUE(ivanov.messages.isEmpty());
 }
