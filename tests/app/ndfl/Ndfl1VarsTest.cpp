@@ -14,12 +14,6 @@ Money rub(int roubles) {
 
 class Ndfl1Card : public test::NdflWindow {
 protected:
-    void goTo(const QString& surname) {
-        for (cards().first(); !cards().eof(); cards().skip())
-            if (cards().asString(u"SURNAME").trimmed() == surname)
-                break;
-        EXPECT_FALSE(cards().eof()) << surname.toStdString();
-    }
     // An income row of the person in DOXOD.DBF.
     void addIncome(const QString& surname, const QString& kod, int month, int sum) {
         goTo(surname);

@@ -96,6 +96,13 @@ protected:
         sys::setProgramFolder({});
     }
     xbase::Table& cards() { return spis->ApTableSpis.table(); }
+    // The card of that surname becomes the current one.
+    void goTo(const QString& surname) {
+        for (cards().first(); !cards().eof(); cards().skip())
+            if (cards().asString(u"SURNAME").trimmed() == surname)
+                return;
+        ADD_FAILURE() << surname.toStdString();
+    }
     void mark(const QList<int>& recNos) {
         for (int r : recNos) {
             cards().goTo(std::uint32_t(r));
