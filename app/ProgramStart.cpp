@@ -7,6 +7,9 @@
 #include "core/Collate.h"
 #include "core/CommVar.h"
 #include "core/LibZE.h"
+#include "core/forms/TFormAskFile.h"
+#include "core/forms/TFormPathFile.h"
+#include "core/forms/TFormYslov.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextStream>
 #include <QTimer>
@@ -34,14 +38,18 @@ namespace {
 // well ("ItemAvEsn"), the window first prints its current card ("card: <record number>"),
 // triggers that item and, once the item's task has ended, prints what it shows and closes;
 // a modal window the item opens is printed ("window: <caption>, main hidden" or "..., main
-// shown") and closed.
+// shown") and closed. With MELTA_44_SELFTEST=AllToFile the main window instead runs
+// "Реестр и Запись сведений для ГНИ" with every dialog confirmed as it stands and every
+// preview and message closed (their texts printed), then closes.
 class SelfTest : public QObject {
 public:
-    explicit SelfTest(QString item) : item_(std::move(item)) {}
+    SelfTest(QString item, bool answer) : item_(std::move(item)), answer_(answer) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show)
             return false;
+        if (answer_)
+            answerDialog(watched);
         if (auto* start = qobject_cast<TStartForm*>(watched); start && !pressed_) {
             pressed_ = true;
             QTimer::singleShot(0, start, [start] {
@@ -54,8 +62,9 @@ public:
                     start->Button2->click();
             });
         }
-        if (auto* d = qobject_cast<QDialog*>(watched);
-            d && main_ && !qobject_cast<TStartForm*>(d) && !d->property("selfTest").toBool()) {
+        if (auto* d = qobject_cast<QDialog*>(watched); d && main_ && !answer_ &&
+                                                       !qobject_cast<TStartForm*>(d) &&
+                                                       !d->property("selfTest").toBool()) {
             d->setProperty("selfTest", true);
             QTimer::singleShot(0, d, [this, d] {
                 QTextStream(stdout) << "window: " << d->windowTitle() << ", main "
@@ -70,6 +79,7 @@ public:
                 if (QAction* action = item_.isEmpty() ? nullptr : main->item(item_)) {
                     QTextStream(stdout) << "card: " << main->currentCard() << "\n";
                     action->trigger();
+                    QTextStream(stdout) << "item: " << item_ << "\n";
                 }
                 QTextStream(stdout) << "main: " << main->windowTitle().trimmed() << "\n"
                                     << "year: " << main->LabelOtchGod->text() << "\n"
@@ -81,7 +91,28 @@ public:
     }
 
 private:
+    static void answerDialog(QObject* watched) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || qobject_cast<TStartForm*>(watched))
+            return;
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto* conditions = qobject_cast<TFormYslov*>(dialog)) {
+                conditions->ButtonOKClick();
+            } else if (qobject_cast<TFormPathFile*>(dialog) ||
+                       qobject_cast<TFormAskFile*>(dialog)) {
+                dialog->accept();
+            } else {
+                if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                    QTextStream(stdout) << "message: " << box->text() << "\n";
+                else
+                    QTextStream(stdout) << "window: " << dialog->windowTitle() << "\n";
+                dialog->reject();
+            }
+        });
+    }
+
     QString item_;
+    bool answer_ = false;
     TFormMain* main_ = nullptr;
     bool pressed_ = false;
     bool shownMain_ = false;
@@ -105,8 +136,11 @@ int RunProgram(QApplication& app) {
     CollateInit();
     std::srand(unsigned(std::time(nullptr)));
 
-    SelfTest selfTest(qEnvironmentVariable("MELTA_44_SELFTEST_ITEM"));
-    if (qEnvironmentVariable("MELTA_44_SELFTEST") == QLatin1String("begin"))
+    const QString selfTestMode = qEnvironmentVariable("MELTA_44_SELFTEST");
+    const bool answer = selfTestMode == QLatin1String("AllToFile");
+    SelfTest selfTest(answer ? selfTestMode : qEnvironmentVariable("MELTA_44_SELFTEST_ITEM"),
+                      answer);
+    if (selfTestMode == QLatin1String("begin") || answer)
         app.installEventFilter(&selfTest);
     TStartForm start;
     start.exec();

@@ -1,9 +1,13 @@
 #include "app/TFormMain.h"
 
+#include "app/CheckFirma.h"
 #include "app/LaunchItems.h"
 #include "app/Marks.h"
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
+#include "app/ndfl/FileGNI.h"
+#include "app/ndfl/Ndfl1.h"
+#include "app/ndfl/Ndfl2.h"
 #include "core/CommVar.h"
 #include "core/EsnScale.h"
 #include "core/KDokMod.h"
@@ -15,6 +19,7 @@
 #include "core/forms/TFormMassESN.h"
 #include "core/forms/TFormMes.h"
 #include "core/forms/TFormNstAll.h"
+#include "core/forms/TFormPeriod.h"
 #include "core/forms/TFormSumPF.h"
 #include "core/forms/TFormTwoTxtStr.h"
 #include "core/forms/TFormYsl_kESN.h"
@@ -333,9 +338,13 @@ void TFormMain::buildMenu() {
 
     QMenu* reports = addMenu(
         nullptr, QStringLiteral("Отчёты"),
-        {{"AllToFile", "Реестр и Запись сведений для ГНИ", Qt::Key_F6, missingOf("AllToFile"), {}},
-         {"Item2NDFL", "Справка о доходах (2-НДФЛ)", {}, missingOf("Spr2NDFL"), {}},
-         {"Item1NDFL", "Налоговая карточка (1-НДФЛ) ", {}, missingOf("Kart1NDFL"), {}},
+        {{"AllToFile",
+          "Реестр и Запись сведений для ГНИ",
+          Qt::Key_F6,
+          [this] { AllToFileClick(); },
+          {}},
+         {"Item2NDFL", "Справка о доходах (2-НДФЛ)", {}, [this] { Item2NDFLClick(); }, {}},
+         {"Item1NDFL", "Налоговая карточка (1-НДФЛ) ", {}, [this] { Item1NDFLClick(); }, {}},
          {"ItemProtBook", "Протокол для бумажных справок", {}, missingOf("OtchTxt"), {}},
          {{},
           "Вспомогательные отчеты по НДФЛ",
@@ -715,6 +724,30 @@ void TFormMain::ItemKartESNClick() {
     if (!YslKESNBild())
         return;
     RunOtchMain(this, KartESNKey());
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::AllToFileClick() {
+    xbase::Table& firma = modules_.spis->ApTFirma.table();
+    firma.first();
+    const bool faults = !firma.isOpen() || firma.eof() || CheckFirma(firma);
+    if (!faults || ui::warning(QStringLiteral("Обнаружены ошибки в реквизитах организации. "
+                                              "Продолжать?"),
+                               ui::Yes | ui::No) == ui::Yes)
+        FileGNIBild(*modules_.spis);
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::Item2NDFLClick() {
+    PeriodBild(false, true);
+    refreshGrid();
+    Ndfl2Bild(*modules_.spis);
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::Item1NDFLClick() {
+    Ndfl1Bild(*modules_.spis);
     DBGridSpis->setFocus();
 }
 

@@ -60,6 +60,9 @@ public:
     void ItemMasESNClick();  // "Массовый расчет ЕСН"
     void ItemDelKartClick();
     void ItemKartESNClick();
+    void AllToFileClick();
+    void Item2NDFLClick();
+    void Item1NDFLClick();
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;

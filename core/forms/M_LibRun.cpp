@@ -163,6 +163,10 @@ void ShowOtchFRReestr(report::PreparedReport& r) {
     showReport(r, QStringLiteral("bFRViewReestr"), false);
 }
 
+void ShowInOwnPreview(report::PreparedReport& r) {
+    previewShower()(r);
+}
+
 void SetPreviewShower(PreviewShower shower) {
     previewShower() = shower ? shower : &builtInPreview;
 }

@@ -42,6 +42,9 @@ bool RunProgForm(QWidget* window, const QStringList& arguments, const QString& p
 void ShowOtchFR(report::PreparedReport& report);
 void ShowOtchFRReestr(report::PreparedReport& report);
 
+// Shows a prepared report in the program's own preview, whatever the settings say.
+void ShowInOwnPreview(report::PreparedReport& report);
+
 // The program's own preview; tests may replace it.
 using PreviewShower = void (*)(report::PreparedReport& report);
 void SetPreviewShower(PreviewShower shower);
