@@ -8,6 +8,8 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
+#include "platform/ini/IniFile.h"
 #include "platform/report/FrpFile.h"
 #include "platform/report/PreviewWindow.h"
 #include "reports/frame/PfrEntries.h"
@@ -416,6 +418,31 @@ TEST(Fss4Run, CancelInThePersonLoopShowsNoReport) {
     };
     const test::EntryRun run = test::RunEntry(runKey, answers);
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
+    EXPECT_FALSE(previewShown);
+    EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
+}
+
+// A person filter in MELTA.INI that no dialog writes (changed by hand after the dialog stored
+// its own) is refused with the key and the value: no person is walked, no report is made.
+TEST(Fss4Run, RefusedStoredFilterEndsTheRunWithItsMessage) {
+    MELTA_IN_PROGRAM_FOLDER([](const QString& f) { prepare(f, true, QString()); });
+    StartReportProgram(test::ProgramFolder());
+    const QString hostile = QStringLiteral("INSERT = 1 .OR. 1=1");
+    bool previewShown = false;
+    test::EntryAnswers answers;
+    answers.other = [&hostile](QWidget* w) {
+        if (answerConditions(w, false)) {
+            QObject::connect(static_cast<QDialog*>(w), &QDialog::finished, [&hostile] {
+                ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), hostile);
+            });
+        }
+    };
+    answers.preview = [&previewShown](report::PreviewWindow*) {
+        previewShown = true;
+        return true;
+    };
+    const test::EntryRun run = test::RunEntry(runKey, answers);
+    EXPECT_EQ(run.messages, QStringList{PersonFilter::refusedMessage(hostile)});
     EXPECT_FALSE(previewShown);
     EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
 }

@@ -5,6 +5,8 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
+#include "platform/ini/IniFile.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "platform/sys/Paths.h"
@@ -316,6 +318,30 @@ TEST(Plan, LibraryFailureEndsTheFormWithItsMessageAndNoPreview) {
     EXPECT_EQ(r.preparations, 0);
     EXPECT_EQ(r.previews, 0);
     EXPECT_FALSE(fileDialogShown);
+}
+
+// [Main] sFilSpis in none of the dialogs' forms is refused with the key and the value, and
+// the run makes no report over persons the user did not choose.
+TEST(Plan, HostileStoredPersonFilterIsRefused) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    for (const char* text :
+         {"UPPER(SURNAME) = \"ИВАНОВ\"", "SHOP = \"5", "PAROL = 1", "TRIM(UNIC)==\"1\" .OR. 1=1"}) {
+        const QString value = QString::fromUtf8(text);
+        ASSERT_TRUE(::MeltaDataModCreat());
+        bYslovOk = true;  // the conditions were asked by the entry
+        ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), value);
+        FakeForm form;
+        ModalAnswers answers;
+        PlanOptions options;
+        options.conditionsConfirmed = true;
+        const PlanResult r = RunReportPlan(form, options);
+        EXPECT_TRUE(r.filterRefused) << text;
+        EXPECT_EQ(answers.messages(), QStringList{PersonFilter::refusedMessage(value)});
+        EXPECT_TRUE(r.visited.isEmpty());
+        EXPECT_EQ(r.previews, 0);
+        ::MeltaDataModDestroy();
+    }
 }
 
 TEST(Plan, TablesTheLibraryCannotOpenEndTheRunWithItsMessage) {
