@@ -12,6 +12,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/FrpFile.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/sys/Paths.h"
 #include "reports/frame/PfrEntries.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
@@ -444,6 +445,30 @@ TEST(Fss4Run, RefusedStoredFilterEndsTheRunWithItsMessage) {
     const test::EntryRun run = test::RunEntry(runKey, answers);
     EXPECT_EQ(run.messages, QStringList{PersonFilter::refusedMessage(hostile)});
     EXPECT_FALSE(previewShown);
+    EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
+}
+
+// A failure inside the library while the persons are walked: its message, then the form's
+// own, and no report.
+TEST(Fss4Run, LibraryFailureEndsTheFormWithItsMessage) {
+    MELTA_IN_PROGRAM_FOLDER([](const QString& f) { prepare(f, true, QString()); });
+    StartReportProgram(test::ProgramFolder());
+    test::EntryAnswers answers;
+    answers.other = [](QWidget* w) {
+        if (answerConditions(w, false)) {
+            QObject::connect(static_cast<QDialog*>(w), &QDialog::finished, [] {
+                QFile index(sys::resolvePath(test::ProgramFolder(),
+                                             test::kYearFolder + QStringLiteral("dox_fiom.ntx")));
+                ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+                index.write(QByteArray(static_cast<int>(index.size()), '\xA5'));
+            });
+        }
+    };
+    const test::EntryRun run = test::RunEntry(runKey, answers);
+    ASSERT_EQ(run.messages.size(), 2) << run.messages.join('|').toStdString();
+    EXPECT_TRUE(run.messages[0].contains(QStringLiteral("dox_fiom.ntx"), Qt::CaseInsensitive))
+        << run.messages[0].toStdString();
+    EXPECT_EQ(run.messages[1], QStringLiteral("Ошибка при построении отчета."));
     EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
 }
 
