@@ -19,9 +19,10 @@
 // MeltaDataModCreat to MeltaDataModDestroy) is shown to the user in a message box by the
 // library itself; later ones are only thrown, so the user reads the message once. A person
 // with no rows is not a failure: zero is the figure then. The exceptions to the rule:
-// MeltaDataModCreat shows its preparation warning and returns false; MeltaDataModDestroy
-// never throws (a failure to close is shown once); NamePasp gives "Документ не указан"
-// while the book of documents is not open. Ml04Error derives from std::runtime_error, so a
+// MeltaDataModCreat shows its preparation warning (or the failure of the library's start)
+// and returns false; MeltaDataModDestroy never throws (a failure to close is shown once);
+// SpisGoTo is false outside a run; NamePasp gives "Документ не указан" while the book of
+// documents is not open. Ml04Error derives from std::runtime_error, so a
 // host's catch of std::exception also takes it.
 //
 // Nothing here returns memory the caller must free. Only plain records, QString, QDate and

@@ -86,3 +86,16 @@ TEST(LibraryFailure, TableLockedByAnotherProgramIsReported) {
     EXPECT_EQ(answers.messages().size(), 2);
     ::MeltaDataModDestroy();
 }
+
+// A person with no rows is no failure: zero is the figure, and no message.
+TEST(LibraryFailure, PersonWithoutRowsIsNoFailure) {
+    MELTA_IN_PROGRAM_FOLDER(nullptr);
+    ModalAnswers answers;
+    ASSERT_TRUE(::MeltaDataModCreat());
+    ASSERT_TRUE(::SpisGoTo(test::DemoRecNo(QStringLiteral("ПЕТРОВА"))));
+    Money sum = Money::fromInt(1);
+    EXPECT_TRUE(failureOf([&] { sum = ::SumYderForKod(QStringLiteral("ZZ"), 1, 12); }).isEmpty());
+    EXPECT_EQ(sum, Money()) << "no withholding of that code";
+    EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
+    ::MeltaDataModDestroy();
+}
