@@ -18,7 +18,7 @@
 using namespace melta;
 
 std::int32_t MesLastDox(const QString& PersonKey, const QDate& DataOut) {
-    return calclib::Guarded(0, [&] {
+    return calclib::Export([&] {
         SpisNdflSource source(calclib::Module());
         return melta::MesLastDox(source, PersonKey, DataOut);
     });
@@ -27,7 +27,7 @@ std::int32_t MesLastDox(const QString& PersonKey, const QDate& DataOut) {
 void OneMenAllMes(const QString& PersonKey, std::int32_t LastMonth, std::int32_t FirstMonth,
                   TRecOneMesNDFL& R) {
     melta::InitRecOneMesNDFL(R);
-    calclib::Guarded([&] {
+    calclib::Export([&] {
         SpisNdflSource source(calclib::Module());
         melta::OneMenAllMes(source, PersonKey, LastMonth, FirstMonth, R);
     });
@@ -35,14 +35,14 @@ void OneMenAllMes(const QString& PersonKey, std::int32_t LastMonth, std::int32_t
 
 void RecManNDFL(std::int32_t FromMonth, std::int32_t ToMonth, TRecOneMesNDFL& R) {
     melta::InitRecOneMesNDFL(R);
-    calclib::Guarded([&] {
+    calclib::Export([&] {
         SpisNdflSource source(calclib::Module());
         melta::RecManNDFL(source, FromMonth, ToMonth, R);
     });
 }
 
 Money NalYdPredGod(std::int32_t Mode) {
-    return calclib::Guarded(Money(), [&] {
+    return calclib::Export([&] {
         SpisNdflSource source(calclib::Module());
         return melta::NalYdPredGod(source, Mode);
     });
@@ -51,7 +51,7 @@ Money NalYdPredGod(std::int32_t Mode) {
 void OneMenNY(std::int32_t LastMonth, std::int32_t FirstMonth, Money& Accruals,
               Money& Withholdings) {
     Accruals = Withholdings = Money();
-    calclib::Guarded([&] {
+    calclib::Export([&] {
         SpisNdflSource source(calclib::Module());
         melta::OneMenNY(source, LastMonth, FirstMonth, Accruals, Withholdings);
     });
@@ -67,15 +67,15 @@ void InitArr12(TArr12& A) {
 
 void OneMenAllMesESN(std::int32_t LastMonth, std::int32_t FirstMonth, TRecOneMesESN& R) {
     melta::InitRecOneMesESN(R);
-    calclib::Guarded([&] { melta::OneMenAllMesESN(LastMonth, FirstMonth, R); });
+    calclib::Export([&] { melta::OneMenAllMesESN(LastMonth, FirstMonth, R); });
 }
 
 bool IsKladr() {
-    return calclib::Guarded(false, [] { return ProgIni && melta::IsKladr(*ProgIni, sPathProg); });
+    return calclib::Export([] { return ProgIni && melta::IsKladr(*ProgIni, sPathProg); });
 }
 
 bool YslovBild(bool ShowPeriod, bool ShowFileNumber, bool ShowCertificateNumber) {
-    return calclib::Guarded(false, [&] {
+    return calclib::Export([&] {
         TSpisDModule& m = calclib::Module();
         ui::TableLookupSource persons(m.ApTableSpis.table(), QStringLiteral("SURNAME"),
                                       {QStringLiteral("SURNAME"), QStringLiteral("NAME"),

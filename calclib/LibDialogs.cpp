@@ -37,21 +37,21 @@ bool showForm(Sources*... sources) {
 }  // namespace
 
 bool YslovKvit() {
-    return calclib::Guarded(false, [] {
+    return calclib::Export([] {
         DialogSources s(calclib::Module());
         return showForm<TFormYslKvit>(&s.persons, &s.shops);
     });
 }
 
 bool YslovVed() {
-    return calclib::Guarded(false, [] {
+    return calclib::Export([] {
         DialogSources s(calclib::Module());
         return showForm<TFormYslVed>(&s.persons, &s.shops, &s.kinds);
     });
 }
 
 bool YslovFSS() {
-    return calclib::Guarded(false, [] {
+    return calclib::Export([] {
         DialogSources s(calclib::Module());
         return showForm<TFormYslFSS>(&s.persons, &s.shops);
     });

@@ -80,7 +80,7 @@ void RecESN_andVmen(std::int32_t LastMonth, std::int32_t FirstMonth, TRecOneMesE
 }
 
 void OneMenChisl(std::int32_t FirstMonth, TRecOneMesESN& R, std::int32_t RecNo) {
-    calclib::Guarded([&] {
+    calclib::Export([&] {
         for (int month = FirstMonth > 0 ? FirstMonth : 1; month <= 12; ++month) {
             R[kHeadcountFirst - 1 + month] = MonthShareStaj(month, RecNo);
         }
@@ -91,7 +91,7 @@ bool IsRegress(std::int32_t Month) {
     if (sOtchGod.size() >= 4 && sOtchGod.at(3) > QLatin1Char('4')) {
         return true;
     }
-    return calclib::Guarded(false, [&] {
+    return calclib::Export([&] {
         TableComponent& firmes = calclib::Module().ApTFirMes;
         const bool wasOpen = firmes.active();
         bool tarif = false;
@@ -101,7 +101,10 @@ bool IsRegress(std::int32_t Month) {
             t.goTo(static_cast<std::uint32_t>(Month));
             tarif = Month > 0 && !t.eof() && t.asBool(u"TARIF");
         } catch (...) {
-            tarif = false;
+            if (!wasOpen) {
+                firmes.close();
+            }
+            throw;
         }
         if (!wasOpen) {
             firmes.close();

@@ -42,9 +42,9 @@ QString withholdingName(TSpisDModule& m, const QString& code) {
 }  // namespace
 
 bool SpisGoTo(std::int32_t RecNo) {
-    return calclib::Guarded(false, [&] {
-        if (RecNo <= 0) {
-            return false;
+    return calclib::Export([&] {
+        if (RecNo <= 0 || !SpisDModule) {
+            return false;  // no record, or no run to select it in
         }
         xbase::Table& t = calclib::Module().ApTableSpis.table();
         const auto recNo = static_cast<std::uint32_t>(RecNo);
@@ -54,14 +54,14 @@ bool SpisGoTo(std::int32_t RecNo) {
 }
 
 bool IsMan() {
-    return calclib::Guarded(false, [] {
+    return calclib::Export([] {
         const xbase::Table& t = calclib::Module().ApTableSpis.table();
         return !t.eof() && t.asBool(u"MAN");
     });
 }
 
 Money SumYderForKod(const QString& Kod, std::int32_t FirstMonth, std::int32_t LastMonth) {
-    return calclib::Guarded(Money(), [&] {
+    return calclib::Export([&] {
         TSpisDModule& m = calclib::Module();
         const QString unic = currentUnic(m.ApTableSpis.table());
         const QString code = PadR(Kod.left(kKodYderWidth), kKodYderWidth);
@@ -94,7 +94,7 @@ Money DoxOneMes(std::int32_t Month) {
 }
 
 std::vector<TSumNYItem> GetListSumNY() {
-    return calclib::Guarded(std::vector<TSumNYItem>(), [] {
+    return calclib::Export([] {
         for (TSumNYItem& item : ListSumNY) {
             const QString name = item.Kind != 0
                                      ? withholdingName(calclib::Module(), item.Kod.text())
@@ -106,7 +106,7 @@ std::vector<TSumNYItem> GetListSumNY() {
 }
 
 void OpenApTableSprDok() {
-    calclib::Guarded([] {
+    calclib::Export([] {
         TableComponent& docs = calclib::DModSprav().ApTableSprDok;
         docs.open();
         docs.close();
@@ -124,7 +124,7 @@ QString NamePasp(const QString& Code) {
     if (Code.isEmpty()) {
         return kNoName;
     }
-    return calclib::Guarded(kNoDocument, [&] {
+    return calclib::Export([&] {
         TDModSprav* sprav = calclib::ExistingDModSprav();
         if (!sprav || !sprav->ApTableSprDok.active()) {
             return kNoDocument;

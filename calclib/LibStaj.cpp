@@ -158,7 +158,8 @@ bool jobsHaveSpecialConditions(TSpisDModule& m, const QString& unic) {
 }
 
 // What NachPFRGod changes and puts back: the card table's filter and row, and whether the
-// ESN tables were open.
+// ESN tables were open. restore() reports its failure; after a failure of the walk the
+// destructor puts back what it can, the walk's failure being the one reported.
 struct SpisState {
     explicit SpisState(TSpisDModule& m)
         : module(m),
@@ -166,28 +167,36 @@ struct SpisState {
           recNo(m.ApTableSpis.table().recNo()),
           esnOpen(m.ApTMesESN.active()) {}
     ~SpisState() {
-        calclib::Guarded([this] {
-            Table& t = module.ApTableSpis.table();
-            t.setFilter(filter);
-            t.goTo(recNo);
-            if (!esnOpen) {
-                module.CloseBaseForESN();
+        if (!restored) {
+            try {
+                restore();
+            } catch (...) {
             }
-        });
+        }
+    }
+    void restore() {
+        restored = true;
+        Table& t = module.ApTableSpis.table();
+        t.setFilter(filter);
+        t.goTo(recNo);
+        if (!esnOpen) {
+            module.CloseBaseForESN();
+        }
     }
     TSpisDModule& module;
     QString filter;
     std::uint32_t recNo;
     bool esnOpen;
+    bool restored = false;
 };
 
 }  // namespace
 
 void NachPFRGod(const QString& Filter, Money& PfrIns, Money& PfrFund) {
     PfrIns = PfrFund = Money();
-    const bool done = calclib::Guarded(false, [&] {
+    calclib::Export([&] {
         TSpisDModule& m = calclib::Module();
-        const SpisState keep(m);
+        SpisState keep(m);
         m.OpenBaseForESN();
         Table& spis = m.ApTableSpis.table();
         spis.setFilter(Filter);
@@ -203,17 +212,14 @@ void NachPFRGod(const QString& Filter, Money& PfrIns, Money& PfrFund) {
             PfrIns += r[22];
             PfrFund += r[23];
         }
-        return true;
+        keep.restore();
     });
-    if (!done) {
-        PfrIns = PfrFund = Money();
-    }
 }
 
 void OneMenRecSZV4(std::int32_t FirstMonth, std::int32_t LastMonth, std::int32_t RecNo,
                    TRecSZV4& Out) {
     Out = TRecSZV4{};
-    calclib::Guarded([&] {
+    calclib::Export([&] {
         if (!SpisGoTo(RecNo)) {
             return;
         }
@@ -231,8 +237,7 @@ void OneMenRecSZV4(std::int32_t FirstMonth, std::int32_t LastMonth, std::int32_t
 
 std::vector<TStajPeriod> OneManListStaj(std::int32_t FirstMonth, std::int32_t LastMonth,
                                         std::int32_t RecNo) {
-    return calclib::Guarded(std::vector<TStajPeriod>(),
-                            [&] { return listStaj(FirstMonth, LastMonth, RecNo); });
+    return calclib::Export([&] { return listStaj(FirstMonth, LastMonth, RecNo); });
 }
 
 bool IsLgotStaj(const std::vector<TStajPeriod>& List) {
@@ -242,7 +247,7 @@ bool IsLgotStaj(const std::vector<TStajPeriod>& List) {
 }
 
 bool IsLgotStajSZVK(std::int32_t RecNo) {
-    return calclib::Guarded(false, [&] {
+    return calclib::Export([&] {
         TSpisDModule& m = calclib::Module();
         m.ApTSzvk.open();
         m.ApTSzvkStaj.open();

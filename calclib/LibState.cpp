@@ -6,6 +6,7 @@
 #include "core/SpisDModule.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <memory>
@@ -19,6 +20,8 @@ std::unique_ptr<TDModSprav>& sprav() {
     static std::unique_ptr<TDModSprav> module;
     return module;
 }
+
+bool failureShown = false;
 
 }  // namespace
 
@@ -64,6 +67,33 @@ TDModSprav* ExistingDModSprav() {
 
 void FreeDModSprav() {
     sprav().reset();
+}
+
+void StartRun() {
+    failureShown = false;
+}
+
+void ShowFailureOnce(const QString& message) {
+    if (failureShown) {
+        return;
+    }
+    failureShown = true;
+    ui::error(message);
+}
+
+QString CurrentFailureMessage() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Ошибка библиотеки расчетов.");
+    }
+}
+
+void Fail(const QString& message) {
+    ShowFailureOnce(message);
+    throw Ml04Error(message);
 }
 
 }  // namespace melta::calclib

@@ -1,12 +1,13 @@
 #pragma once
 // The library's own state beside the core globals: the start at load (program folder of the
-// host, settings, year, collation), the reference module made on demand, and the guard
-// that keeps every failure inside an export. The working-table module is the core's
-// SpisDModule, in the library's own copy.
+// host, settings, year, collation), the reference module made on demand, and the wrapper
+// that hands every failure of an export to the host as Ml04Error. The working-table module is the
+// core's SpisDModule, in the library's own copy.
+
+#include "calclib/Ml04_Dll.h"
 
 #include <QString>
 
-#include <exception>
 #include <utility>
 
 namespace melta {
@@ -30,20 +31,26 @@ TDModSprav& DModSprav();
 TDModSprav* ExistingDModSprav();
 void FreeDModSprav();
 
-// Runs body; any exception gives fallback instead.
-template <typename Result, typename Body>
-Result Guarded(Result fallback, Body&& body) noexcept {
+// The failures of one run, from MeltaDataModCreat to MeltaDataModDestroy: the first one's
+// message is shown to the user, the later ones only travel to the host.
+void StartRun();
+// Shows message when it is the run's first failure.
+void ShowFailureOnce(const QString& message);
+// The engine's message of the exception being handled.
+QString CurrentFailureMessage();
+// Shows the failure once and throws it to the host as Ml04Error.
+[[noreturn]] void Fail(const QString& message);
+
+// Runs the body of an export: its result, or, on any failure, Ml04Error to the host with
+// the engine's message, shown once for the run.
+template <typename Body>
+decltype(auto) Export(Body&& body) {
     try {
         return std::forward<Body>(body)();
+    } catch (const Ml04Error&) {
+        throw;
     } catch (...) {
-        return fallback;
-    }
-}
-template <typename Body>
-void Guarded(Body&& body) noexcept {
-    try {
-        std::forward<Body>(body)();
-    } catch (...) {
+        Fail(CurrentFailureMessage());
     }
 }
 

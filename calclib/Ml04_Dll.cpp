@@ -18,11 +18,17 @@ namespace {
 constexpr int kPreparationHelp = 3;
 
 // Runs when the host loads the library, before the host's main: the host executable's
-// folder (not the library's) is the program folder.
+// folder (not the library's) is the program folder. No window can be shown yet: a failure
+// is kept and shown by MeltaDataModCreat.
 struct LibraryLoad {
     LibraryLoad() {
-        calclib::Guarded([] { calclib::StartLibrary(sys::programFolder()); });
+        try {
+            calclib::StartLibrary(sys::programFolder());
+        } catch (...) {
+            failure = calclib::CurrentFailureMessage();
+        }
     }
+    QString failure;
 };
 const LibraryLoad libraryLoad;
 
@@ -46,17 +52,25 @@ void openTables(TSpisDModule& m) {
 }  // namespace
 
 bool MeltaDataModCreat() {
+    calclib::StartRun();
+    if (!libraryLoad.failure.isEmpty()) {
+        calclib::ShowFailureOnce(libraryLoad.failure);
+        return false;
+    }
     bYslovOk = false;
     CurFilSpis.clear();
     iOtstup = 0;
     sOtchGod = calclib::YearOfSettings(6);
-    const bool opened = calclib::Guarded(false, [] {
+    bool opened = false;
+    try {
         if (!SpisDModule) {
             SpisDModule = std::make_unique<TSpisDModule>();
         }
         openTables(*SpisDModule);
-        return true;
-    });
+        opened = true;
+    } catch (...) {
+        qWarning("%s", qUtf8Printable(calclib::CurrentFailureMessage()));
+    }
     if (!opened) {
         ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
                                    "Воспользуйтесь пунктом <Cогласование данных>."),
@@ -66,24 +80,30 @@ bool MeltaDataModCreat() {
 }
 
 void MeltaDataModDestroy() {
-    calclib::Guarded([] {
+    try {
         SpisDModule.reset();
+    } catch (...) {
+        calclib::ShowFailureOnce(calclib::CurrentFailureMessage());
+    }
+    try {
         calclib::FreeDModSprav();
-    });
+    } catch (...) {
+        calclib::ShowFailureOnce(calclib::CurrentFailureMessage());
+    }
 }
 
 void OpenBaseForESN() {
-    calclib::Guarded([] { calclib::Module().OpenBaseForESN(); });
+    calclib::Export([] { calclib::Module().OpenBaseForESN(); });
 }
 
 void CloseBaseForESN() {
-    calclib::Guarded([] { calclib::Module().CloseBaseForESN(); });
+    calclib::Export([] { calclib::Module().CloseBaseForESN(); });
 }
 
 void OpenBaseForPF() {
-    calclib::Guarded([] { calclib::Module().OpenBaseForPF(); });
+    calclib::Export([] { calclib::Module().OpenBaseForPF(); });
 }
 
 void CloseBaseForPF() {
-    calclib::Guarded([] { calclib::Module().CloseBaseForPF(); });
+    calclib::Export([] { calclib::Module().CloseBaseForPF(); });
 }

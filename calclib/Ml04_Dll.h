@@ -11,9 +11,22 @@
 // before any per-person function, and MeltaDataModDestroy last. Ranges of months are given
 // in the order each declaration names them: (Last, First) or (First, Last).
 //
-// Nothing here throws or returns memory the caller must free: a failure inside a function
-// gives its empty result (zeros, false, an empty list). Only plain records, QString, QDate
-// and standard containers cross; records keep the sizes of core/LibRecords.h. The three
+// Failures. A failure is never a figure. When a function cannot do its work (a table that
+// will not open or read, a damaged index, a lock held by another program, a faulty filter,
+// a scale that does not cover the base), it throws melta::Ml04Error carrying the engine's
+// message, which names the table and what went wrong; its outputs are then not figures and
+// the caller makes no form, preview or file from them. The first failure of a run (from
+// MeltaDataModCreat to MeltaDataModDestroy) is shown to the user in a message box by the
+// library itself; later ones are only thrown, so the user reads the message once. A person
+// with no rows is not a failure: zero is the figure then. The exceptions to the rule:
+// MeltaDataModCreat shows its preparation warning (or the failure of the library's start)
+// and returns false; MeltaDataModDestroy never throws (a failure to close is shown once);
+// SpisGoTo is false outside a run; NamePasp gives "Документ не указан" while the book of
+// documents is not open. Ml04Error derives from std::runtime_error, so a
+// host's catch of std::exception also takes it.
+//
+// Nothing here returns memory the caller must free. Only plain records, QString, QDate and
+// standard containers cross; records keep the sizes of core/LibRecords.h. The three
 // condition dialogs and YslovBild need the host's QApplication.
 
 #include "core/LibRecords.h"
@@ -23,6 +36,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #if defined(MELTA_ML04_DLL_BUILD)
@@ -30,6 +44,21 @@
 #else
 #define ML04_EXPORT
 #endif
+
+namespace melta {
+
+// What a function of the library throws when it fails: the engine's message.
+class Ml04Error : public std::runtime_error {
+public:
+    explicit Ml04Error(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+}  // namespace melta
 
 extern "C" {
 

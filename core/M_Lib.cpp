@@ -18,6 +18,11 @@
 namespace melta {
 namespace {
 
+TextFileError writeError(const QString& fileName, const QIODevice& device) {
+    return TextFileError(
+        QStringLiteral("Ошибка записи файла %1: %2").arg(fileName, device.errorString()));
+}
+
 // Closes the protocol when the writing routine returns or throws.
 struct ProtocolGuard {
     QFile& file;
@@ -38,11 +43,20 @@ bool MakeTxtFile(const std::function<bool()>& routine, const QString& fileName) 
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.close();
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
+            throw TextFileError(
+                QStringLiteral("Не удается создать файл %1: %2").arg(fileName, file.errorString()));
     }
-    SetProtocolFile(&file);
-    ProtocolGuard guard{file};
-    return routine();
+    bool result = false;
+    {
+        SetProtocolFile(&file);
+        ProtocolGuard guard{file};
+        result = routine();
+        if (!file.flush())
+            throw writeError(fileName, file);
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw writeError(fileName, file);
+    return result;
 }
 
 bool WriteLnOtst(const QString& line) {
@@ -50,7 +64,11 @@ bool WriteLnOtst(const QString& line) {
 }
 
 bool ProtLine(const QString& line, bool flag) {
-    WriteLnOem(line);
+    QIODevice* protocol = ProtocolFile();
+    if (protocol != nullptr && !WriteLnOem(line)) {
+        const auto* file = qobject_cast<const QFile*>(protocol);
+        throw writeError(file ? file->fileName() : QString(), *protocol);
+    }
     return line.isEmpty() && flag;
 }
 

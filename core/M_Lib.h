@@ -18,19 +18,33 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
 
 namespace melta {
 
+// A protocol or text file that could not be created or written to its end.
+class TextFileError : public std::runtime_error {
+public:
+    explicit TextFileError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
 // Creates or empties the protocol file, runs the routine and closes the file, also when the
-// routine throws (the exception passes on). Returns the routine's result; false, without
-// running it, when the file cannot be created.
+// routine throws (the exception passes on). Returns the routine's result. Throws
+// TextFileError, naming the file, when it cannot be created or its lines did not all reach
+// the disk (flushed and closed without an error).
 bool MakeTxtFile(const std::function<bool()>& routine, const QString& fileName);
 
 // Space(iOtstup) and the line to the protocol.
 bool WriteLnOtst(const QString& line);
 
 // Writes the line to the protocol; true only when the line is empty and flag is true, so a
-// chain of calls stays false once a fault line was written.
+// chain of calls stays false once a fault line was written. Throws TextFileError when the
+// open protocol refuses the line; with no protocol open nothing is written.
 bool ProtLine(const QString& line, bool flag);
 
 // The key after key: padded to 8 characters, the rightmost character below code 126 raised

@@ -1,5 +1,6 @@
 #include "core/PersonFilter.h"
 
+#include "platform/ini/IniFile.h"
 #include "platform/xbase/Expression.h"
 #include "platform/xbase/XbaseError.h"
 
@@ -35,6 +36,9 @@ QString shop(const QString& code) {
 QString unic(const QString& unic) {
     return QStringLiteral("TRIM(UNIC)=") + quoted(unic.trimmed());
 }
+QString unicExact(const QString& unic) {
+    return QStringLiteral("TRIM(UNIC)==") + quoted(unic.trimmed());
+}
 QString all() {
     return QStringLiteral("1=1");
 }
@@ -59,7 +63,7 @@ bool isAccepted(const QString& text) {
     static const QString literal = QStringLiteral(R"(("[^"]*"|'[^']*'))");
     static const QRegularExpression forms(
         QStringLiteral(R"(^\s*(?:INSERT\s*=\s*1|RECNO\(\)\s*=\s*\d{1,10}|1\s*=\s*1|)"
-                       R"(SHOP\s*=\s*%1|TRIM\(UNIC\)\s*=\s*%1)\s*$)")
+                       R"(SHOP\s*=\s*%1|TRIM\(UNIC\)\s*==?\s*%1)\s*$)")
             .arg(literal),
         QRegularExpression::CaseInsensitiveOption);
     return forms.match(text).hasMatch();
@@ -67,17 +71,25 @@ bool isAccepted(const QString& text) {
 
 Stored fromStored(const QString& text) {
     if (text.trimmed().isEmpty())
-        return {all(), false};
+        return {all(), false, {}};
     if (isAccepted(text))
-        return {text, false};
-    return {all(), true};
+        return {text, false, {}};
+    return {QString(), true, refusedMessage(text)};
+}
+
+Stored fromSettings(const ini::IniFile& ini) {
+    return fromStored(ini.readString(QStringLiteral("Main"), storedKey(), {}));
 }
 
 QString refusedMessage(const QString& text) {
     return QStringLiteral(
-               "Условие отбора лиц в MELTA.INI ([Main] sFilSpis) не распознано:\r\n%1\r\n"
-               "Отчет будет построен по всем лицам.")
-        .arg(text);
+               "Неверное условие отбора лиц в MELTA.INI: [Main] %1 = %2\r\n"
+               "Отчет не построен. Выберите лиц в условиях отчета заново.")
+        .arg(storedKey(), text);
+}
+
+QString storedKey() {
+    return QStringLiteral("sFilSpis");
 }
 
 }  // namespace melta::PersonFilter

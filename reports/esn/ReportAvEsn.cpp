@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
 #include "platform/report/Report.h"
 #include "platform/report/TableDataSet.h"
 #include "platform/report/Template.h"
@@ -65,7 +66,7 @@ void fillInval(TRecInval& rec, xbase::Table& spis, TDModOtch& module) {
         return;
     }
     xbase::Table& inval = module.ApTInval.table();
-    if (!inval.locate(QStringLiteral("TRIM(UNIC)==\"%1\"").arg(unic))) {
+    if (!inval.locate(PersonFilter::unicExact(unic))) {
         return;
     }
     rec.NomSprav = inval.asString(QStringLiteral("NOM_SPRAV")).trimmed();

@@ -1,6 +1,7 @@
 #include "reports/frame/PersonChoice.h"
 
 #include "core/ClipStr.h"
+#include "core/PersonFilter.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/TableLookupSource.h"
 #include "reports/frame/TDModOtch.h"
@@ -22,16 +23,15 @@ void paintEnabled(QWidget* box, bool enabled) {
 }  // namespace
 
 QString PersonFilterFor(int item, const QString& shopCode, const QString& unic) {
-    const QChar quote = QLatin1Char('"');
     switch (item) {
         case 0:
-            return QStringLiteral("INSERT = 1");
+            return PersonFilter::marked();
         case 1:
-            return QStringLiteral("SHOP = ") + quote + PadR(shopCode, 8) + quote;
+            return PersonFilter::shop(shopCode);
         case 2:
-            return QStringLiteral("TRIM(UNIC)==") + quote + unic.trimmed() + quote;
+            return PersonFilter::unicExact(unic);
         default:
-            return QStringLiteral("1=1");
+            return PersonFilter::all();
     }
 }
 

@@ -108,6 +108,9 @@ void ReportFss4Wrap() {
         RunEntryNamed(QStringLiteral("ReportFss4"));
         module.ApTSpis.close();
         module.ApTFirma.close();
+    } catch (const Ml04Error&) {
+        // The library has shown its message: the form ends like the plan's.
+        ui::error(QStringLiteral("Ошибка при построении отчета."));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
 #include "platform/report/Report.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
@@ -58,9 +59,9 @@ QString personName(const xbase::Table& t) {
         .trimmed();
 }
 
-// Step 5; false when "Отмена" ended it.
-bool personLoop(ReportForm& form, PlanResult& result) {
-    CurFilSpis = ProgIni->readString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), {});
+// Step 5 over the persons of filter; false when "Отмена" ended it.
+bool personLoop(ReportForm& form, const QString& filter, PlanResult& result) {
+    CurFilSpis = filter;
     TDModOtch module;
     module.ApTSpis.open();
     xbase::Table& spis = module.ApTSpis.table();
@@ -153,13 +154,18 @@ PlanResult RunReportPlan(ReportForm& form, const PlanOptions& options) {
                                                g.regression);
             }
             result.conditionsAccepted = bYslovOk;
-            if (bYslovOk) {
+            const PersonFilter::Stored persons =
+                bYslovOk ? PersonFilter::fromSettings(*ProgIni) : PersonFilter::Stored{};
+            if (persons.refused) {
+                result.filterRefused = true;
+                ui::error(persons.message);
+            } else if (bYslovOk) {
                 iLastMesOtch =
                     ProgIni->readInteger(QStringLiteral("Main"), QStringLiteral("iLastMes"), 12);
                 if (form.needsEsnTables()) {
                     ::OpenBaseForESN();
                 }
-                const bool completed = personLoop(form, result);
+                const bool completed = personLoop(form, persons.filter, result);
                 if (form.needsEsnTables()) {
                     ::CloseBaseForESN();
                 }

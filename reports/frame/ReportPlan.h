@@ -7,7 +7,9 @@
 //  3. the aqua values of the last run dropped (ClearTypedValues), for the forms that use them;
 //  4. the report conditions (AskReportConditions); cancelled, the run ends and MELTA.INI is
 //     left as it was;
-//  5. the persons of SPIS.DBF under [Main] sFilSpis, with a progress bar whose maximum is the
+//  5. the persons of SPIS.DBF under [Main] sFilSpis (a text not of the dialogs' forms is
+//     refused with its message and the run ends without a report), with a progress bar whose
+//     maximum is the
 //     number of all rows of the table; once per person the window system runs, "Отмена" ends
 //     the run with nothing shown, and the library is put on the person; a person it cannot
 //     select is skipped and named to the user after the loop;
@@ -40,6 +42,7 @@ struct PlanResult : PreviewLoopCounts {
     QStringList skipped;  // persons the library could not select
     bool cancelled = false;
     bool failed = false;  // "Ошибка при построении отчета." was shown
+    bool filterRefused = false;  // the stored person filter was refused
 };
 
 struct PlanOptions {

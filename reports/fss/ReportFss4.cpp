@@ -4,6 +4,7 @@
 #include "core/CommVar.h"
 #include "core/LibZE.h"
 #include "core/Ml_Tool.h"
+#include "core/PersonFilter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/FrpFile.h"
 #include "platform/report/Report.h"
@@ -68,12 +69,17 @@ void setHeader(const VariableSink& sink, int last) {
     }
 }
 
-// The persons; false when "Отмена" ended the loop.
+// The persons; false when "Отмена" ended the loop or the stored filter was refused.
 bool collect(Fss4Sums& sums) {
+    const PersonFilter::Stored persons = PersonFilter::fromSettings(*ProgIni);
+    if (persons.refused) {
+        ui::error(persons.message);
+        return false;
+    }
     TDModOtch module;
     module.ApTSpis.open();
     xbase::Table& spis = module.ApTSpis.table();
-    spis.setFilter(ProgIni->readString(kMain, QStringLiteral("sFilSpis"), {}));
+    spis.setFilter(persons.filter);
     TForm1 progress;
     progress.setWindowTitle(QStringLiteral("Формирование отчета..."));
     progress.ProgressBar1->setRange(0, std::max(1, static_cast<int>(spis.recordCount())));

@@ -41,22 +41,22 @@ TEST(LifeCycle, CreateWithoutYearKeyOpensYear2004) {
     EXPECT_FALSE(::SpisGoTo(1)) << "no module after the destroy";
 }
 
-// A year without its folder: the warning once per create, a false status, no crash, and
-// exports that give empty results.
+// A year without its folder: the warning once per create, a false status, no crash; a
+// caller that goes on gets the engine's error, shown once, and no figure.
 TEST(LifeCycle, MissingYearFolderWarnsOncePerCreate) {
     MELTA_IN_PROGRAM_FOLDER(
         [](const QString& folder) { test::SetIniKey(folder, QStringLiteral("OtchGod"), "12"); });
     ModalAnswers answers;
     EXPECT_FALSE(::MeltaDataModCreat());
     ASSERT_EQ(answers.messages(), QStringList{kPreparation});
-    EXPECT_FALSE(::SpisGoTo(1));
+    EXPECT_THROW(::SpisGoTo(1), Ml04Error);
     TRecOneMesESN r;
-    r[13] = Money::fromInt(5);
-    ::OneMenAllMesESN(12, 1, r);
-    EXPECT_EQ(r[13], Money());
-    EXPECT_TRUE(::OneManListStaj(1, 12, 1).empty());
+    EXPECT_THROW(::OneMenAllMesESN(12, 1, r), Ml04Error);
+    EXPECT_THROW(::OneManListStaj(1, 12, 1), Ml04Error);
+    ASSERT_EQ(answers.messages().size(), 2) << "the engine's message once";
+    EXPECT_FALSE(answers.messages()[1].isEmpty());
     EXPECT_FALSE(::MeltaDataModCreat());
-    EXPECT_EQ(answers.messages().size(), 2);
+    EXPECT_EQ(answers.messages().size(), 3);
     ::MeltaDataModDestroy();
 }
 

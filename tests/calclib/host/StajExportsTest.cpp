@@ -203,8 +203,13 @@ TEST(NachPFRGod, SumsOfTheFilteredPersons) {
     EXPECT_EQ(::SumYderForKod(QStringLiteral("1"), 1, 12), before) << "the person stays";
     ::NachPFRGod(QStringLiteral("INSERT = 1"), ins, fund);
     EXPECT_EQ(ins, Money()) << "no card is marked";
-    ::NachPFRGod(QStringLiteral("SURNAME = ("), ins, fund);
-    EXPECT_EQ(ins, Money()) << "a faulty filter gives nothing";
+    try {
+        ::NachPFRGod(QStringLiteral("SURNAME = ("), ins, fund);
+        ADD_FAILURE() << "a faulty filter is the engine's message, not a sum of 0";
+    } catch (const Ml04Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("SURNAME = ("))) << e.what();
+        EXPECT_EQ(answers.messages(), QStringList{e.message()}) << "shown once";
+    }
     EXPECT_EQ(::SumYderForKod(QStringLiteral("1"), 1, 12), before);
     ::NachPFRGod(QStringLiteral("RECNO() = ") + QString::number(rec), ins, fund);
     TRecOneMesESN r;

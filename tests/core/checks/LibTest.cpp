@@ -86,7 +86,46 @@ TEST(Protocol, FileIsClosedWhenTheRoutineFailsAndEmptiedWhenReused) {
     EXPECT_FALSE(ProtocolFile() != nullptr);
     EXPECT_TRUE(MakeTxtFile([] { return true; }, path));
     EXPECT_TRUE(readAll(path).isEmpty());
-    EXPECT_FALSE(MakeTxtFile([] { return true; }, dir.filePath(QStringLiteral("no/such/x.txt"))));
+}
+
+// A protocol that cannot be made or written to its end is an error naming the file, never a
+// "no faults found".
+TEST(Protocol, FailedCreateOrWriteIsReportedWithTheFile) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no/such/x.txt"));
+    try {
+        MakeTxtFile([] { return false; }, missing);
+        ADD_FAILURE() << "no error";
+    } catch (const TextFileError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Не удается создать файл ") + missing))
+            << e.what();
+    }
+    // /dev/full takes the lines into the buffer and refuses them on the way to the disk.
+    const QString full = QStringLiteral("/dev/full");
+    for (bool routineResult : {false, true}) {
+        try {
+            MakeTxtFile(
+                [routineResult] {
+                    WriteLnOem(QStringLiteral("строка"));
+                    return routineResult;
+                },
+                full);
+            ADD_FAILURE() << "no error";
+        } catch (const TextFileError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Ошибка записи файла /dev/full")))
+                << e.what();
+        }
+        EXPECT_EQ(ProtocolFile(), nullptr);
+    }
+    // A line the open protocol refuses stops the writing routine at once.
+    QFile readOnly(dir.filePath(QStringLiteral("ro.txt")));
+    ASSERT_TRUE(readOnly.open(QIODevice::WriteOnly));
+    readOnly.close();
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    SetProtocolFile(&readOnly);
+    EXPECT_THROW(ProtLine(QStringLiteral(">>>Ошибка"), true), TextFileError);
+    SetProtocolFile(nullptr);
+    EXPECT_TRUE(ProtLine(QString(), true)) << "no protocol open: nothing to write";
 }
 
 TEST(DelFilesMask, DeletesBelowTheFolderByMask) {

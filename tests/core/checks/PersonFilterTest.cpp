@@ -17,31 +17,44 @@ TEST(PersonFilter, FormsOfTheChoices) {
               QStringLiteral("TRIM(UNIC)=\"1234567\""));
 }
 
-TEST(PersonFilter, StoredFiltersAcceptedOnlyInTheDialogsForms) {
-    struct Case {
-        const char* stored;
-        const char* used;
-        bool refused;
+// Every form a dialog of the programs writes is read back as it stands.
+TEST(PersonFilter, StoredFormsOfTheDialogsAreAccepted) {
+    const char* const forms[] = {
+        "INSERT = 1",         "INSERT=1", "RECNO() = 17",           "SHOP = \"5       \"",
+        "SHOP = '5\"      '", "1=1",      "TRIM(UNIC)=\"1234567\"", "TRIM(UNIC)==\"1234567\"",
     };
-    const Case cases[] = {
-        {"INSERT = 1", "INSERT = 1", false},
-        {"INSERT=1", "INSERT=1", false},
-        {"RECNO() = 17", "RECNO() = 17", false},
-        {"SHOP = \"5       \"", "SHOP = \"5       \"", false},
-        {"SHOP = '5\"      '", "SHOP = '5\"      '", false},
-        {"TRIM(UNIC)=\"1234567\"", "TRIM(UNIC)=\"1234567\"", false},
-        {"1=1", "1=1", false},
-        {"", "1=1", false},
-        {"   ", "1=1", false},
-        {"SHOP = \"5\" .OR. 1=1", "1=1", true},
-        {"SHOP = \"5\" + \"\"", "1=1", true},
-        {"RECNO() > 0", "1=1", true},
-        {"SURNAME = \"ИВАНОВ\"", "1=1", true},
-        {"RECNO() = 1; DELETE", "1=1", true},
+    for (const char* form : forms) {
+        const PersonFilter::Stored s = PersonFilter::fromStored(QString::fromUtf8(form));
+        EXPECT_FALSE(s.refused) << form;
+        EXPECT_EQ(s.filter, QString::fromUtf8(form));
+    }
+    for (const QString& built :
+         {PersonFilter::byChoice(0, 1, {}), PersonFilter::byChoice(1, 123, {}),
+          PersonFilter::byChoice(2, 1, QStringLiteral("A\"B")), PersonFilter::byChoice(3, 1, {}),
+          PersonFilter::unic(QStringLiteral("12'4")), PersonFilter::unicExact(QStringLiteral("7"))})
+        EXPECT_FALSE(PersonFilter::fromStored(built).refused) << built.toStdString();
+    // Nothing stored: all cards.
+    EXPECT_EQ(PersonFilter::fromStored(QStringLiteral("  ")).filter, QStringLiteral("1=1"));
+}
+
+// Any other text is refused: no filter to use, and a message naming the key and the value.
+TEST(PersonFilter, HostileStoredTextsAreRefused) {
+    const char* const hostile[] = {
+        "UPPER(SURNAME) = \"ИВАНОВ\"",  // a function call
+        "SHOP = \"5",                   // an unbalanced quote
+        "TRIM(UNIC)=\"1\" .OR. 1=1",    // a second condition
+        "SHOP = \"5\" .OR. 1=1",
+        "PAROL = \"1\"",         // a field not in SPIS
+        "SURNAME = \"ИВАНОВ\"",  // a field the dialogs never filter on
+        "SHOP = \"5\" + \"\"",
+        "RECNO() > 0",
+        "RECNO() = 1; DELETE",
     };
-    for (const Case& c : cases) {
-        const PersonFilter::Stored s = PersonFilter::fromStored(QString::fromUtf8(c.stored));
-        EXPECT_EQ(s.filter, QString::fromUtf8(c.used)) << c.stored;
-        EXPECT_EQ(s.refused, c.refused) << c.stored;
+    for (const char* text : hostile) {
+        const QString value = QString::fromUtf8(text);
+        const PersonFilter::Stored s = PersonFilter::fromStored(value);
+        EXPECT_TRUE(s.refused) << text;
+        EXPECT_TRUE(s.filter.isEmpty()) << text;
+        EXPECT_TRUE(s.message.contains(QStringLiteral("[Main] sFilSpis = ") + value)) << text;
     }
 }

@@ -49,11 +49,11 @@ TEST(CalcESNScale, RegressiveBracketsOf2004WithoutRelief) {
         double base;
         std::array<double, 6> taxes;  // budget, FFOMS, TFOMS, FSS, PFR insurance, funded (group 2)
     } cases[] = {
-        {90000, {25200, 180, 3060, 3600, 7200, 5400}},     // first bracket, no fixed sum
-        {100000, {28000, 200, 3400, 4000, 8000, 6000}},    // the bound itself
-        {250000, {51700, 350, 6250, 7300, 14750, 11100}},  // 28000 + 15.8 % of 150000
-        {500000, {75600, 600, 9000, 8400, 21500, 16200}},
-        {700000, {85600, 700, 9900, 8400, 23750, 17900}},
+        {90000, {25200, 180, 3060, 3600, 7200, 5400}},      // first bracket, no fixed sum
+        {100000, {28000, 200, 3400, 4000, 8000, 6000}},     // the bound itself
+        {250000, {51700, 350, 6250, 7300, 14750, 11100}},   // 28000 + 15.8 % of 150000
+        {500000, {75400, 600, 9000, 10600, 21500, 16200}},  // 59600 + 7.9 %, 8400 + 1.1 %
+        {700000, {85300, 700, 9900, 11700, 23750, 17900}},
         {100000.55, {28000.09, 200, 3400.01, 4000.01, 8000.02, 6000.02}},  // kopecks before the sum
     };
     for (const Case& c : cases) {
@@ -102,8 +102,8 @@ TEST(CalcESNScale, DisabledPersonsReliefFrom2005) {
     TRecOneMesESN r = bases(150000, 150000, 150000, 150000);
     r[48] = rub(40000);
     const TScaleESNResult res = CalcESNScale(r, true, lawScales(2005, 2), false);
-    // budget: 20 % of 150000 - 12000 - 9000 - (20 - 8 - 6) % of 40000
-    expectAmounts(res, {6600, 880, 2200, 3520, 12000, 9000, 2400, 320, 800, 1280});
+    // budget: 20 % of 150000 - 15000 - 6000 - (20 - 10 - 4) % of 40000
+    expectAmounts(res, {6600, 880, 2200, 3520, 15000, 6000, 2400, 320, 800, 1280});
 }
 
 // 200000 paid, 50000 of it on imputed-income activity: the PFR parts fall on it in
@@ -112,9 +112,9 @@ TEST(CalcESNScale, ImputedIncomeShareFrom2005) {
     TRecOneMesESN r = bases(150000, 200000, 150000, 150000);
     r[55] = rub(50000);
     const TScaleESNResult res = CalcESNScale(r, true, lawScales(2005, 2), false);
-    EXPECT_EQ(r[24], rub(4000));  // 16000 * 50000 / 200000
-    EXPECT_EQ(r[25], rub(3000));
-    expectAmounts(res, {9000, 1200, 3000, 4800, 16000, 12000});
+    EXPECT_EQ(r[24], rub(5000));  // 20000 * 50000 / 200000
+    EXPECT_EQ(r[25], rub(2000));
+    expectAmounts(res, {9000, 1200, 3000, 4800, 20000, 8000});
 }
 
 TEST(CalcESNScale, AmountsAreWhatRemainsAfterEarlierMonths) {
@@ -124,10 +124,10 @@ TEST(CalcESNScale, AmountsAreWhatRemainsAfterEarlierMonths) {
     r[22] = rub(20000);
     r[9] = rub(0);
     const TScaleESNResult res = CalcESNScale(r, true, lawScales(2005, 2), false);
-    // 2005, 250000: budget 50000 - 20000 - 15000 = 15000, less 48000 charged before.
+    // 2005, 250000: budget 50000 - 25000 - 10000 = 15000, less 48000 charged before.
     EXPECT_EQ(res.amounts[kTaxBudget], rub(15000 - 48000));
-    EXPECT_EQ(res.amounts[kTaxPfrIns], rub(0));
-    EXPECT_EQ(res.amounts[kTaxPfrFund], rub(15000));
+    EXPECT_EQ(res.amounts[kTaxPfrIns], rub(25000 - 20000));
+    EXPECT_EQ(res.amounts[kTaxPfrFund], rub(10000));
 }
 
 TEST(CalcESNScale, BaseBeyondTheLastBoundIsAnError) {

@@ -35,8 +35,8 @@ const YearFigures kFigures[] = {
     {2004,
      {{{25200, 180, 3060, 3600},
        {51700, 350, 6250, 7300},
-       {75600, 600, 9000, 8400},
-       {85600, 700, 9900, 8400}}},
+       {75400, 600, 9000, 10600},    // 59 600 + 7,9 %; 8 400 + 1,1 % of 200 000
+       {85300, 700, 9900, 11700}}},  // 83 300 + 2 % of 100 000; 11 700
      {{{{{12600, 0}, {25850, 0}, {37700, 0}, {41650, 0}}},
        {{{10800, 1800}, {22050, 3800}, {32100, 5600}, {35450, 6200}}},
        {{{7200, 5400}, {14750, 11100}, {21500, 16200}, {23750, 17900}}}}}},
@@ -46,8 +46,8 @@ const YearFigures kFigures[] = {
        {22080, 3340, 6700, 11380},
        {26480, 3840, 7200, 12480}}},
      {{{{{12600, 0}, {35000, 0}, {51300, 0}, {56800, 0}}},
-       {{{9000, 3600}, {25000, 10000}, {36580, 14720}, {40480, 16320}}},
-       {{{7200, 5400}, {20000, 15000}, {29220, 22080}, {32320, 24480}}}}}},
+       {{{12600, 0}, {35000, 0}, {51300, 0}, {56800, 0}}},  // no funded part from 2005
+       {{{9000, 3600}, {25000, 10000}, {36580, 14720}, {40480, 16320}}}}}},
 };
 
 // The year's income paid in January; the automatic mode over months 1..12, December on the
@@ -81,13 +81,13 @@ TEST(EsnTables, InstalledScalesGiveTheLawsFiguresForAYearsIncome) {
 TEST(EsnTables, ScaleOfTheCurrentCardsAgeGroupAndCategory) {
     EsnFolder folder(2005);
     EsnCard card;
-    card.born = QDate(1960, 1, 1);
+    card.born = QDate(1970, 1, 1);
     folder.addPerson(card);
     TRecOneMesESN r{};
     r[14] = r[15] = r[16] = r[17] = rub(100000);
     std::array<Money, 6> rates;
     std::array<Money, 10> amounts;
-    CalcESNScale(r, true, 1, rates, amounts);  // agricultural producers, group 1
+    CalcESNScale(r, true, 1, rates, amounts);  // agricultural producers, group 2
     // 15.8 % budget less 6.3 % and 4 % PFR; 0.1 %, 2.2 %, 1.9 %.
     EXPECT_EQ(amounts[0], rub(15800 - 6300 - 4000));
     EXPECT_EQ(amounts[1], rub(100));
@@ -227,7 +227,7 @@ TEST(EsnTables, CardCheckWritesItsProtocol) {
     card.skidEsn = QStringLiteral("ПРОЧ");
     folder.addPerson(card);
     folder.addIncome(1, 10000, QStringLiteral("НЕТ"));
-    folder.addStored(1, {600, 80, 200, 320, 800, 600});
+    folder.addStored(1, {600, 80, 200, 320, 1000, 400});
     const QString protocol = folder.path() + QStringLiteral("/LastOtch.txt");
     EXPECT_FALSE(MakeTxtFile([] { return VeriESNCard(12, 1); }, protocol));
     folder.goToCard(1);

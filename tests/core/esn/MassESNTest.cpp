@@ -19,8 +19,8 @@ Taxes taxes(double budget, double ffoms, double tfoms, double fss, double ins, d
             Money::fromDouble(fss),    Money::fromDouble(ins),   Money::fromDouble(fund)};
 }
 
-// 10000 a month: 20 % less 8 % and 6 %, 0.8 %, 2 %, 3.2 %, 8 %, 6 %.
-const Taxes kMonthOf10000 = taxes(600, 80, 200, 320, 800, 600);
+// 10000 a month: 20 % less 10 % and 4 %, 0.8 %, 2 %, 3.2 %, 10 %, 4 %.
+const Taxes kMonthOf10000 = taxes(600, 80, 200, 320, 1000, 400);
 
 class MassESNTest : public ::testing::Test {
 protected:
@@ -70,12 +70,12 @@ TEST_F(MassESNTest, NoMonthMarkedTouchesNoRow) {
 
 TEST_F(MassESNTest, LaterMonthIsComputedAgainstWhatIsStoredForTheEarlierOnes) {
     person(QStringLiteral("1"));
-    folder.addStored(1, {1000, 80, 200, 320, 800, 600});
+    folder.addStored(1, {1000, 80, 200, 320, 1000, 400});
     folder.setFirmes(2, true, true);
     run();
     // Cumulative budget of 20000 is 1200; 1000 stands for January.
-    EXPECT_EQ(folder.stored(QStringLiteral("1"), 2), taxes(200, 80, 200, 320, 800, 600));
-    EXPECT_EQ(folder.stored(QStringLiteral("1"), 1), taxes(1000, 80, 200, 320, 800, 600));
+    EXPECT_EQ(folder.stored(QStringLiteral("1"), 2), taxes(200, 80, 200, 320, 1000, 400));
+    EXPECT_EQ(folder.stored(QStringLiteral("1"), 1), taxes(1000, 80, 200, 320, 1000, 400));
 }
 
 TEST_F(MassESNTest, TariffOfTheMonthChoosesTheScaleEvenFrom2005) {
@@ -85,13 +85,13 @@ TEST_F(MassESNTest, TariffOfTheMonthChoosesTheScaleEvenFrom2005) {
     folder.addIncome(1, 300000);
     folder.setFirmes(1, true, true);
     run();
-    // 56000 + 7.9 % of 20000 less 22400 + 3.1 % and 16800 + 2.4 % of 20000.
-    EXPECT_EQ(folder.stored(QStringLiteral("9"), 1), taxes(17280, 2340, 5700, 9180, 23020, 17280));
+    // 56000 + 7.9 % of 20000 less 28000 + 3.9 % and 11200 + 1.6 % of 20000.
+    EXPECT_EQ(folder.stored(QStringLiteral("9"), 1), taxes(17280, 2340, 5700, 9180, 28780, 11520));
     folder.setFirmes(1, true, false);
     folder.addStored(99, {});  // a stray row of no month changes nothing
     run();
-    // The first rows: 20 %, 0.8 %, 2 %, 3.2 %, 8 %, 6 % of 300000.
-    EXPECT_EQ(folder.stored(QStringLiteral("9"), 1), taxes(18000, 2400, 6000, 9600, 24000, 18000));
+    // The first rows: 20 %, 0.8 %, 2 %, 3.2 %, 10 %, 4 % of 300000.
+    EXPECT_EQ(folder.stored(QStringLiteral("9"), 1), taxes(18000, 2400, 6000, 9600, 30000, 12000));
 }
 
 TEST_F(MassESNTest, CardWithoutEsnGetsZeroRows) {
@@ -113,7 +113,7 @@ TEST_F(MassESNTest, PersonHiredInJuneGetsARowOfAnEmptyBaseForMarch) {
     run();
     EXPECT_EQ(folder.stored(QStringLiteral("6"), 3), Taxes{});
     // July: 20000 from June on, nothing stored for June.
-    EXPECT_EQ(folder.stored(QStringLiteral("6"), 7), taxes(1200, 160, 400, 640, 1600, 1200));
+    EXPECT_EQ(folder.stored(QStringLiteral("6"), 7), taxes(1200, 160, 400, 640, 2000, 800));
 }
 
 TEST_F(MassESNTest, FilterChoosesThePersons) {

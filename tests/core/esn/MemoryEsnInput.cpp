@@ -1,70 +1,54 @@
 #include "MemoryEsnInput.h"
 
+#include "core/RefBook.h"
+
+#include <algorithm>
+
 namespace melta::test {
 
-EsnScale scaleOf(std::initializer_list<std::array<double, 3>> rows) {
-    EsnScale scale;
-    for (const auto& r : rows) {
-        scale.push_back({rub(r[0]), rub(r[1]), rub(r[2])});
+namespace {
+
+// The rows of one scale of a built-in book whose key fields hold the given texts, by BAZ.
+EsnScale bookScale(const RefBook& book, const QStringList& fields, const QStringList& key) {
+    std::vector<std::array<double, 3>> rows;
+    for (int r = 0; r < book.rowCount(); ++r) {
+        bool match = true;
+        for (int f = 0; f < fields.size(); ++f) {
+            const xbase::Value v = book.value(r, fields[f]);
+            const QString text = v.type == xbase::Value::Type::Logical
+                                     ? QString::fromLatin1(v.logical ? "T" : "F")
+                                     : v.text.trimmed();
+            match = match && text == key[f];
+        }
+        if (match)
+            rows.push_back({book.value(r, QStringLiteral("BAZ")).number,
+                            book.value(r, QStringLiteral("PROC")).number,
+                            book.value(r, QStringLiteral("SUM")).number});
     }
+    std::sort(rows.begin(), rows.end());
+    EsnScale scale;
+    for (const auto& r : rows)
+        scale.push_back({rub(r[0]), rub(r[1]), rub(r[2])});
     return scale;
 }
 
-EsnScaleSet lawScales(int year, int ageGroup) {
-    constexpr double kTop = 999999999;
+}  // namespace
+
+EsnScaleSet lawScales(int year, int ageGroup, int category) {
+    const RefBook esn = RefBook::builtIn(QStringLiteral("TESN_%1").arg(year));
+    const RefBook pfr = RefBook::builtIn(QStringLiteral("T_PFR_%1").arg(year));
+    const QString org = QString::number(category);
+    const QString group = QString::number(ageGroup);
     EsnScaleSet s;
+    s.category = category;
     s.ageGroup = ageGroup;
-    if (year <= 2004) {
-        s.esn[0] =
-            scaleOf({{100000, 28, 0}, {300000, 15.8, 28000}, {600000, 8, 59600}, {kTop, 2, 83600}});
-        s.esn[1] =
-            scaleOf({{100000, 0.2, 0}, {300000, 0.1, 200}, {600000, 0.1, 400}, {kTop, 0, 700}});
-        s.esn[2] =
-            scaleOf({{100000, 3.4, 0}, {300000, 1.9, 3400}, {600000, 0.9, 7200}, {kTop, 0, 9900}});
-        s.esn[3] =
-            scaleOf({{100000, 4, 0}, {300000, 2.2, 4000}, {600000, 0, 8400}, {kTop, 0, 8400}});
-        switch (ageGroup) {
-            case 0:
-                s.pfrInsurance = scaleOf({{100000, 14, 0},
-                                          {300000, 7.9, 14000},
-                                          {600000, 3.95, 29800},
-                                          {kTop, 0, 41650}});
-                s.pfrFunded =
-                    scaleOf({{100000, 0, 0}, {300000, 0, 0}, {600000, 0, 0}, {kTop, 0, 0}});
-                break;
-            case 1:
-                s.pfrInsurance = scaleOf({{100000, 12, 0},
-                                          {300000, 6.7, 12000},
-                                          {600000, 3.35, 25400},
-                                          {kTop, 0, 35450}});
-                s.pfrFunded = scaleOf(
-                    {{100000, 2, 0}, {300000, 1.2, 2000}, {600000, 0.6, 4400}, {kTop, 0, 6200}});
-                break;
-            default:
-                s.pfrInsurance = scaleOf(
-                    {{100000, 8, 0}, {300000, 4.5, 8000}, {600000, 2.25, 17000}, {kTop, 0, 23750}});
-                s.pfrFunded = scaleOf(
-                    {{100000, 6, 0}, {300000, 3.4, 6000}, {600000, 1.7, 12800}, {kTop, 0, 17900}});
-        }
-        return s;
-    }
-    s.esn[0] = scaleOf({{280000, 20, 0}, {600000, 7.9, 56000}, {kTop, 2, 81280}});
-    s.esn[1] = scaleOf({{280000, 0.8, 0}, {600000, 0.5, 2240}, {kTop, 0, 3840}});
-    s.esn[2] = scaleOf({{280000, 2, 0}, {600000, 0.5, 5600}, {kTop, 0, 7200}});
-    s.esn[3] = scaleOf({{280000, 3.2, 0}, {600000, 1.1, 8960}, {kTop, 0, 12480}});
-    switch (ageGroup) {
-        case 0:
-            s.pfrInsurance = scaleOf({{280000, 14, 0}, {600000, 5.5, 39200}, {kTop, 0, 56800}});
-            s.pfrFunded = scaleOf({{280000, 0, 0}, {600000, 0, 0}, {kTop, 0, 0}});
-            break;
-        case 1:
-            s.pfrInsurance = scaleOf({{280000, 10, 0}, {600000, 3.9, 28000}, {kTop, 0, 40480}});
-            s.pfrFunded = scaleOf({{280000, 4, 0}, {600000, 1.6, 11200}, {kTop, 0, 16320}});
-            break;
-        default:
-            s.pfrInsurance = scaleOf({{280000, 8, 0}, {600000, 3.1, 22400}, {kTop, 0, 32320}});
-            s.pfrFunded = scaleOf({{280000, 6, 0}, {600000, 2.4, 16800}, {kTop, 0, 24480}});
-    }
+    const QStringList esnKey = {QStringLiteral("ORG"), QStringLiteral("FOND")};
+    for (int fund = 0; fund < 4; ++fund)
+        s.esn[fund] = bookScale(esn, esnKey, {org, QString::number(fund)});
+    const QStringList pfrKey = {QStringLiteral("ORG"), QStringLiteral("VOZR_GR"),
+                                QStringLiteral("L_NAKOP")};
+    s.pfrInsurance = bookScale(pfr, pfrKey, {org, group, QStringLiteral("F")});
+    s.pfrFunded = bookScale(pfr, pfrKey, {org, group, QStringLiteral("T")});
     return s;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // An EsnInput held in memory: one person, its income rows, the reduction book, stored month
-// taxes, the FIRMES flags and the scales of the law for 2004 and 2005.
+// taxes, the FIRMES flags and the installed scales of 2004 and 2005.
 
 #include "core/MesESN.h"
 
@@ -13,11 +13,9 @@ inline Money rub(double roubles) {
     return Money::fromDouble(roubles);
 }
 
-// Rows "BAZ PROC SUM" in roubles and percent.
-EsnScale scaleOf(std::initializer_list<std::array<double, 3>> rows);
-
-// The scales of category 0 of the Tax Code art. 241 and 167-FZ art. 33 for one year and group.
-EsnScaleSet lawScales(int year, int ageGroup);
+// The scales of one year, age group and employer category as a new installation receives them
+// (the built-in books TESN_<year> and T_PFR_<year>).
+EsnScaleSet lawScales(int year, int ageGroup, int category = 0);
 
 class MemoryEsnInput : public EsnInput {
 public:

@@ -256,17 +256,17 @@ TEST(MesESN, AutomaticModeTakesDifferencesOfCumulativeTaxes) {
         in.income(m, {}, 30000);
     }
     const TRecOneMesESN r = calc(in, year(2005, true), 12, 11);
-    // Through December 360000: budget 62320 - 24880 - 18720 = 18720, FFOMS 2640.
-    // Through November 330000: 59950 - 23950 - 18000 = 18000, FFOMS 2490.
-    // Through October 300000: 57580 - 23020 - 17280 = 17280, FFOMS 2340.
+    // Through December 360000: budget 62320 - 31120 - 12480 = 18720, FFOMS 2640.
+    // Through November 330000: 59950 - 29950 - 12000 = 18000, FFOMS 2490.
+    // Through October 300000: 57580 - 28780 - 11520 = 17280, FFOMS 2340.
     EXPECT_EQ(r[5], rub(720));
     EXPECT_EQ(r[6], rub(150));
-    EXPECT_EQ(r[9], rub(930));
-    EXPECT_EQ(r[10], rub(720));
+    EXPECT_EQ(r[9], rub(1170));
+    EXPECT_EQ(r[10], rub(480));
     EXPECT_EQ(r[18], rub(1440));
     EXPECT_EQ(r[19], rub(300));
-    EXPECT_EQ(r[22], rub(1860));
-    EXPECT_EQ(r[23], rub(1440));
+    EXPECT_EQ(r[22], rub(2340));
+    EXPECT_EQ(r[23], rub(960));
     EXPECT_EQ(r[14], rub(60000));
 }
 
@@ -280,9 +280,9 @@ TEST(MesESN, AutomaticModeBefore2005FollowsTheMonthsTariff) {
     }
     const TRecOneMesESN r = calc(in, year(2004, true), 12, 12);
     // December at the maximum rate: 28 % of 360000 = 100800; November regressive on 330000:
-    // 59600 + 8 % of 30000 = 62000.
-    EXPECT_EQ(r[5], rub(38800));
-    EXPECT_EQ(r[18], rub(38800));
+    // 59600 + 7.9 % of 30000 = 61970.
+    EXPECT_EQ(r[5], rub(38830));
+    EXPECT_EQ(r[18], rub(38830));
     // PFR group 2: 8 % of 360000 = 28800 against 17000 + 2.25 % of 30000 = 17675.
     EXPECT_EQ(r[9], rub(11125));
 }
@@ -292,13 +292,13 @@ TEST(MesESN, AutomaticModeReliefForDisabledPersons) {
     in.income(1, QStringLiteral("5ИНВ"), 10000);
     in.income(2, QStringLiteral("5ИНВ"), 10000);
     const TRecOneMesESN r = calc(in, year(2005, true), 2, 1);
-    // 20000 in every base; relief at the first rates: budget (20 - 8 - 6) %, FFOMS 0.8 %.
+    // 20000 in every base; relief at the first rates: budget (20 - 10 - 4) %, FFOMS 0.8 %.
     EXPECT_EQ(r[30], rub(1200));
     EXPECT_EQ(r[31], rub(160));
     EXPECT_EQ(r[26], rub(600));
-    // Budget 4000 - 1600 - 1200 - 1200 relief = 0.
+    // Budget 4000 - 2000 - 800 - 1200 relief = 0.
     EXPECT_TRUE(r[18].isZero());
-    EXPECT_EQ(r[22], rub(1600));
+    EXPECT_EQ(r[22], rub(2000));
 }
 
 class VeriESNCardTest : public ::testing::Test {
@@ -311,8 +311,8 @@ protected:
             in.income(m, QStringLiteral("ПРОЧ"), 0);
             in.income(m, {}, 10000);
             // 30000 in 2005, group 2: budget 1800, FFOMS 240, TFOMS 600, FSS 960 with no
-            // FSS base (9ДОГ: 0), PFR 2400 and 1800: a third of each a month.
-            in.stored[m] = {rub(600), rub(80), rub(200), rub(0), rub(800), rub(600)};
+            // FSS base (9ДОГ: 0), PFR 3000 and 1200: a third of each a month.
+            in.stored[m] = {rub(600), rub(80), rub(200), rub(0), rub(1000), rub(400)};
         }
     }
     bool check(int lastMonth, int lastDox) {
@@ -331,12 +331,12 @@ TEST_F(VeriESNCardTest, MatchingCardWritesNothing) {
 
 TEST_F(VeriESNCardTest, DifferencesAreWrittenWithTheirExplanation) {
     in.stored[2][0] = rub(500);
-    in.stored[3][5] = rub(601.5);
+    in.stored[3][5] = rub(401.5);
     EXPECT_TRUE(check(3, 12));
     const QStringList want{
         QStringLiteral("Ошибка в исчислении ЕСН в Бюджет 1700.00#1800.00 по проверке"),
         QStringLiteral(
-            "Ошибка в исчислении ЕСН в ПФР накопительная часть 1801.50#1800.00 по проверке"),
+            "Ошибка в исчислении ЕСН в ПФР накопительная часть 1201.50#1200.00 по проверке"),
         QStringLiteral("------"),
         QStringLiteral("     Проверка с 1 по 3 месяц."),
         QStringLiteral("     По настройке есть отметка о Регрессивной ставке ЕСН."),

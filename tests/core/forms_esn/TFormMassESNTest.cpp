@@ -109,11 +109,11 @@ TEST_F(TFormMassESNTest, OkComputesTheChosenDepartmentAndStoresTheChoice) {
     EXPECT_EQ(ProgIni->readString(QStringLiteral("Main"), QStringLiteral("sShop"), {}).trimmed(),
               QStringLiteral("2"));
     EXPECT_FALSE(folder->stored(QStringLiteral("1"), 1));
-    // 10000 in 2005: 20 % less 8 % and 6 %, and the other parts.
+    // 10000 in 2005: 20 % less 10 % and 4 %, and the other parts.
     const auto row = folder->stored(QStringLiteral("2"), 1);
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)[0], Money::fromInt(600));
-    EXPECT_EQ((*row)[5], Money::fromInt(600));
+    EXPECT_EQ((*row)[5], Money::fromInt(400));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 

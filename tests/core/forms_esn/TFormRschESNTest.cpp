@@ -37,8 +37,8 @@ EsnScaleSet scales(int category) {
     s.esn[1] = scale({{280000, 0.8, 0}, {600000, 0.5, 2240}, {999999999, 0, 3840}});
     s.esn[2] = scale({{280000, 2, 0}, {600000, 0.5, 5600}, {999999999, 0, 7200}});
     s.esn[3] = scale({{280000, 3.2, 0}, {600000, 1.1, 8960}, {999999999, 0, 12480}});
-    s.pfrInsurance = scale({{280000, 8, 0}, {600000, 3.1, 22400}, {999999999, 0, 32320}});
-    s.pfrFunded = scale({{280000, 6, 0}, {600000, 2.4, 16800}, {999999999, 0, 24480}});
+    s.pfrInsurance = scale({{280000, 10, 0}, {600000, 3.9, 28000}, {999999999, 0, 40480}});
+    s.pfrFunded = scale({{280000, 4, 0}, {600000, 1.6, 11200}, {999999999, 0, 16320}});
     return s;
 }
 
@@ -100,9 +100,9 @@ TEST_F(TFormRschESNTest, ShowsTheCardAndComputesTheMaximumRatesWhenShown) {
     EXPECT_EQ(calls[0], std::make_pair(false, 0));
     // 300000 at the first rates; lines: budget, PFR insurance, funded, FFOMS, TFOMS, FSS.
     EXPECT_EQ(texts(form.LabelRate),
-              (QStringList{"20.00 %", "8.00 %", "6.00 %", "0.80 %", "2.00 %", "3.20 %"}));
+              (QStringList{"20.00 %", "10.00 %", "4.00 %", "0.80 %", "2.00 %", "3.20 %"}));
     EXPECT_EQ(texts(form.LabelSum),
-              (QStringList{"18000.00", "24000.00", "18000.00", "2400.00", "6000.00", "9600.00"}));
+              (QStringList{"18000.00", "30000.00", "12000.00", "2400.00", "6000.00", "9600.00"}));
     form.hide();
 }
 
@@ -111,7 +111,7 @@ TEST_F(TFormRschESNTest, EachChoiceRecomputesAndOkKeepsTheAmounts) {
     form.show();
     form.RadioGroupTarif->button(0)->click();
     EXPECT_EQ(calls.back(), std::make_pair(true, 0));
-    // 56000 + 7.9 % of 20000 less 22400 + 620 and 16800 + 480.
+    // 56000 + 7.9 % of 20000 less 28000 + 780 and 11200 + 320.
     EXPECT_EQ(form.LabelSum[0]->text(), QStringLiteral("17280.00"));
     EXPECT_EQ(form.LabelRate[0]->text(), QStringLiteral("7.90 %"));
     form.RadioGroupOrg->button(1)->click();
@@ -121,8 +121,8 @@ TEST_F(TFormRschESNTest, EachChoiceRecomputesAndOkKeepsTheAmounts) {
     EXPECT_EQ(form.LabelRate[0]->text(), QStringLiteral("15.80 %"));
     form.ButtonWrite->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(form.amounts()[kTaxBudget], rub(300000 * 0.158 - 24000 - 18000));
-    EXPECT_EQ(form.amounts()[kTaxPfrIns], rub(24000));
+    EXPECT_EQ(form.amounts()[kTaxBudget], rub(300000 * 0.158 - 30000 - 12000));
+    EXPECT_EQ(form.amounts()[kTaxPfrIns], rub(30000));
 }
 
 TEST_F(TFormRschESNTest, FailedCalculationShowsItsMessageAndCannotBeWritten) {

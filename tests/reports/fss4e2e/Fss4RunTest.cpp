@@ -8,8 +8,11 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
+#include "platform/ini/IniFile.h"
 #include "platform/report/FrpFile.h"
 #include "platform/report/preview/PreviewWindow.h"
+#include "platform/sys/Paths.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/TForm1.h"
@@ -419,6 +422,55 @@ TEST(Fss4Run, CancelInThePersonLoopShowsNoReport) {
     const test::EntryRun run = test::RunEntry(runKey, answers);
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('|').toStdString();
     EXPECT_FALSE(previewShown);
+    EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
+}
+
+// A person filter in MELTA.INI that no dialog writes (changed by hand after the dialog stored
+// its own) is refused with the key and the value: no person is walked, no report is made.
+TEST(Fss4Run, RefusedStoredFilterEndsTheRunWithItsMessage) {
+    MELTA_IN_PROGRAM_FOLDER([](const QString& f) { prepare(f, true, QString()); });
+    StartReportProgram(test::ProgramFolder());
+    const QString hostile = QStringLiteral("INSERT = 1 .OR. 1=1");
+    bool previewShown = false;
+    test::EntryAnswers answers;
+    answers.other = [&hostile](QWidget* w) {
+        if (answerConditions(w, false)) {
+            QObject::connect(static_cast<QDialog*>(w), &QDialog::finished, [&hostile] {
+                ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), hostile);
+            });
+        }
+    };
+    answers.preview = [&previewShown](report::PreviewWindow*) {
+        previewShown = true;
+        return true;
+    };
+    const test::EntryRun run = test::RunEntry(runKey, answers);
+    EXPECT_EQ(run.messages, QStringList{PersonFilter::refusedMessage(hostile)});
+    EXPECT_FALSE(previewShown);
+    EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
+}
+
+// A failure inside the library while the persons are walked: its message, then the form's
+// own, and no report.
+TEST(Fss4Run, LibraryFailureEndsTheFormWithItsMessage) {
+    MELTA_IN_PROGRAM_FOLDER([](const QString& f) { prepare(f, true, QString()); });
+    StartReportProgram(test::ProgramFolder());
+    test::EntryAnswers answers;
+    answers.other = [](QWidget* w) {
+        if (answerConditions(w, false)) {
+            QObject::connect(static_cast<QDialog*>(w), &QDialog::finished, [] {
+                QFile index(sys::resolvePath(test::ProgramFolder(),
+                                             test::kYearFolder + QStringLiteral("dox_fiom.ntx")));
+                ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+                index.write(QByteArray(static_cast<int>(index.size()), '\xA5'));
+            });
+        }
+    };
+    const test::EntryRun run = test::RunEntry(runKey, answers);
+    ASSERT_EQ(run.messages.size(), 2) << run.messages.join('|').toStdString();
+    EXPECT_TRUE(run.messages[0].contains(QStringLiteral("dox_fiom.ntx"), Qt::CaseInsensitive))
+        << run.messages[0].toStdString();
+    EXPECT_EQ(run.messages[1], QStringLiteral("Ошибка при построении отчета."));
     EXPECT_FALSE(QFile::exists(programFile("ved.frp")));
 }
 

@@ -5,6 +5,8 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
+#include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "platform/sys/Paths.h"
@@ -31,6 +33,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+
+#include <functional>
 
 using namespace melta;
 using test::FirstTime;
@@ -71,6 +75,9 @@ public:
     }
     void person(TDModOtch& module) override {
         persons << static_cast<int>(module.ApTSpis.table().recNo());
+        if (askLibrary) {
+            askLibrary();
+        }
     }
     void writeVariables(report::Report& r) override {
         report = &r;
@@ -84,6 +91,7 @@ public:
 
     bool cancelAtStart = false;
     int unselectable = 0;
+    std::function<void()> askLibrary;  // a figure the form asks of the library per person
     QList<int> persons;
     report::Report* report = nullptr;
 
@@ -114,6 +122,21 @@ int spisRows(QList<int>* live = nullptr) {
 }
 
 const QString kBuildError = QStringLiteral("Ошибка при построении отчета.");
+
+// Accepts the report conditions and refuses the electronic-file dialog, noting it was shown.
+std::function<void(QWidget*)> acceptConditionsRefuseFile(bool& fileDialogShown) {
+    return [&fileDialogShown](QWidget* w) {
+        if (!FirstTime(w)) {
+            return;
+        }
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
+            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
+        } else if (qobject_cast<frame::TFormSelectProg*>(w)) {
+            fileDialogShown = true;
+            static_cast<QDialog*>(w)->reject();
+        }
+    };
+}
 
 }  // namespace
 
@@ -264,23 +287,60 @@ TEST(Plan, FailingTemplateIsReportedOnceAndTheLibraryDetached) {
                             "</report>")}) {
         FakeForm form(EditableForm::AvEsn, xml);
         bool fileDialogShown = false;
-        ModalAnswers answers([&](QWidget* w) {
-            if (!FirstTime(w)) {
-                return;
-            }
-            if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
-                QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
-            } else if (qobject_cast<frame::TFormSelectProg*>(w)) {
-                fileDialogShown = true;
-                static_cast<QDialog*>(w)->reject();
-            }
-        });
+        ModalAnswers answers(acceptConditionsRefuseFile(fileDialogShown));
         const PlanResult r = RunReportPlan(form);
         EXPECT_TRUE(r.failed);
         EXPECT_EQ(answers.messages(), QStringList{kBuildError});
         EXPECT_EQ(r.previews, 0);
         EXPECT_FALSE(fileDialogShown) << "no file for a form that was not built";
         EXPECT_FALSE(::SpisGoTo(1));
+    }
+}
+
+// A failure inside the library is the engine's message, then the plan's own: no preview and
+// no file are made from the figures.
+TEST(Plan, LibraryFailureEndsTheFormWithItsMessageAndNoPreview) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    FakeForm form(EditableForm::AvEsn);
+    form.askLibrary = [] {
+        Money ins, fund;
+        ::NachPFRGod(QStringLiteral("SURNAME = ("), ins, fund);
+    };
+    bool fileDialogShown = false;
+    ModalAnswers answers(acceptConditionsRefuseFile(fileDialogShown));
+    const PlanResult r = RunReportPlan(form);
+    EXPECT_TRUE(r.failed);
+    ASSERT_EQ(answers.messages().size(), 2) << answers.messages().join('|').toStdString();
+    EXPECT_TRUE(answers.messages()[0].contains(QStringLiteral("SURNAME = (")));
+    EXPECT_EQ(answers.messages()[1], kBuildError);
+    EXPECT_EQ(form.persons.size(), 1) << "the walk stops at the first failure";
+    EXPECT_EQ(r.preparations, 0);
+    EXPECT_EQ(r.previews, 0);
+    EXPECT_FALSE(fileDialogShown);
+}
+
+// [Main] sFilSpis in none of the dialogs' forms is refused with the key and the value, and
+// the run makes no report over persons the user did not choose.
+TEST(Plan, HostileStoredPersonFilterIsRefused) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    for (const char* text :
+         {"UPPER(SURNAME) = \"ИВАНОВ\"", "SHOP = \"5", "PAROL = 1", "TRIM(UNIC)==\"1\" .OR. 1=1"}) {
+        const QString value = QString::fromUtf8(text);
+        ASSERT_TRUE(::MeltaDataModCreat());
+        bYslovOk = true;  // the conditions were asked by the entry
+        ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), value);
+        FakeForm form;
+        ModalAnswers answers;
+        PlanOptions options;
+        options.conditionsConfirmed = true;
+        const PlanResult r = RunReportPlan(form, options);
+        EXPECT_TRUE(r.filterRefused) << text;
+        EXPECT_EQ(answers.messages(), QStringList{PersonFilter::refusedMessage(value)});
+        EXPECT_TRUE(r.visited.isEmpty());
+        EXPECT_EQ(r.previews, 0);
+        ::MeltaDataModDestroy();
     }
 }
 

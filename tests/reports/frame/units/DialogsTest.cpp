@@ -1,6 +1,7 @@
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
 #include "demo/DemoFolder.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
@@ -191,6 +192,19 @@ TEST(PersonFilter, OnePersonComparesUnicExactly) {
         passed << t.asString(u"UNIC").trimmed();
     }
     EXPECT_EQ(passed, QStringList{QStringLiteral("4711")});
+}
+
+// A code is quoted by the engine's helper: a quote of its own cannot end the literal, and
+// every form the choice writes is read back by the stored-filter check.
+TEST(PersonFilter, ChoiceQuotesCodesAndWritesOnlyAcceptedForms) {
+    EXPECT_EQ(frame::PersonFilterFor(1, QStringLiteral("A\"B"), {}),
+              QStringLiteral("SHOP = 'A\"B     '"));
+    EXPECT_EQ(frame::PersonFilterFor(2, {}, QStringLiteral(" 1\"2 ")),
+              QStringLiteral("TRIM(UNIC)=='1\"2'"));
+    for (int item = 0; item < 4; ++item) {
+        const QString f = frame::PersonFilterFor(item, QStringLiteral("7"), QStringLiteral("9"));
+        EXPECT_FALSE(PersonFilter::fromStored(f).refused) << f.toStdString();
+    }
 }
 
 TEST(ValueDialog, BracketsAreTypedAsBlanksAndEnterAccepts) {
