@@ -122,9 +122,8 @@ bool SelectCard(TDModSpis& spis, const QString& record) {
 QString ApplyPersonFilter(TDModSpis& spis) {
     const QString stored = ProgIni->readString(kMain, QStringLiteral("sFilSpis"), {});
     const PersonFilter::Stored filter = PersonFilter::fromStored(stored);
-    if (filter.refused) {
-        ui::warning(PersonFilter::refusedMessage(stored));
-    }
+    if (filter.refused)
+        throw StatementError(filter.message);
     spis.ApTSpis.table().setFilter(filter.filter);
     return filter.filter;
 }

@@ -24,8 +24,8 @@ class TDModVed;
 bool SelectCard(TDModSpis& spis, const QString& record);
 
 // Step 4's filter: [Main] sFilSpis when it is one of the forms the condition dialogs write
-// (an empty one is all cards); any other text is refused with a message and all cards are
-// taken. The filter set.
+// (an empty one is all cards); any other text throws StatementError with the message naming
+// the key and its value, and no report is made. The filter set.
 QString ApplyPersonFilter(TDModSpis& spis);
 
 // The variables of the whole report that several reports share (DateStart, DateFin,

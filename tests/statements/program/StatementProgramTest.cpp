@@ -195,24 +195,32 @@ TEST_F(StatementProgram, TheRecordArgumentSelectsTheCard) {
 TEST_F(StatementProgram, OnlyTheFormsOfTheDialogsAreTakenAsThePersonFilter) {
     struct Case {
         const char* stored;
-        const char* filter;
-        bool refused;
+        const char* filter;  // empty: refused, the run stops
     };
-    const Case cases[] = {{"INSERT = 1", "INSERT = 1", false},
-                          {"RECNO() = 4", "RECNO() = 4", false},
-                          {"", "1=1", false},
-                          {"SURNAME = 'А' .OR. 1=1", "1=1", true},
-                          {"DELETED()", "1=1", true}};
+    const Case cases[] = {{"INSERT = 1", "INSERT = 1"},
+                          {"RECNO() = 4", "RECNO() = 4"},
+                          {"", "1=1"},
+                          {"SURNAME = 'А' .OR. 1=1", ""},
+                          {"DELETED()", ""}};
     TDModSpis spis;
     spis.ApTSpis.open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        messages.clear();
-        ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"),
-                             QString::fromUtf8(c.stored));
-        EXPECT_EQ(ApplyPersonFilter(spis), QString::fromUtf8(c.filter));
-        EXPECT_EQ(spis.ApTSpis.table().filter(), QString::fromUtf8(c.filter));
-        EXPECT_EQ(messages.size(), c.refused ? 1 : 0);
+        const QString stored = QString::fromUtf8(c.stored);
+        ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), stored);
+        spis.ApTSpis.table().setFilter(QString());
+        if (*c.filter) {
+            EXPECT_EQ(ApplyPersonFilter(spis), QString::fromUtf8(c.filter));
+            EXPECT_EQ(spis.ApTSpis.table().filter(), QString::fromUtf8(c.filter));
+            continue;
+        }
+        try {
+            ApplyPersonFilter(spis);
+            ADD_FAILURE() << "a refused filter was applied";
+        } catch (const StatementError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("sFilSpis"))) << e.what();
+            EXPECT_TRUE(e.message().contains(stored)) << e.what();
+        }
     }
     ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sFilSpis"), QString());
 }
