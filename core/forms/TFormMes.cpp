@@ -2,6 +2,7 @@
 
 #include "core/CommVar.h"
 #include "core/DoxList.h"
+#include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/Ml_Tool.h"
 #include "core/NdflCalc.h"
@@ -672,18 +673,18 @@ void TFormMes::showFigures() {
     }
     // ESN: the disabled persons' relief is taken off the bases from 2005 on.
     const bool late = !CurrentEsnSettings().earlyYear();
-    const Money dm = late ? esn_[296 / 8] : Money();
-    const Money dy = late ? esn_[384 / 8] : Money();
-    const int monthBase[5] = {0, 8, 16, 24, 32};
+    const Money dm = late ? esn_[EsnRec::MonthExemptInvalid] : Money();
+    const Money dy = late ? esn_[EsnRec::PeriodExemptInvalid] : Money();
+    // Income, then the budget, PFR, medical and FSS bases.
     const bool minus[5] = {false, true, false, true, true};
     for (int i = 0; i < 5; ++i) {
-        esnCells[i]->setText(amountText(esn_[monthBase[i] / 8] - (minus[i] ? dm : Money())));
+        esnCells[i]->setText(amountText(esn_[EsnRec::MonthIncome + i] - (minus[i] ? dm : Money())));
         esnCells[11 + i]->setText(
-            amountText(esn_[(monthBase[i] + 104) / 8] - (minus[i] ? dy : Money())));
+            amountText(esn_[EsnRec::PeriodIncome + i] - (minus[i] ? dy : Money())));
     }
     for (int i = 0; i < 6; ++i) {
-        esnCells[5 + i]->setText(amountText(esn_[5 + i]));
-        esnCells[16 + i]->setText(amountText(esn_[18 + i]));
+        esnCells[5 + i]->setText(amountText(esn_[EsnRec::MonthTax + i]));
+        esnCells[16 + i]->setText(amountText(esn_[EsnRec::PeriodTax + i]));
     }
     const xbase::Table& card = module_.ApTableSpis.table();
     QString code = ProgIni ? ProgIni->readString(QStringLiteral("Main"),

@@ -26,7 +26,6 @@ constexpr std::array<Interval, 3> kIntervals{{
 }};
 constexpr int kFirstRow = 1;
 constexpr int kTotalRow = 11;
-constexpr int kFirstShareIndex = EsnRec::HeadcountJanuary;
 constexpr int kMonths = 12;
 
 // One fund's column of a row.
@@ -57,15 +56,18 @@ double headShare(const TRecOneMesESN& R, std::int32_t lastMonth) {
     double share = 0;
     const int months = lastMonth > kMonths ? kMonths : lastMonth;
     for (int m = 1; m <= months; ++m) {
-        share += R[kFirstShareIndex - 1 + m].toDouble();
+        share += R[EsnRec::HeadcountBefore + m].toDouble();
     }
     return share;
 }
 
 // A person paid only under civil contracts: the FSS base leaves the contracts out.
 bool onlyCivilContracts(const TRecOneMesESN& R) {
-    const Money all = R[14] + R[15] + R[16] + R[17];
-    return all > Money() && R[17].isZero() && R[15] == R[52] && !R[52].isZero();
+    const Money all = R[EsnRec::PeriodBudgetBase] + R[EsnRec::PeriodPfrBase] +
+                      R[EsnRec::PeriodMedicalBase] + R[EsnRec::PeriodFssBase];
+    return all > Money() && R[EsnRec::PeriodFssBase].isZero() &&
+           R[EsnRec::PeriodPfrBase] == R[EsnRec::PeriodExemptCivil] &&
+           !R[EsnRec::PeriodExemptCivil].isZero();
 }
 
 QString wholeRoubles(Money amount) {
@@ -93,13 +95,16 @@ void AddEsnBracketsChisl(EsnBracketTable& table, const TRecOneMesESN& R, std::in
         return;
     }
     const bool counted = headShare(R, LastMonth) != 0;
-    const Money exempt = earlyYear ? R[48] : Money();
+    const Money exempt = earlyYear ? R[EsnRec::PeriodExemptInvalid] : Money();
     const double person = counted ? 1 : 0;
     const double fssPerson = counted && !onlyCivilContracts(R) ? 1 : 0;
 
-    addToColumn(table, {&TEsnBracket::BaseFB, &TEsnBracket::ChisFB}, R[14] + exempt, person);
-    addToColumn(table, {&TEsnBracket::BaseFSS, &TEsnBracket::ChisFSS}, R[17] + exempt, fssPerson);
-    addToColumn(table, {&TEsnBracket::BaseOMS, &TEsnBracket::ChisOMS}, R[16] + exempt, person);
+    addToColumn(table, {&TEsnBracket::BaseFB, &TEsnBracket::ChisFB},
+                R[EsnRec::PeriodBudgetBase] + exempt, person);
+    addToColumn(table, {&TEsnBracket::BaseFSS, &TEsnBracket::ChisFSS},
+                R[EsnRec::PeriodFssBase] + exempt, fssPerson);
+    addToColumn(table, {&TEsnBracket::BaseOMS, &TEsnBracket::ChisOMS},
+                R[EsnRec::PeriodMedicalBase] + exempt, person);
 }
 
 void AddEsnBracketsChisl(TRecOneMesESN R, std::int32_t LastMonth) {

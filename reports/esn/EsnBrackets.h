@@ -64,10 +64,10 @@ private:
 extern EsnBracketTable EsnBrackets;
 
 // Adds one person: R is the period record after the builder's adjustments, with the
-// headcount shares of months 1..LastMonth (R[68] ..); LastMonth 0 adds nothing, months past
-// December are not read. earlyYear (the year's last digit below 5): the payments to disabled
-// persons R[48] are outside R[14], R[16], R[17] and are added back into the interval base;
-// in later years those bases already hold them.
+// headcount shares of months 1..LastMonth (HeadcountJanuary ..); LastMonth 0 adds nothing, months
+// past December are not read. earlyYear (the year's last digit below 5): the payments to disabled
+// persons PeriodExemptInvalid are outside PeriodBudgetBase, PeriodMedicalBase, PeriodFssBase and
+// are added back into the interval base; in later years those bases already hold them.
 void AddEsnBracketsChisl(EsnBracketTable& table, const TRecOneMesESN& R, std::int32_t LastMonth,
                          bool earlyYear);
 // The same into EsnBrackets, for the reporting year of the run (OtchGodYear).

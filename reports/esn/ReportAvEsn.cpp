@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/MesESN.h"
 #include "platform/report/Report.h"
 #include "platform/report/TableDataSet.h"
 #include "platform/report/Template.h"
@@ -168,7 +169,7 @@ void AvEsnForm::person(TDModOtch& module) {
     TRecOneMesESN upToL;
     ::InitRecOneMesESN(upToL);
     ::OneMenAllMesESN(lastMonth_, first, upToL);
-    const Money exempt = upToL[48];
+    const Money exempt = upToL[EsnRec::PeriodExemptInvalid];
     const bool marked = spis.asBool(QStringLiteral("INVAL"));
     TRecInval inval;
     for (int m = 0; m < 3; ++m) {
@@ -178,7 +179,7 @@ void AvEsnForm::person(TDModOtch& module) {
         ::OneMenChisl(first, P, recNo);
         AvEsnFigures::AdjustBudget(P);
         if (exempt > Money() && marked) {
-            const std::int32_t dox = CurrToRub(P[37]);
+            const std::int32_t dox = CurrToRub(P[EsnRec::MonthExemptInvalid]);
             if (m == 0) {
                 fillInval(inval, spis, module);
                 inval.DoxMes1 = dox;
@@ -186,7 +187,7 @@ void AvEsnForm::person(TDModOtch& module) {
                 inval.DoxMes2 = dox;
             } else {
                 inval.DoxMes3 = dox;
-                inval.DoxGod = CurrToRub(P[48]);
+                inval.DoxGod = CurrToRub(P[EsnRec::PeriodExemptInvalid]);
                 inval.DoxKvart = inval.DoxMes1 + inval.DoxMes2 + inval.DoxMes3;
                 ListInval << inval;
             }
@@ -283,8 +284,9 @@ void AvEsnForm::writeOther(report::Variables& v) {
         v.set(QStringLiteral("NomKvart"), QString::fromLatin1(kKvart[q]));
     }
     if (declaration_) {
-        v.set(QStringLiteral("KatNp1"),
-              figures_->perRec(0)[55] > Money() ? QStringLiteral("1") : QStringLiteral("0"));
+        v.set(QStringLiteral("KatNp1"), figures_->perRec(0)[EsnRec::PeriodExemptImputed] > Money()
+                                            ? QStringLiteral("1")
+                                            : QStringLiteral("0"));
         for (const char* page : {"Page1", "Page2", "Page3"}) {
             v.set(QString::fromLatin1(page), QString());
         }

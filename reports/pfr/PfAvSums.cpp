@@ -11,14 +11,6 @@
 namespace melta {
 namespace {
 
-constexpr int kBase = EsnRec::PeriodPfrBase;
-constexpr int kStr = EsnRec::PeriodPfrInsurance;
-constexpr int kNak = EsnRec::PeriodPfrFunded;
-constexpr int kStrVmen = EsnRec::PeriodPfrImputedInsurance;
-constexpr int kNakVmen = EsnRec::PeriodPfrImputedFunded;
-constexpr int kImputed = EsnRec::PeriodExempt + kExemptImputed;
-constexpr int kHeadFirst = EsnRec::HeadcountJanuary;
-
 const char* const kGroupCaptions[4] = {
     "Налоговая база для начисления страховых взносов",
     "Сумма начисленых авансовых платежей по страховым взносам на обязательное пенсионное "
@@ -40,26 +32,27 @@ const char* const kGroupNames[3] = {"52", "53", "67"};
 Money lineValue(int k, const TRecOneMesESN& r) {
     switch (k) {
         case 1:
-            return r[kBase];
+            return r[EsnRec::PeriodPfrBase];
         case 2:
-            return r[kStr] + r[kNak];
+            return r[EsnRec::PeriodPfrInsurance] + r[EsnRec::PeriodPfrFunded];
         case 3:
-            return r[kStr];
+            return r[EsnRec::PeriodPfrInsurance];
         default:
-            return r[kNak];
+            return r[EsnRec::PeriodPfrFunded];
     }
 }
 
 Money lineShare(int k, const TRecOneMesESN& r) {
     switch (k) {
         case 1:
-            return r[kBase] - r[kImputed];
+            return r[EsnRec::PeriodPfrBase] - r[EsnRec::PeriodExemptImputed];
         case 2:
-            return (r[kStr] + r[kNak]) - (r[kStrVmen] + r[kNakVmen]);
+            return (r[EsnRec::PeriodPfrInsurance] + r[EsnRec::PeriodPfrFunded]) -
+                   (r[EsnRec::PeriodPfrImputedInsurance] + r[EsnRec::PeriodPfrImputedFunded]);
         case 3:
-            return r[kStr] - r[kStrVmen];
+            return r[EsnRec::PeriodPfrInsurance] - r[EsnRec::PeriodPfrImputedInsurance];
         default:
-            return r[kNak] - r[kNakVmen];
+            return r[EsnRec::PeriodPfrFunded] - r[EsnRec::PeriodPfrImputedFunded];
     }
 }
 
@@ -109,12 +102,13 @@ void PfAvSums::addPerson(PfPersonSource& source, int group, int first, int lastI
     const int f = std::max(first, 1);
     const int last = n_ > lastIncome ? lastIncome : n_;
     TRecOneMesESN r = source.allMes(last, f);
-    if (variant_ == PfVariant::Full && Money() < r[kImputed] && r[kImputed] < r[kBase]) {
-        r[kStrVmen] = r[kNakVmen] = Money();
+    if (variant_ == PfVariant::Full && Money() < r[EsnRec::PeriodExemptImputed] &&
+        r[EsnRec::PeriodExemptImputed] < r[EsnRec::PeriodPfrBase]) {
+        r[EsnRec::PeriodPfrImputedInsurance] = r[EsnRec::PeriodPfrImputedFunded] = Money();
         for (int m = f; m <= last; ++m) {
             const TRecOneMesESN w = source.allMes(m, f);
-            r[kStrVmen] += w[EsnRec::MonthPfrImputedInsurance];
-            r[kNakVmen] += w[EsnRec::MonthPfrImputedFunded];
+            r[EsnRec::PeriodPfrImputedInsurance] += w[EsnRec::MonthPfrImputedInsurance];
+            r[EsnRec::PeriodPfrImputedFunded] += w[EsnRec::MonthPfrImputedFunded];
         }
     }
     source.chisl(f, r);
@@ -130,13 +124,13 @@ void PfAvSums::addPerson(PfPersonSource& source, int group, int first, int lastI
         ::SumRecEsn(r, acc_[group][1 + k], false);
         ::SumRecEsn(r, acc_[group][1], false);
         if (variant_ == PfVariant::Full) {
-            lists_[k - 1].push_back(CurrToRub(r[kBase]));
+            lists_[k - 1].push_back(CurrToRub(r[EsnRec::PeriodPfrBase]));
         }
     }
     for (int k = 1; k <= 3; ++k) {
         const int m = n_ - 3 + k;
         for (int i = 0; i < m; ++i) {
-            h_[k - 1] += r[kHeadFirst + i].toDouble();
+            h_[k - 1] += r[EsnRec::HeadcountJanuary + i].toDouble();
         }
     }
 }

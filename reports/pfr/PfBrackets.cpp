@@ -1,5 +1,7 @@
 #include "reports/pfr/PfBrackets.h"
 
+#include "core/MesESN.h"
+
 #include <stdexcept>
 
 namespace melta {
@@ -61,7 +63,10 @@ void AddPfBrackets(PfBracketTable& table, const TRecOneMesESN& R, std::int32_t M
     if (MonthCount == 0) {
         return;
     }
-    const PersonFigures p{R[15], R[15] - R[55], R[22], R[23], R[15].isZero() ? 0.0 : 1.0};
+    const PersonFigures p{R[EsnRec::PeriodPfrBase],
+                          R[EsnRec::PeriodPfrBase] - R[EsnRec::PeriodExemptImputed],
+                          R[EsnRec::PeriodPfrInsurance], R[EsnRec::PeriodPfrFunded],
+                          R[EsnRec::PeriodPfrBase].isZero() ? 0.0 : 1.0};
     const int g = Group;
 
     int row = p.base >= kTopFrom ? kTopRow : kFirstRow;

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "HostProcess.h"
 #include "calclib/Ml04_Dll.h"
+#include "core/MesESN.h"
 #include "core/CommVar.h"
 #include "core/SpisDModule.h"
 
@@ -51,9 +52,9 @@ TEST(LifeCycle, MissingYearFolderWarnsOncePerCreate) {
     ASSERT_EQ(answers.messages(), QStringList{kPreparation});
     EXPECT_FALSE(::SpisGoTo(1));
     TRecOneMesESN r;
-    r[13] = Money::fromInt(5);
+    r[EsnRec::PeriodIncome] = Money::fromInt(5);
     ::OneMenAllMesESN(12, 1, r);
-    EXPECT_EQ(r[13], Money());
+    EXPECT_EQ(r[EsnRec::PeriodIncome], Money());
     EXPECT_TRUE(::OneManListStaj(1, 12, 1).empty());
     EXPECT_FALSE(::MeltaDataModCreat());
     EXPECT_EQ(answers.messages().size(), 2);

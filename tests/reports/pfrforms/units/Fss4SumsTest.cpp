@@ -1,5 +1,6 @@
 // The FSS-4 figures over three persons whose month records are given by hand: an ordinary
 // employee with a sick-leave benefit, a disabled woman, and a woman paid only under contract.
+#include "core/MesESN.h"
 #include "reports/fss/Fss4Sums.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ public:
     }
     void chisl(int first, TRecOneMesESN& r) override {
         for (int m = first; m <= 12; ++m) {
-            r[67 + m] = m <= workedMonths_ ? Money::fromInt(1) : Money();
+            r[EsnRec::HeadcountBefore + m] = m <= workedMonths_ ? Money::fromInt(1) : Money();
         }
     }
     bool isMan() override { return man_; }

@@ -1,4 +1,5 @@
 // The PFR advance-payment figures over persons whose month records are given by hand.
+#include "core/MesESN.h"
 #include "reports/pfr/PfAvSums.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ public:
     }
     void chisl(int first, TRecOneMesESN& r) override {
         for (int m = first; m <= 12; ++m) {
-            r[67 + m] = Money::fromDouble(share_);
+            r[EsnRec::HeadcountBefore + m] = Money::fromDouble(share_);
         }
     }
 

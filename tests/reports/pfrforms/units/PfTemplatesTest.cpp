@@ -1,5 +1,6 @@
 // The PFR templates: every variable the builders set has its memo, and a prepared page shows
 // the figures.
+#include "core/MesESN.h"
 #include "platform/report/Band.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
@@ -25,18 +26,18 @@ public:
     TRecOneMesESN allMes(int last, int first) override {
         TRecOneMesESN r{};
         for (int m = first; m <= last; ++m) {
-            r[15] += Money::fromInt(12345);
-            r[22] += Money::fromInt(1728);
-            r[23] += Money::fromInt(741);
+            r[EsnRec::PeriodPfrBase] += Money::fromInt(12345);
+            r[EsnRec::PeriodPfrInsurance] += Money::fromInt(1728);
+            r[EsnRec::PeriodPfrFunded] += Money::fromInt(741);
         }
-        r[2] = Money::fromInt(12345);
-        r[9] = Money::fromInt(1728);
-        r[10] = Money::fromInt(741);
+        r[EsnRec::MonthPfrBase] = Money::fromInt(12345);
+        r[EsnRec::MonthPfrInsurance] = Money::fromInt(1728);
+        r[EsnRec::MonthPfrFunded] = Money::fromInt(741);
         return r;
     }
     void chisl(int first, TRecOneMesESN& r) override {
         for (int m = first; m <= 12; ++m) {
-            r[67 + m] = Money::fromInt(1);
+            r[EsnRec::HeadcountBefore + m] = Money::fromInt(1);
         }
     }
 };
