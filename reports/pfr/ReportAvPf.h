@@ -3,7 +3,7 @@
 // template frAV_PF), its older simple form ("AVPFN", ReportAvPfN, template AV_PF) and the PFR
 // declaration ("DECLPF", ReportDeclPf, template frDecl_PF, after RunDeclPf has asked the
 // conditions). Each entry runs the report plan (ReportPlan.h) over PfAvForm; the figures are
-// those of PfAvSums, the header and document variables come from the settings and FIRMA.DBF.
+// those of PfAvFigures, the header and document variables come from the settings and FIRMA.DBF.
 // The entries return bYslovOk.
 //
 // The head's and the chief accountant's sheets of frAV_PF are shown after bPageRuk and bPageBuh
@@ -11,7 +11,7 @@
 // variables Page1..Page3 (frDecl_PF) before preparation, each template page being one sheet.
 
 #include "reports/frame/ReportForm.h"
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 
 #include <memory>
 
@@ -39,13 +39,13 @@ public:
 
     // The variables without a report (tests, and writeVariables itself).
     void writeAll(const VariableSink& sink);
-    const PfAvSums* sums() const { return sums_.get(); }
+    const PfAvFigures* sums() const { return sums_.get(); }
 
 private:
     PfVariant variant() const;
 
     PfForm form_;
-    std::unique_ptr<PfAvSums> sums_;
+    std::unique_ptr<PfAvFigures> sums_;
     bool pageCountSet_ = false;  // the declaration counts its pages after the first preparation
 };
 

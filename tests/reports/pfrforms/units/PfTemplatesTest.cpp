@@ -6,9 +6,9 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/Template.h"
-#include "reports/fss/Fss4Sums.h"
+#include "reports/fss/Fss4Figures.h"
 #include "reports/fss/ReportFss4.h"
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 #include "reports/pfr/ReportAvPf.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ public:
 
 QMap<QString, QString> figures(PfVariant variant, bool declaration) {
     PfBracketTable brackets;
-    PfAvSums sums(variant, 6, true, brackets);
+    PfAvFigures sums(variant, 6, true, brackets);
     OnePerson p;
     sums.addPerson(p, 2, 1, 12);
     sums.finish(6);
@@ -155,8 +155,8 @@ TEST(PfTemplates, FssReportPreparesFromItsFigures) {
     const VariableSink sink = [&report](const QString& n, const QString& v) {
         report.variables().set(n, v);
     };
-    Fss4Sums::clearVariables(sink);
-    Fss4Sums sums(6, false, 2);
+    Fss4Figures::clearVariables(sink);
+    Fss4Figures sums(6, false, 2);
     sums.finish(sink);
     sums.setCells(sink);
     for (const char* name : {"Year", "OGRN", "FIOruk", "FIObuh", "DateSost", "Mes1", "Mes2", "Mes3",

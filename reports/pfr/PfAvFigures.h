@@ -1,5 +1,5 @@
 #pragma once
-// PfAvSums: the figures of the PFR advance-payment calculation and of the PFR declaration.
+// PfAvFigures: the figures of the PFR advance-payment calculation and of the PFR declaration.
 // A builder walks its persons, hands each one (with the library calls it stands on) to
 // addPerson, then calls finish and writeVariables. The sums are kept by pension age group
 // (0, 1, 2, named "52", "53", "67" by the forms) for the period and for the three months of
@@ -66,10 +66,10 @@ struct PfLine {
 
 using VariableSink = std::function<void(const QString& name, const QString& value)>;
 
-class PfAvSums {
+class PfAvFigures {
 public:
     // lastMonth: N, raised to 3 when below; regression: [Main] bFillRegr (Full only).
-    PfAvSums(PfVariant variant, int lastMonth, bool regression, PfBracketTable& brackets);
+    PfAvFigures(PfVariant variant, int lastMonth, bool regression, PfBracketTable& brackets);
 
     int lastMonth() const { return n_; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Fss4Sums: the figures of the FSS-4 calculation. A builder hands each person (the library
+// Fss4Figures: the figures of the FSS-4 calculation. A builder hands each person (the library
 // standing on the card) to addPerson, then calls finish, which leaves every figure of the
 // report as a variable through the sink. Persons are summed in three groups of five records:
 // All, Inv (persons with disabled-person payments, PeriodExemptInvalid > 0) and Oth; record 0 holds
@@ -24,18 +24,18 @@
 
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 
 #include <array>
 #include <functional>
 
 namespace melta {
 
-class Fss4Sums {
+class Fss4Figures {
 public:
     // last: the quarter's last month (3..12); onlyEnvd: [FSS] iOnlyBmYp is not 1;
     // accidentRate: [FSS] iTTravm (per mille).
-    Fss4Sums(int last, bool onlyEnvd, int accidentRate);
+    Fss4Figures(int last, bool onlyEnvd, int accidentRate);
 
     void addPerson(Fss4PersonSource& source);
     // Every variable of the figures.

@@ -1,4 +1,4 @@
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/ClipStr.h"
@@ -92,13 +92,14 @@ QString DigitCell(const QString& text, int i) {
     return pos < 1 ? QString() : QString(text.at(pos - 1));
 }
 
-PfAvSums::PfAvSums(PfVariant variant, int lastMonth, bool regression, PfBracketTable& brackets)
+PfAvFigures::PfAvFigures(PfVariant variant, int lastMonth, bool regression,
+                         PfBracketTable& brackets)
     : variant_(variant),
       n_(std::max(lastMonth, 3)),
       regression_(variant == PfVariant::Full && regression),
       brackets_(brackets) {}
 
-void PfAvSums::addPerson(PfPersonSource& source, int group, int first, int lastIncome) {
+void PfAvFigures::addPerson(PfPersonSource& source, int group, int first, int lastIncome) {
     const int f = std::max(first, 1);
     const int last = n_ > lastIncome ? lastIncome : n_;
     TRecOneMesESN r = source.allMes(last, f);
@@ -135,7 +136,7 @@ void PfAvSums::addPerson(PfPersonSource& source, int group, int first, int lastI
     }
 }
 
-void PfAvSums::finish(int monthsSetting) {
+void PfAvFigures::finish(int monthsSetting) {
     lines_.clear();
     for (int n = 1; n <= 20; ++n) {
         const int k = (n - 1) / 5 + 1;
@@ -181,12 +182,12 @@ void PfAvSums::finish(int monthsSetting) {
     }
 }
 
-QString PfAvSums::lineText(int n, int column) const {
+QString PfAvFigures::lineText(int n, int column) const {
     const Money m = lines_.at(n - 1).col[column];
     return variant_ == PfVariant::Full ? fixed0(m) : fixed2(m);
 }
 
-void PfAvSums::writeVariables(const VariableSink& sink) {
+void PfAvFigures::writeVariables(const VariableSink& sink) {
     if (variant_ == PfVariant::Full) {
         Money sb;
         Money sn;
@@ -217,7 +218,7 @@ void PfAvSums::writeVariables(const VariableSink& sink) {
     writeQuarters(sink);
 }
 
-void PfAvSums::writeLines(const VariableSink& sink) {
+void PfAvFigures::writeLines(const VariableSink& sink) {
     static const char* const columns[5] = {"a", "b", "c", "d", "e"};
     const int count = variant_ == PfVariant::Full ? 5 : 4;
     for (int n = 1; n <= 20; ++n) {
@@ -227,7 +228,7 @@ void PfAvSums::writeLines(const VariableSink& sink) {
     }
 }
 
-void PfAvSums::writeDigits(const VariableSink& sink, int firstP) const {
+void PfAvFigures::writeDigits(const VariableSink& sink, int firstP) const {
     for (int p = firstP; p <= 3; ++p) {
         QString t = lineText(12 + p, 3);
         QString u = lineText(17 + p, 3);
@@ -246,7 +247,7 @@ void PfAvSums::writeDigits(const VariableSink& sink, int firstP) const {
     }
 }
 
-void PfAvSums::writeBrackets(const VariableSink& sink) const {
+void PfAvFigures::writeBrackets(const VariableSink& sink) const {
     struct Field {
         const char* name;
         const char* total;
@@ -302,7 +303,7 @@ void PfAvSums::writeBrackets(const VariableSink& sink) const {
     }
 }
 
-void PfAvSums::writeRates(const VariableSink& sink) const {
+void PfAvFigures::writeRates(const VariableSink& sink) const {
     const TPfBracket& b = brackets_[1];
     if (variant_ == PfVariant::Simple) {
         sink(QStringLiteral("tarif104"), percent(b.SumStr[0], b.Base[0], "%.2f"));
@@ -321,14 +322,14 @@ void PfAvSums::writeRates(const VariableSink& sink) const {
     sink(QStringLiteral("starifnak1"), QString());
 }
 
-Money PfAvSums::accumulated(int k) const {
+Money PfAvFigures::accumulated(int k) const {
     const Money c3 = lines_.at(0).col[3];
     const Money c2 = c3 - lines_.at(4).col[3];
     const Money c1 = c2 - lines_.at(3).col[3];
     return k == 3 ? c3 : (k == 2 ? c2 : c1);
 }
 
-void PfAvSums::writeQuarters(const VariableSink& sink) {
+void PfAvFigures::writeQuarters(const VariableSink& sink) {
     for (int k = 1; k <= 3; ++k) {
         const int m = n_ - 3 + k;
         const QString ks = QString::number(k);

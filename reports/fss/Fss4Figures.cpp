@@ -1,4 +1,4 @@
-#include "reports/fss/Fss4Sums.h"
+#include "reports/fss/Fss4Figures.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/MesESN.h"
@@ -44,10 +44,10 @@ Money headShares(const TRecOneMesESN& r, int last) {
 
 }  // namespace
 
-Fss4Sums::Fss4Sums(int last, bool onlyEnvd, int accidentRate)
+Fss4Figures::Fss4Figures(int last, bool onlyEnvd, int accidentRate)
     : last_(last), onlyEnvd_(onlyEnvd), rate_(accidentRate) {}
 
-void Fss4Sums::clearVariables(const VariableSink& sink) {
+void Fss4Figures::clearVariables(const VariableSink& sink) {
     // Rows 3..7 of columns 1..10 one blank each; the rest of the grid empty, so that every
     // cell of the template has its variable even when the grid is not filled.
     for (int row = 1; row <= 12; ++row) {
@@ -69,7 +69,7 @@ void Fss4Sums::clearVariables(const VariableSink& sink) {
     }
 }
 
-void Fss4Sums::addPerson(Fss4PersonSource& source) {
+void Fss4Figures::addPerson(Fss4PersonSource& source) {
     TRecOneMesESN r = source.allMes(last_, 1);
     source.chisl(1, r);
     ::SumRecEsn(r, all_[0], true);
@@ -89,7 +89,7 @@ void Fss4Sums::addPerson(Fss4PersonSource& source) {
     addTable4(r, man);
 }
 
-void Fss4Sums::addBrackets(const TRecOneMesESN& r, bool man) {
+void Fss4Figures::addBrackets(const TRecOneMesESN& r, bool man) {
     const Money baseAll = EsnLine0100Base(r) - r[EsnRec::PeriodExemptCivil];
     const Money base = baseAll - r[EsnRec::PeriodExemptInvalid];
     const Money tax = r[EsnRec::PeriodFssTax];
@@ -121,7 +121,7 @@ void Fss4Sums::addBrackets(const TRecOneMesESN& r, bool man) {
     }
 }
 
-void Fss4Sums::addTable4(const TRecOneMesESN& r, bool man) {
+void Fss4Figures::addTable4(const TRecOneMesESN& r, bool man) {
     if (!(Money() < r[EsnRec::PeriodExemptImputed]) && !onlyEnvd_) {
         return;
     }
@@ -134,13 +134,13 @@ void Fss4Sums::addTable4(const TRecOneMesESN& r, bool man) {
                         : r[EsnRec::PeriodExemptImputed];
 }
 
-void Fss4Sums::finish(const VariableSink& sink) {
+void Fss4Figures::finish(const VariableSink& sink) {
     setTaxVars(sink);
     setBenefits(sink);
     setAccident(sink);
 }
 
-void Fss4Sums::setTaxVars(const VariableSink& sink) const {
+void Fss4Figures::setTaxVars(const VariableSink& sink) const {
     if (onlyEnvd_) {
         for (const char* name :
              {"NalGod", "NalBeforeKv", "NalKv", "NalMes1", "NalMes2", "NalMes3", "Posob"}) {
@@ -163,7 +163,7 @@ void Fss4Sums::setTaxVars(const VariableSink& sink) const {
     sink(QStringLiteral("Posob"), rub(all_[0][EsnRec::PeriodExemptBenefit]));
 }
 
-void Fss4Sums::setBenefits(const VariableSink& sink) const {
+void Fss4Figures::setBenefits(const VariableSink& sink) const {
     const TRecOneMesESN& a = all_[0];
     const Money lines[9] = {a[EsnRec::PeriodBenefitSick],
                             a[EsnRec::PeriodBenefitPregnancy],
@@ -185,7 +185,7 @@ void Fss4Sums::setBenefits(const VariableSink& sink) const {
     }
 }
 
-void Fss4Sums::setAccident(const VariableSink& sink) const {
+void Fss4Figures::setAccident(const VariableSink& sink) const {
     std::array<Money, 4> allMoney{};
     std::array<std::int64_t, 5> sumAll{};
     std::array<std::int64_t, 5> sumInv{};
@@ -237,7 +237,7 @@ void Fss4Sums::setAccident(const VariableSink& sink) const {
     sink(QStringLiteral("SumNalT"), rub(Money::fromDouble(year)));
 }
 
-void Fss4Sums::setCells(const VariableSink& sink) {
+void Fss4Figures::setCells(const VariableSink& sink) {
     if (!onlyEnvd_) {
         for (int row = 1; row <= 12; ++row) {
             Money total;
