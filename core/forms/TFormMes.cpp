@@ -11,6 +11,7 @@
 #include "core/SumNY.h"
 #include "core/forms/AmountRules.h"
 #include "core/forms/MonthCopy.h"
+#include "core/forms/MonthRows.h"
 #include "core/forms/TFormDiv.h"
 #include "core/forms/TFormNalog.h"
 #include "core/forms/TFormRecDox.h"
@@ -45,16 +46,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace melta {
 
 namespace {
 
 constexpr int kHelpContext = 5;
-
-const char* const kTaxFields[6] = {"DOX_MES_IS", "NAD_MES_IS", "PRI_MES_IS",
-                                   "DOX_MES_YD", "NAD_MES_YD", "PRI_MES_YD"};
-const char* const kEsnFields[6] = {"N_PF_MES", "N_FM_MES", "N_TM_MES",
-                                   "N_FS_MES", "STR_PF_M", "NAK_PF_M"};
 
 QString monthKey(int month) {
     return QString::asprintf("%2d", month);
@@ -290,7 +288,7 @@ QWidget* TFormMes::buildNdflPage() {
     month->addWidget(monthHeadings_[3], 0, 2);
     bindMes_ = new ui::TableBinding(module_.ApTMes.table(), this);
     for (int k = 0; k < 6; ++k) {
-        taxEdits[k] = moneyEdit(bindMes_, kTaxFields[k], page);
+        taxEdits[k] = moneyEdit(bindMes_, kMesTaxFields[k], page);
         taxPanels[k] = panel(page);
         const int col = k < 3 ? 0 : 2;
         month->addWidget(taxEdits[k], 1 + k % 3, col);
@@ -339,7 +337,7 @@ QWidget* TFormMes::buildEsnPage() {
         esnCells[16 + i] = panel(PanelEsn);
         esnCells[5 + i] = panel(PanelEsn);
         g->addWidget(esnCells[16 + i], 4, 1 + i);
-        esnEdits[i] = moneyEdit(bindMesEsn_, kEsnFields[i], PanelEsn);
+        esnEdits[i] = moneyEdit(bindMesEsn_, kMesEsnFields[i], PanelEsn);
         esnPanels[i] = esnCells[5 + i];
         g->addWidget(esnCells[5 + i], 5, 1 + i);
         g->addWidget(esnEdits[i], 5, 1 + i);
@@ -729,13 +727,7 @@ void TFormMes::writeWithheld(bool always) {
     if ((always || flags_.sovpNdfl) && !mes.eof()) {
         const TypedTaxes typed = TypedTaxesOf(mesRowOf(mes));
         const TaxTriple want = WithheldFromComputed(flags_.autoNdfl, ndfl_, typed);
-        for (int k = 0; k < 3; ++k) {
-            if (typed.withheld[k] != want[k]) {
-                mes.edit();
-                mes.setMoney(QString::fromLatin1(kTaxFields[3 + k]), want[k]);
-                mes.post();
-            }
-        }
+        WriteWithheldTaxes(mes, typed.withheld, want);
         bindMes_->rowChanged();
     }
     showDoubleNalog();
@@ -772,11 +764,7 @@ void TFormMes::ItemMesNalogClick() {
     TFormNalog dialog(month(), taxes.basic, taxes.dividend, taxes.benefit, this);
     if (dialog.exec() == QDialog::Accepted) {
         mes.goTo(recNo);
-        mes.edit();
-        mes.setMoney(u"DOX_MES_IS", taxes.basic);
-        mes.setMoney(u"NAD_MES_IS", taxes.dividend);
-        mes.setMoney(u"PRI_MES_IS", taxes.benefit);
-        mes.post();
+        WriteMonthTaxes(mes, taxes);
     }
     RestScopeMes();
     writeWithheld(false);
@@ -786,16 +774,7 @@ void TFormMes::ItemMesNalogClick() {
 
 std::uint32_t TFormMes::appendDoxRow(const QString& kod, const QString& kodEsnSk, Money summa,
                                      bool yesDox) {
-    xbase::Table& dox = module_.ApTDoxod.table();
-    dox.clearScope();
-    dox.append();
-    dox.setString(u"KOD", kod);
-    dox.setString(u"KOD_ESN_SK", kodEsnSk);
-    dox.setInteger(u"MES", month());
-    dox.setBool(u"YES_DOX", yesDox);
-    dox.setMoney(u"SUMMA", summa);
-    dox.post();
-    return dox.recNo();
+    return AppendDoxRow(module_.ApTDoxod.table(), month(), kod, kodEsnSk, summa, yesDox);
 }
 
 void TFormMes::showDoxRow(std::uint32_t recNo) {
@@ -905,12 +884,8 @@ void TFormMes::ItemDevDoxClick() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const DivSplit split = SplitAmount(summa, dialog.percent());
-    const QString kod = gr.asString(u"KOD");
-    gr.edit();
-    gr.setMoney(u"SUMMA", split.first);
-    gr.post();
-    const std::uint32_t recNo = appendDoxRow(kod, QStringLiteral("ВМЕН"), split.second, true);
+    const std::uint32_t recNo =
+        SplitDoxRow(gr, module_.ApTDoxod.table(), month(), SplitAmount(summa, dialog.percent()));
     RestScopeMes();
     showDoxRow(recNo);
 }
@@ -1047,13 +1022,9 @@ void TFormMes::ItemRachESNClick() {
         return;
     }
     AddMesESNRow(module_, month());
-    xbase::Table& t = module_.ApTMesESN.table();
-    t.edit();
-    for (int i = 0; i < 6; ++i) {
-        t.setMoney(QString::fromLatin1(kEsnFields[i]),
-                   dialog.amounts()[static_cast<std::size_t>(i)]);
-    }
-    t.post();
+    EsnMonthTaxes taxes;
+    std::copy_n(dialog.amounts().begin(), taxes.size(), taxes.begin());
+    WriteEsnTaxes(module_.ApTMesESN.table(), taxes);
     RestScopeMes();
 }
 
@@ -1084,15 +1055,7 @@ void TFormMes::ItemAddYderClick() {
     if (month() < 1) {
         return;
     }
-    xbase::Table& yder = module_.ApTYder.table();
-    yder.clearScope();
-    const int order = yder.order();
-    yder.setOrder(0);
-    yder.append();
-    yder.setInteger(u"MES", month());
-    yder.post();
-    const std::uint32_t recNo = yder.recNo();
-    yder.setOrder(order);
+    const std::uint32_t recNo = AppendYderRow(module_.ApTYder.table(), month());
     restrictGrids();
     modelYder_->refresh();
     module_.ApTYdGr.table().goTo(recNo);
