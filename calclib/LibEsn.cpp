@@ -5,6 +5,7 @@
 #include "calclib/LibState.h"
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/LawPeriod.h"
 #include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/SpisDModule.h"
@@ -86,7 +87,7 @@ void OneMenChisl(std::int32_t FirstMonth, TRecOneMesESN& R, std::int32_t RecNo) 
 }
 
 bool IsRegress(std::int32_t Month) {
-    if (sOtchGod.size() >= 4 && sOtchGod.at(3) > QLatin1Char('4')) {
+    if (sOtchGod.size() >= 4 && !IsYearBefore2005(OtchGodYear())) {
         return true;
     }
     return calclib::Guarded(false, [&] {

@@ -31,6 +31,7 @@
 // | 86..91 | 688..735| month exempt amounts of the same sub-codes                         |
 
 #include "core/EsnScale.h"
+#include "core/LawPeriod.h"
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
 
@@ -207,7 +208,7 @@ struct EsnSettings {
     bool autoEsn = false;  // [Main] bAutoESN
     QString kodLgotEsn;    // [Main] sKodLgotESN
     // The last digit of the year below 5: the rules of the years up to 2004.
-    bool earlyYear() const { return year % 10 < 5; }
+    bool earlyYear() const { return IsYearBefore2005(year); }
 };
 // From sOtchGod and ProgIni (defaults when it is not open).
 EsnSettings CurrentEsnSettings();

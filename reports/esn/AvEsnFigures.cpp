@@ -1,6 +1,7 @@
 #include "reports/esn/AvEsnFigures.h"
 
 #include "calclib/Ml04_Dll.h"
+#include "core/EsnLaw.h"
 #include "core/MesESN.h"
 #include "platform/report/Variables.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 // Rates of the tax on the payments to disabled persons of lines 0200 and 0500 (art. 241 of
 // the Tax Code: 28 % budget, halved by the benefit; 4 % FSS; 0.2 % FFOMS; 3.4 % TFOMS).
-constexpr long double kExemptRates[4] = {0.28L * 0.5L, 0.04L, 0.002L, 0.034L};
 
 int lineOf(int family, int s) {
     return 5 * (family - 1) + s + 1;
@@ -95,7 +95,8 @@ void AvEsnFigures::computeFamilies(int s, std::array<std::array<Money, 4>, 10>& 
             (R[EsnRec::PeriodPfrImputedInsurance] + R[EsnRec::PeriodPfrImputedFunded]),
         R[EsnRec::PeriodFssTax], R[EsnRec::PeriodFfomsTax], R[EsnRec::PeriodTfomsTax]};
     for (int c = 0; c < 4; ++c) {
-        const Money exemptTax = R[EsnRec::PeriodExemptInvalid] * kExemptRates[c];
+        const Money exemptTax = R[EsnRec::PeriodExemptInvalid] *
+                                kEsnDisabledReliefRates.rates[static_cast<std::size_t>(c)];
         set(2, c, taxes[c] + exemptTax);
         set(4, c, R[EsnRec::PeriodExemptInvalid]);
         set(5, c, exemptTax);
@@ -188,8 +189,7 @@ void AvEsnFigures::writeRegression(report::Variables& v) const {
         v.set(QStringLiteral("kolmes") + k, months == 0 ? QString() : QString::number(months));
         std::vector<std::int32_t> bases = baseMes_[m - 1];
         std::sort(bases.begin(), bases.end(), std::greater<>());
-        const auto excluded =
-            static_cast<std::int64_t>(std::nearbyint(average > 30 ? average * 0.1 : average * 0.3));
+        const std::int64_t excluded = RegressionExcludedPersons(average);
         double excludedSum = 0;
         for (std::size_t i = 0; i < bases.size() && static_cast<std::int64_t>(i) < excluded; ++i) {
             excludedSum += bases[i];

@@ -1,6 +1,7 @@
 #include "reports/esn/AvEsnNFigures.h"
 
 #include "calclib/Ml04_Dll.h"
+#include "core/EsnLaw.h"
 #include "core/MesESN.h"
 #include "platform/report/Variables.h"
 
@@ -28,10 +29,10 @@ void addGroup(EsnBracketTable& t, const Group& g, Money A, Money exempt, double 
         t[row].*g.base += base;
         t[row].*g.count += count;
     };
-    const int limits[3] = {100000, 300000, 600000};
+    const std::array<int, 3>& limits = kEsnFormIntervals.upperRoubles;
     int band = -1;
     for (int i = 0; i < 3; ++i) {
-        if (K >= Money::fromInt(limits[i] + 1)) {
+        if (K >= Money::fromInt(limits[static_cast<std::size_t>(i)] + 1)) {
             band = i;
         }
     }

@@ -1,6 +1,8 @@
 #include "reports/esn/EsnBrackets.h"
 
 #include "core/CommVar.h"
+#include "core/EsnLaw.h"
+#include "core/LawPeriod.h"
 #include "core/MesESN.h"
 #include "platform/report/Variables.h"
 
@@ -19,10 +21,13 @@ struct Interval {
     Money fixed;
     int row;
 };
+constexpr Interval intervalFrom(int upperRoubles, int row) {
+    return {Money::fromInt(upperRoubles + 1), Money::fromInt(upperRoubles), row};
+}
 constexpr std::array<Interval, 3> kIntervals{{
-    {Money::fromInt(600001), Money::fromInt(600000), 8},
-    {Money::fromInt(300001), Money::fromInt(300000), 5},
-    {Money::fromInt(100001), Money::fromInt(100000), 2},
+    intervalFrom(kEsnFormIntervals.upperRoubles[2], 8),
+    intervalFrom(kEsnFormIntervals.upperRoubles[1], 5),
+    intervalFrom(kEsnFormIntervals.upperRoubles[0], 2),
 }};
 constexpr int kFirstRow = 1;
 constexpr int kTotalRow = 11;
@@ -108,7 +113,7 @@ void AddEsnBracketsChisl(EsnBracketTable& table, const TRecOneMesESN& R, std::in
 }
 
 void AddEsnBracketsChisl(TRecOneMesESN R, std::int32_t LastMonth) {
-    AddEsnBracketsChisl(EsnBrackets, R, LastMonth, OtchGodYear() % 10 < 5);
+    AddEsnBracketsChisl(EsnBrackets, R, LastMonth, IsYearBefore2005(OtchGodYear()));
 }
 
 void SetEsnBracketVariables(const EsnBracketTable& table, report::Variables& variables) {

@@ -5,7 +5,7 @@
 // (AddEsnBracketsChisl) and turn the rows into report variables afterwards
 // (SetEsnBracketVariables). Choosing the persons (NO_ESN cards are never added) and filling
 // the record's headcount shares (OneMenChisl) are the caller's. Source: the regression table
-// of the form, intervals 100 000 / 300 000 / 600 000 roubles of the 2004 scale.
+// of the form, in the income intervals of the 2004 forms (kEsnFormIntervals, core/EsnLaw.h).
 //
 // Rows (k) and the lines of the form:
 //

@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/LawPeriod.h"
 #include "core/MesESN.h"
 #include "platform/report/Report.h"
 #include "platform/report/TableDataSet.h"
@@ -137,7 +138,7 @@ bool AvEsnForm::loadTemplate(report::Template& tmpl, QString* error) {
 
 void AvEsnForm::beforeLoop(TDModOtch& module) {
     lastMonth_ = std::max(iniInt("Main", "iLastMes", 12), 3);
-    const bool early = sOtchGod.size() >= 4 && sOtchGod.at(3) < QLatin1Char('5');
+    const bool early = IsYearBefore2005(OtchGodYear());
     figures_ = std::make_unique<AvEsnFigures>(
         lastMonth_, iniInt("Main", "iLastMes", 3),
         ProgIni->readBool(QStringLiteral("Main"), QStringLiteral("bFillRegr"), true), early);
@@ -200,8 +201,7 @@ void AvEsnForm::person(TDModOtch& module) {
                                        "личной карточке."));
     }
     figures_->addPerson(p);
-    AddEsnBracketsChisl(EsnBrackets, p.period, lastMonth_,
-                        sOtchGod.size() >= 4 && sOtchGod.at(3) < QLatin1Char('5'));
+    AddEsnBracketsChisl(EsnBrackets, p.period, lastMonth_, IsYearBefore2005(OtchGodYear()));
 }
 
 void AvEsnForm::afterLoop() {

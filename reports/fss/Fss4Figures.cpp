@@ -1,6 +1,7 @@
 #include "reports/fss/Fss4Figures.h"
 
 #include "calclib/Ml04_Dll.h"
+#include "core/EsnLaw.h"
 #include "core/MesESN.h"
 #include "reports/frame/funct.h"
 
@@ -104,10 +105,11 @@ void Fss4Figures::addBrackets(const TRecOneMesESN& r, bool man) {
     if (!man) {
         at(7, 3) += head;
     }
-    const int column = baseAll <= Money::fromInt(100000)   ? 4
-                       : baseAll <= Money::fromInt(300000) ? 5
-                       : baseAll <= Money::fromInt(600000) ? 7
-                                                           : 9;
+    const std::array<int, 3>& upper = kEsnFormIntervals.upperRoubles;
+    const int column = baseAll <= Money::fromInt(upper[0])   ? 4
+                       : baseAll <= Money::fromInt(upper[1]) ? 5
+                       : baseAll <= Money::fromInt(upper[2]) ? 7
+                                                             : 9;
     at(3, column) += base;
     at(5, column) += tax;
     at(6, column) += head;
@@ -115,9 +117,9 @@ void Fss4Figures::addBrackets(const TRecOneMesESN& r, bool man) {
         at(4, 4) = Money::fromDouble(
             std::nearbyint(cell(5, 4).toDouble() / cell(3, 4).toDouble() * 100.0 * 100.0) / 100.0);
     } else if (column == 5) {
-        at(3, 6) += baseAll - Money::fromInt(100000);
+        at(3, 6) += baseAll - Money::fromInt(upper[0]);
     } else if (column == 7) {
-        at(3, 8) += baseAll - Money::fromInt(300000);
+        at(3, 8) += baseAll - Money::fromInt(upper[1]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/ClipStr.h"
+#include "core/EsnLaw.h"
 #include "core/MesESN.h"
 #include "reports/frame/funct.h"
 
@@ -359,7 +360,7 @@ void PfAvFigures::writeQuarters(const VariableSink& sink) {
         const std::int64_t base = CurrToRub(c);
         sink(QStringLiteral("mes") + ks, avg == 0 ? QStringLiteral("0") : QString::number(avg));
         sink(QStringLiteral("summ") + ks, wholeOrEmpty(base));
-        const auto e = static_cast<std::int64_t>(std::nearbyint(a > 30 ? a * 0.1 : a * 0.3));
+        const std::int64_t e = RegressionExcludedPersons(a);
         // Never more persons left out than the list has.
         const auto left = std::min<std::int64_t>(e, static_cast<std::int64_t>(list.size()));
         std::int64_t sumLeft = 0;

@@ -1,5 +1,6 @@
 #include "reports/pfr/PfBrackets.h"
 
+#include "core/EsnLaw.h"
 #include "core/MesESN.h"
 
 #include <stdexcept>
@@ -17,11 +18,14 @@ struct Interval {
     Money fixed;
     int row;
 };
+constexpr Interval intervalFrom(int upperRoubles, int row) {
+    return {Money::fromInt(upperRoubles + 1), Money::fromInt(upperRoubles), row};
+}
 constexpr std::array<Interval, 2> kSplitIntervals{{
-    {Money::fromInt(300001), Money::fromInt(300000), 5},
-    {Money::fromInt(100001), Money::fromInt(100000), 2},
+    intervalFrom(kEsnFormIntervals.upperRoubles[1], 5),
+    intervalFrom(kEsnFormIntervals.upperRoubles[0], 2),
 }};
-constexpr Money kTopFrom = Money::fromInt(600001);
+constexpr Money kTopFrom = Money::fromInt(kEsnFormIntervals.upperRoubles[2] + 1);
 constexpr int kFirstRow = 1;
 constexpr int kTopRow = 8;
 constexpr int kTotalRow = 9;
