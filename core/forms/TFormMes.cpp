@@ -6,6 +6,7 @@
 #include "core/MesESNTables.h"
 #include "core/Ml_Tool.h"
 #include "core/NdflCalc.h"
+#include "core/NdflRates.h"
 #include "core/SpisDModule.h"
 #include "core/SpisNdflSource.h"
 #include "core/SumNY.h"
@@ -520,9 +521,7 @@ void TFormMes::DublPredMes(bool incomes) {
     SpisNdflSource source(module_);
     ListDoxBild(source, 1, m);
     if (!incomes) {
-        const int limit = ProgIni ? ProgIni->readInteger(QStringLiteral("Main"),
-                                                         QStringLiteral("DoxodLgot"), 20000)
-                                  : 20000;
+        const int limit = static_cast<int>(ReadNdflRates().doxodLgot.roundedRoubles());
         if (VichCopyNeedsConfirmation(DoxNalogGod(m), limit) &&
             ui::confirm(QStringLiteral(
                 "Сумма дохода превышает допустимую. Предоставить вычеты?")) != ui::Yes) {
