@@ -1,8 +1,8 @@
 #include "Fixture.h"
 #include "HostProcess.h"
 #include "calclib/Ml04_Dll.h"
-#include "core/MesESN.h"
 #include "core/CommVar.h"
+#include "core/MesESN.h"
 #include "core/SpisDModule.h"
 
 #include <gtest/gtest.h>
