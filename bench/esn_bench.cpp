@@ -6,6 +6,7 @@
 
 #include "core/CommVar.h"
 #include "core/MassESN.h"
+#include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/SpisDModule.h"
 #include "demo/DemoFolder.h"
@@ -133,7 +134,7 @@ void OneMenAllMesESNAll(benchmark::State& state) {
         for (spis.first(); !spis.eof(); spis.skip()) {
             TRecOneMesESN r;
             OneMenAllMesESN(12, 1, r);
-            total += r[18];
+            total += r[EsnRec::PeriodBudgetTax];
         }
         benchmark::DoNotOptimize(total);
     }

@@ -5,6 +5,7 @@
 #include "calclib/LibState.h"
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/LawPeriod.h"
 #include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/SpisDModule.h"
@@ -25,10 +26,7 @@ constexpr FieldPairs kPeriodOfMonth[] = {
     {45, 34, 11},  // exempt amounts by category
     {80, 86, 6},   // exempt benefit sub-codes
 };
-constexpr int kHeadcountFirst = EsnRec::HeadcountJanuary;
 constexpr int kHeadcountCount = 12;
-constexpr int kImputedBase = EsnRec::PeriodExempt + kExemptImputed;
-constexpr int kPfrBase = EsnRec::PeriodPfrBase;
 
 // The share of month m covered by the person's work periods, in Money units.
 Money MonthShareStaj(int month, std::int32_t recNo) {
@@ -61,34 +59,35 @@ void SumRecEsn(const TRecOneMesESN& Source, TRecOneMesESN& Dest, bool PeriodValu
         }
     }
     for (int i = 0; i < kHeadcountCount; ++i) {
-        Dest[kHeadcountFirst + i] += source[kHeadcountFirst + i];
+        Dest[EsnRec::HeadcountJanuary + i] += source[EsnRec::HeadcountJanuary + i];
     }
 }
 
 void RecESN_andVmen(std::int32_t LastMonth, std::int32_t FirstMonth, TRecOneMesESN& R) {
     ::OneMenAllMesESN(LastMonth, FirstMonth, R);
-    if (!(Money() < R[kImputedBase] && R[kImputedBase] < R[kPfrBase])) {
+    if (!(Money() < R[EsnRec::PeriodExemptImputed] &&
+          R[EsnRec::PeriodExemptImputed] < R[EsnRec::PeriodPfrBase])) {
         return;
     }
-    R[24] = R[25] = Money();
+    R[EsnRec::PeriodPfrImputedInsurance] = R[EsnRec::PeriodPfrImputedFunded] = Money();
     for (int month = FirstMonth; month <= LastMonth; ++month) {
         TRecOneMesESN monthRecord;
         ::OneMenAllMesESN(month, FirstMonth, monthRecord);
-        R[24] += monthRecord[11];
-        R[25] += monthRecord[12];
+        R[EsnRec::PeriodPfrImputedInsurance] += monthRecord[EsnRec::MonthPfrImputedInsurance];
+        R[EsnRec::PeriodPfrImputedFunded] += monthRecord[EsnRec::MonthPfrImputedFunded];
     }
 }
 
 void OneMenChisl(std::int32_t FirstMonth, TRecOneMesESN& R, std::int32_t RecNo) {
     calclib::Export([&] {
         for (int month = FirstMonth > 0 ? FirstMonth : 1; month <= 12; ++month) {
-            R[kHeadcountFirst - 1 + month] = MonthShareStaj(month, RecNo);
+            R[EsnRec::HeadcountBefore + month] = MonthShareStaj(month, RecNo);
         }
     });
 }
 
 bool IsRegress(std::int32_t Month) {
-    if (sOtchGod.size() >= 4 && sOtchGod.at(3) > QLatin1Char('4')) {
+    if (sOtchGod.size() >= 4 && !IsYearBefore2005(OtchGodYear())) {
         return true;
     }
     return calclib::Export([&] {

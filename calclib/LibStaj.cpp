@@ -4,6 +4,7 @@
 #include "calclib/LibState.h"
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/Ml_Tool.h"
 #include "core/NdflCalc.h"
@@ -209,8 +210,8 @@ void NachPFRGod(const QString& Filter, Money& PfrIns, Money& PfrFund) {
             }
             TRecOneMesESN r;
             melta::OneMenAllMesESN(std::min(last, 12), std::max(mesDataIn, 1), r);
-            PfrIns += r[22];
-            PfrFund += r[23];
+            PfrIns += r[EsnRec::PeriodPfrInsurance];
+            PfrFund += r[EsnRec::PeriodPfrFunded];
         }
         keep.restore();
     });
@@ -226,8 +227,8 @@ void OneMenRecSZV4(std::int32_t FirstMonth, std::int32_t LastMonth, std::int32_t
         TRecOneMesESN r;
         melta::OneMenAllMesESN(LastMonth, FirstMonth, r);
         const Table& spis = calclib::Module().ApTableSpis.table();
-        Out.PfrIns = r[22];
-        Out.PfrFund = r[23];
+        Out.PfrIns = r[EsnRec::PeriodPfrInsurance];
+        Out.PfrFund = r[EsnRec::PeriodPfrFunded];
         Out.BlistMes = spis.asInteger(u"BLIST_MES");
         Out.BlistDay = spis.asInteger(u"BLIST_DAY");
         Out.BezzpMes = spis.asInteger(u"BEZZP_MES");

@@ -110,7 +110,8 @@ ML04_EXPORT void RecESN_andVmen(std::int32_t LastMonth, std::int32_t FirstMonth,
 ML04_EXPORT void SumAllMen(const melta::TRecOneMesESN& One, melta::TRecOneMesESN& Total);
 ML04_EXPORT void SumRecEsn(const melta::TRecOneMesESN& Source, melta::TRecOneMesESN& Dest,
                            bool PeriodValues);
-// R[67 + m] := the share of month m (FirstMonth or 1 .. 12) covered by the work periods.
+// R[HeadcountBefore + m] := the share of month m (FirstMonth or 1 .. 12) covered by the work
+// periods.
 ML04_EXPORT void OneMenChisl(std::int32_t FirstMonth, melta::TRecOneMesESN& R, std::int32_t RecNo);
 ML04_EXPORT bool IsRegress(std::int32_t Month);
 // Appends one form line to List; Spare is not read.

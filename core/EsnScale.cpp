@@ -1,5 +1,6 @@
 #include "core/EsnScale.h"
 
+#include "core/MesESN.h"
 #include "core/Ml_Tool.h"
 
 namespace melta {
@@ -66,12 +67,13 @@ Money TaxKopecks(Money base, Money ratePercent) {
 
 TScaleESNResult CalcESNScale(TRecOneMesESN& R, bool regressive, const EsnScaleSet& scales,
                              bool earlyYear) {
-    const Money invalid = R[48];
+    const Money invalid = R[EsnRec::PeriodExemptInvalid];
     std::array<Money, 4> relief{};
     std::array<Money, 6> tax{};
     TScaleESNResult result{};
 
-    const std::array<Money, 4> esnBase{R[14], R[16], R[16], R[17]};
+    const std::array<Money, 4> esnBase{R[EsnRec::PeriodBudgetBase], R[EsnRec::PeriodMedicalBase],
+                                       R[EsnRec::PeriodMedicalBase], R[EsnRec::PeriodFssBase]};
     for (int f = 0; f < 4; ++f) {
         const Money base = esnBase[f];
         const Money probe = (regressive && earlyYear) ? base + invalid : base;
@@ -91,29 +93,35 @@ TScaleESNResult CalcESNScale(TRecOneMesESN& R, bool regressive, const EsnScaleSe
     for (int part = 0; part < 2; ++part) {
         const bool funded = part == 1;
         const EsnScale& scale = funded ? scales.pfrFunded : scales.pfrInsurance;
-        const Bracket b = findBracket(scale, R[15], regressive, pfrScaleName(scales, funded));
-        tax[kTaxPfrIns + part] = TaxKopecks(R[15] - b.prev, b.rate) + b.fixed;
+        const Bracket b =
+            findBracket(scale, R[EsnRec::PeriodPfrBase], regressive, pfrScaleName(scales, funded));
+        tax[kTaxPfrIns + part] = TaxKopecks(R[EsnRec::PeriodPfrBase] - b.prev, b.rate) + b.fixed;
         result.rates[kTaxPfrIns + part] = b.rate;
         relief[0] -= percentOf(invalid, b.rate0);
     }
 
     if (!earlyYear) {
-        if (!R[15].isZero()) {
-            R[24] = tax[kTaxPfrIns] * R[55] / R[15];
-            R[25] = tax[kTaxPfrFund] * R[55] / R[15];
+        if (!R[EsnRec::PeriodPfrBase].isZero()) {
+            R[EsnRec::PeriodPfrImputedInsurance] =
+                tax[kTaxPfrIns] * R[EsnRec::PeriodExemptImputed] / R[EsnRec::PeriodPfrBase];
+            R[EsnRec::PeriodPfrImputedFunded] =
+                tax[kTaxPfrFund] * R[EsnRec::PeriodExemptImputed] / R[EsnRec::PeriodPfrBase];
         }
         tax[0] = tax[0] - relief[0] - tax[kTaxPfrIns] - tax[kTaxPfrFund] +
-                 (R[55] > Money() ? R[24] + R[25] : Money());
+                 (R[EsnRec::PeriodExemptImputed] > Money()
+                      ? R[EsnRec::PeriodPfrImputedInsurance] + R[EsnRec::PeriodPfrImputedFunded]
+                      : Money());
         for (int f = 1; f < 4; ++f) {
             tax[f] -= relief[f];
         }
     }
 
     for (int k = 0; k < 6; ++k) {
-        result.amounts[k] = tax[k] - (R[18 + k] - R[5 + k]);
+        result.amounts[k] = tax[k] - (R[EsnRec::PeriodTax + k] - R[EsnRec::MonthTax + k]);
     }
     for (int k = 0; k < 4; ++k) {
-        result.amounts[6 + k] = relief[k] - (R[30 + k] - R[26 + k]);
+        result.amounts[6 + k] =
+            relief[k] - (R[EsnRec::PeriodRelief + k] - R[EsnRec::MonthRelief + k]);
     }
     return result;
 }

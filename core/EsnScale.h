@@ -63,11 +63,12 @@ private:
 // (RoundInt of roubles times percent).
 Money TaxKopecks(Money base, Money ratePercent);
 
-// Applies the scales to the bases R[14..17] (R[15] for PFR) with the relief of R[48]. With
-// regressive false the first row of every scale applies whatever the base. earlyYear: the
-// last digit of the reporting year is below 5; otherwise R[24] and R[25] are written (the
-// PFR shares of the "ВМЕН" payments) and the budget part is reduced by both PFR parts.
-// Throws EsnScaleError; the record is unchanged then.
+// Applies the scales to the bases PeriodBudgetBase..PeriodFssBase (PeriodPfrBase for PFR) with the
+// relief of PeriodExemptInvalid. With regressive false the first row of every scale applies
+// whatever the base. earlyYear: the last digit of the reporting year is below 5; otherwise
+// PeriodPfrImputedInsurance and PeriodPfrImputedFunded are written (the PFR shares of the "ВМЕН"
+// payments) and the budget part is reduced by both PFR parts. Throws EsnScaleError; the record is
+// unchanged then.
 TScaleESNResult CalcESNScale(TRecOneMesESN& R, bool regressive, const EsnScaleSet& scales,
                              bool earlyYear);
 

@@ -152,8 +152,8 @@ void SumBaseESN(const TListBaseESN& list, const EsnSettings& settings, int last,
             cum += ex;
             R[kMonthIncome + m] += amt;
         }
-        R[13] += tot;
-        R[0] += amt;
+        R[EsnRec::PeriodIncome] += tot;
+        R[EsnRec::MonthIncome] += amt;
 
         const CodeRule rule = ruleOf(line.code, settings.earlyYear());
         if (rule.category >= 0) {
@@ -166,8 +166,8 @@ void SumBaseESN(const TListBaseESN& list, const EsnSettings& settings, int last,
         }
         const std::array<bool, 4> excluded{rule.budget, rule.pfr, rule.medical, rule.fss};
         for (int b = 0; b < 4; ++b) {
-            R[14 + b] += tot - (excluded[b] ? cum : Money());
-            R[1 + b] += amt - (excluded[b] ? ex : Money());
+            R[EsnRec::PeriodBudgetBase + b] += tot - (excluded[b] ? cum : Money());
+            R[EsnRec::MonthBudgetBase + b] += amt - (excluded[b] ? ex : Money());
         }
     }
 }
@@ -178,10 +178,10 @@ void ScaleESNToMonth(EsnInput& input, const EsnSettings& settings, int month, TR
     const EsnScaleSet scales = input.scales(0, PensAgeGroup(p.datBorn, p.man));
     const TScaleESNResult res = CalcESNScale(R, regressive, scales, settings.earlyYear());
     for (int i = 0; i < 6; ++i) {
-        R[18 + i] = res.amounts[i];
+        R[EsnRec::PeriodTax + i] = res.amounts[i];
     }
     for (int i = 0; i < 4; ++i) {
-        R[30 + i] = res.amounts[6 + i];
+        R[EsnRec::PeriodRelief + i] = res.amounts[6 + i];
     }
 }
 
@@ -197,21 +197,28 @@ void AutoMesESN(EsnInput& input, const EsnSettings& settings, const TListBaseESN
     ScaleESNToMonth(input, settings, last, c);
 
     for (int i = 0; i < 6; ++i) {
-        R[18 + i] = c[18 + i] - a[18 + i];
-        R[5 + i] = c[18 + i] - b[18 + i];
+        R[EsnRec::PeriodTax + i] = c[EsnRec::PeriodTax + i] - a[EsnRec::PeriodTax + i];
+        R[EsnRec::MonthTax + i] = c[EsnRec::PeriodTax + i] - b[EsnRec::PeriodTax + i];
     }
     for (int i = 0; i < 4; ++i) {
-        R[30 + i] = c[30 + i] - a[30 + i];
-        R[26 + i] = c[30 + i] - b[30 + i];
+        R[EsnRec::PeriodRelief + i] = c[EsnRec::PeriodRelief + i] - a[EsnRec::PeriodRelief + i];
+        R[EsnRec::MonthRelief + i] = c[EsnRec::PeriodRelief + i] - b[EsnRec::PeriodRelief + i];
     }
-    R[11] = R[12] = Money();
-    if (!R[2].isZero()) {
-        R[11] = (c[22] - b[22]) * R[44] / R[2];
-        R[12] = (c[23] - b[23]) * R[44] / R[2];
+    R[EsnRec::MonthPfrImputedInsurance] = R[EsnRec::MonthPfrImputedFunded] = Money();
+    if (!R[EsnRec::MonthPfrBase].isZero()) {
+        R[EsnRec::MonthPfrImputedInsurance] =
+            (c[EsnRec::PeriodPfrInsurance] - b[EsnRec::PeriodPfrInsurance]) *
+            R[EsnRec::MonthExemptImputed] / R[EsnRec::MonthPfrBase];
+        R[EsnRec::MonthPfrImputedFunded] =
+            (c[EsnRec::PeriodPfrFunded] - b[EsnRec::PeriodPfrFunded]) *
+            R[EsnRec::MonthExemptImputed] / R[EsnRec::MonthPfrBase];
     }
-    if (!R[15].isZero()) {
-        R[24] = R[22] * R[55] / R[15];
-        R[25] = R[23] * R[55] / R[15];
+    if (!R[EsnRec::PeriodPfrBase].isZero()) {
+        R[EsnRec::PeriodPfrImputedInsurance] = R[EsnRec::PeriodPfrInsurance] *
+                                               R[EsnRec::PeriodExemptImputed] /
+                                               R[EsnRec::PeriodPfrBase];
+        R[EsnRec::PeriodPfrImputedFunded] =
+            R[EsnRec::PeriodPfrFunded] * R[EsnRec::PeriodExemptImputed] / R[EsnRec::PeriodPfrBase];
     }
 }
 
@@ -221,15 +228,18 @@ void readStoredTaxes(EsnInput& input, const QString& unic, int last, int first, 
     for (int m = first; m <= last; ++m) {
         const EsnMonthTaxes taxes = input.storedMonth(unic, m).value_or(EsnMonthTaxes{});
         for (int i = 0; i < 6; ++i) {
-            R[5 + i] = taxes[i];
+            R[EsnRec::MonthTax + i] = taxes[i];
         }
-        R[11] = R[12] = Money();
-        if (!R[2].isZero()) {
-            R[11] = R[9] * R[44] / R[2];
-            R[12] = R[10] * R[44] / R[2];
+        R[EsnRec::MonthPfrImputedInsurance] = R[EsnRec::MonthPfrImputedFunded] = Money();
+        if (!R[EsnRec::MonthPfrBase].isZero()) {
+            R[EsnRec::MonthPfrImputedInsurance] = R[EsnRec::MonthPfrInsurance] *
+                                                  R[EsnRec::MonthExemptImputed] /
+                                                  R[EsnRec::MonthPfrBase];
+            R[EsnRec::MonthPfrImputedFunded] =
+                R[EsnRec::MonthPfrFunded] * R[EsnRec::MonthExemptImputed] / R[EsnRec::MonthPfrBase];
         }
         for (int i = 0; i < 8; ++i) {
-            R[18 + i] += R[5 + i];
+            R[EsnRec::PeriodTax + i] += R[EsnRec::MonthTax + i];
         }
     }
 }
@@ -290,9 +300,9 @@ bool VeriESNCard(EsnInput& input, const EsnSettings& settings, int lastMonth, in
     };
     bool written = false;
     for (int i = 0; i < 6; ++i) {
-        if (stored[18 + i] != check[18 + i]) {
-            protLine(QString::fromUtf16(kFaults[i]) + stored[18 + i].toString(2) +
-                     QStringLiteral("#") + check[18 + i].toString(2) +
+        if (stored[EsnRec::PeriodTax + i] != check[EsnRec::PeriodTax + i]) {
+            protLine(QString::fromUtf16(kFaults[i]) + stored[EsnRec::PeriodTax + i].toString(2) +
+                     QStringLiteral("#") + check[EsnRec::PeriodTax + i].toString(2) +
                      QStringLiteral(" по проверке"));
             written = true;
         }
@@ -312,6 +322,17 @@ bool VeriESNCard(EsnInput& input, const EsnSettings& settings, int lastMonth, in
     }
     protLine(indent + QStringLiteral("Протокол проверки карточки: ") + p.key);
     return true;
+}
+
+Money EsnNotTaxedExempt(const TRecOneMesESN& R) {
+    return R[EsnRec::PeriodExemptBenefit] + R[EsnRec::PeriodExemptNat] +
+           R[EsnRec::PeriodExemptHelp] + R[EsnRec::PeriodExemptUnion] +
+           R[EsnRec::PeriodExemptOther];
+}
+
+Money EsnLine0100Base(const TRecOneMesESN& R) {
+    return R[EsnRec::PeriodIncome] - R[EsnRec::PeriodExemptProfit] - EsnNotTaxedExempt(R) -
+           R[EsnRec::PeriodExemptImputed];
 }
 
 }  // namespace melta

@@ -31,6 +31,7 @@
 // | 86..91 | 688..735| month exempt amounts of the same sub-codes                         |
 
 #include "core/EsnScale.h"
+#include "core/LawPeriod.h"
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
 
@@ -62,25 +63,88 @@ enum EsnExempt {
     kExemptImputed = 10  // "ВМЕН"
 };
 
-// Named indexes of TRecOneMesESN (the table above).
+// Named indexes of TRecOneMesESN (the table above); code names a cell only through these.
 namespace EsnRec {
+inline constexpr int MonthIncome = 0;
+inline constexpr int MonthBudgetBase = 1;
+inline constexpr int MonthPfrBase = 2;
+inline constexpr int MonthMedicalBase = 3;  // FFOMS and TFOMS
+inline constexpr int MonthFssBase = 4;
+inline constexpr int MonthTax = 5;  // + EsnTax
+inline constexpr int MonthBudgetTax = MonthTax + kTaxBudget;
+inline constexpr int MonthFfomsTax = MonthTax + kTaxFfoms;
+inline constexpr int MonthTfomsTax = MonthTax + kTaxTfoms;
+inline constexpr int MonthFssTax = MonthTax + kTaxFss;
+inline constexpr int MonthPfrInsurance = MonthTax + kTaxPfrIns;
+inline constexpr int MonthPfrFunded = MonthTax + kTaxPfrFund;
 inline constexpr int MonthPfrImputedInsurance = 11;
 inline constexpr int MonthPfrImputedFunded = 12;
+
 inline constexpr int PeriodIncome = 13;
+inline constexpr int PeriodBudgetBase = 14;
 inline constexpr int PeriodPfrBase = 15;
+inline constexpr int PeriodMedicalBase = 16;
 inline constexpr int PeriodFssBase = 17;
-inline constexpr int PeriodFssTax = 21;
-inline constexpr int PeriodPfrInsurance = 22;
-inline constexpr int PeriodPfrFunded = 23;
+inline constexpr int PeriodTax = 18;  // + EsnTax
+inline constexpr int PeriodBudgetTax = PeriodTax + kTaxBudget;
+inline constexpr int PeriodFfomsTax = PeriodTax + kTaxFfoms;
+inline constexpr int PeriodTfomsTax = PeriodTax + kTaxTfoms;
+inline constexpr int PeriodFssTax = PeriodTax + kTaxFss;
+inline constexpr int PeriodPfrInsurance = PeriodTax + kTaxPfrIns;
+inline constexpr int PeriodPfrFunded = PeriodTax + kTaxPfrFund;
 inline constexpr int PeriodPfrImputedInsurance = 24;
 inline constexpr int PeriodPfrImputedFunded = 25;
-inline constexpr int MonthExempt = 34;        // + EsnExempt
-inline constexpr int PeriodExempt = 45;       // + EsnExempt
-inline constexpr int MonthIncomeBefore = 55;  // + month 1..12
-inline constexpr int HeadcountJanuary = 68;   // + month - 1
-inline constexpr int PeriodBenefit = 80;
-inline constexpr int MonthBenefit = 86;
+
+// Relief for disabled persons, + EsnTax up to kTaxFss.
+inline constexpr int MonthRelief = 26;
+inline constexpr int PeriodRelief = 30;
+inline constexpr int PeriodReliefBudget = PeriodRelief + kTaxBudget;
+
+inline constexpr int MonthExempt = 34;  // + EsnExempt
+inline constexpr int MonthExemptInvalid = MonthExempt + kExemptInvalid;
+inline constexpr int MonthExemptImputed = MonthExempt + kExemptImputed;
+inline constexpr int PeriodExempt = 45;  // + EsnExempt
+inline constexpr int PeriodExemptNat = PeriodExempt + kExemptNat;
+inline constexpr int PeriodExemptHelp = PeriodExempt + kExemptHelp;
+inline constexpr int PeriodExemptUnion = PeriodExempt + kExemptUnion;
+inline constexpr int PeriodExemptInvalid = PeriodExempt + kExemptInvalid;
+inline constexpr int PeriodExemptProfit = PeriodExempt + kExemptProfit;
+inline constexpr int PeriodExemptCourt = PeriodExempt + kExemptCourt;
+inline constexpr int PeriodExemptTravel = PeriodExempt + kExemptTravel;
+inline constexpr int PeriodExemptCivil = PeriodExempt + kExemptCivil;
+inline constexpr int PeriodExemptBenefit = PeriodExempt + kExemptBenefit;
+inline constexpr int PeriodExemptOther = PeriodExempt + kExemptOther;
+inline constexpr int PeriodExemptImputed = PeriodExempt + kExemptImputed;
+
+inline constexpr int MonthIncomeBefore = 55;                  // + month 1..12
+inline constexpr int HeadcountJanuary = 68;                   // + month - 1
+inline constexpr int HeadcountBefore = HeadcountJanuary - 1;  // + month 1..12
+
+// Benefit sub-codes: offsets from PeriodBenefit and MonthBenefit.
+enum EsnBenefit {
+    kBenefitSick = 0,       // "БОЛН"
+    kBenefitEarly = 1,      // "РАНО"
+    kBenefitPregnancy = 2,  // "БЕРМ"
+    kBenefitBirth = 3,      // "РОЖД"
+    kBenefitChildCare = 4,  // "1,5Л"
+    kBenefitBurial = 5      // "ПОГР"
+};
+inline constexpr int PeriodBenefit = 80;  // + EsnBenefit
+inline constexpr int MonthBenefit = 86;   // + EsnBenefit
+inline constexpr int PeriodBenefitSick = PeriodBenefit + kBenefitSick;
+inline constexpr int PeriodBenefitEarly = PeriodBenefit + kBenefitEarly;
+inline constexpr int PeriodBenefitPregnancy = PeriodBenefit + kBenefitPregnancy;
+inline constexpr int PeriodBenefitBirth = PeriodBenefit + kBenefitBirth;
+inline constexpr int PeriodBenefitChildCare = PeriodBenefit + kBenefitChildCare;
+inline constexpr int PeriodBenefitBurial = PeriodBenefit + kBenefitBurial;
 }  // namespace EsnRec
+
+// The period's exempt amounts that the ESN forms leave out of every base: benefits, payments
+// in kind, material help, union payments and the other exempt payments.
+Money EsnNotTaxedExempt(const TRecOneMesESN& R);
+// The base of line 0100 of the ESN forms: the period's income less the profit payments, the
+// amounts above and the payments of the imputed-income activity.
+Money EsnLine0100Base(const TRecOneMesESN& R);
 
 // A line of ListBaseESN: the person's income under one reduction code.
 struct TRecBaseESN {
@@ -144,7 +208,7 @@ struct EsnSettings {
     bool autoEsn = false;  // [Main] bAutoESN
     QString kodLgotEsn;    // [Main] sKodLgotESN
     // The last digit of the year below 5: the rules of the years up to 2004.
-    bool earlyYear() const { return year % 10 < 5; }
+    bool earlyYear() const { return IsYearBefore2005(year); }
 };
 // From sOtchGod and ProgIni (defaults when it is not open).
 EsnSettings CurrentEsnSettings();

@@ -12,18 +12,39 @@ const QString kMain = QStringLiteral("Main");
 // Sources: Tax Code of the Russian Federation, art. 218 (standard deductions) and art. 224
 // (rates), as in force in 2004 and as amended by the law of 20.08.2004 N 112-FZ from 2005.
 const std::array<NdflLaw, 2> kLaw = {{
-    {0, 6, false, Money::fromInt(300), Money::fromInt(600), false, Money::fromInt(400),
-     Money::fromInt(500), Money::fromInt(3000), 13, 30},
-    {5, 9, true, Money::fromInt(600), Money::fromInt(1200), true, Money::fromInt(400),
-     Money::fromInt(500), Money::fromInt(3000), 13, 30},
+    {.firstYearDigit = 0,
+     .dividendRate = 6,
+     .childLimitOwnKey = false,
+     .childPerChild = Money::fromInt(300),
+     .childSingleParent = Money::fromInt(600),
+     .countDisabledChildren = false,
+     .lgot103 = Money::fromInt(400),
+     .lgot104 = Money::fromInt(500),
+     .lgot105 = Money::fromInt(3000),
+     .grossUpResident = 13,
+     .grossUpNonResident = 30,
+     .basicRate = 13,
+     .benefitRate = 35,
+     .nonResidentRate = 30,
+     .doxodLgot = 20000,
+     .doxLgotChild = 40000},
+    {.firstYearDigit = 5,
+     .dividendRate = 9,
+     .childLimitOwnKey = true,
+     .childPerChild = Money::fromInt(600),
+     .childSingleParent = Money::fromInt(1200),
+     .countDisabledChildren = true,
+     .lgot103 = Money::fromInt(400),
+     .lgot104 = Money::fromInt(500),
+     .lgot105 = Money::fromInt(3000),
+     .grossUpResident = 13,
+     .grossUpNonResident = 30,
+     .basicRate = 13,
+     .benefitRate = 35,
+     .nonResidentRate = 30,
+     .doxodLgot = 20000,
+     .doxLgotChild = 40000},
 }};
-
-// Defaults of the settings that do not change with the period.
-constexpr int kBasicRate = 13;
-constexpr int kBenefitRate = 35;
-constexpr int kNonResidentRate = 30;
-constexpr int kDoxodLgot = 20000;
-constexpr int kDoxLgotChild = 40000;
 
 int readInt(const ini::IniFile* ini, const char* key, int defaultValue) {
     return ini ? ini->readInteger(kMain, QString::fromLatin1(key), defaultValue) : defaultValue;
@@ -44,16 +65,17 @@ const NdflLaw& NdflLawOfYearDigit(int yearDigit) {
 NdflRates ReadNdflRates(const ini::IniFile* ini, int yearDigit) {
     NdflRates rates;
     rates.law = NdflLawOfYearDigit(yearDigit);
-    rates.basic = readInt(ini, "13Nalog", kBasicRate);
+    const NdflLaw& law = rates.law;
+    rates.basic = readInt(ini, "13Nalog", law.basicRate);
     rates.dividend = readInt(ini, "DividNalog", rates.law.dividendRate);
-    rates.benefit = readInt(ini, "35Nalog", kBenefitRate);
+    rates.benefit = readInt(ini, "35Nalog", law.benefitRate);
     if (rates.benefit <= 0) {
-        rates.benefit = kBenefitRate;
+        rates.benefit = law.benefitRate;
     }
-    rates.nonResident = readInt(ini, "NerezNalog", kNonResidentRate);
-    rates.doxodLgot = Money::fromInt(readInt(ini, "DoxodLgot", kDoxodLgot));
-    rates.childLimit = rates.law.childLimitOwnKey
-                           ? Money::fromInt(readInt(ini, "DoxLgotChild", kDoxLgotChild))
+    rates.nonResident = readInt(ini, "NerezNalog", law.nonResidentRate);
+    rates.doxodLgot = Money::fromInt(readInt(ini, "DoxodLgot", law.doxodLgot));
+    rates.childLimit = law.childLimitOwnKey
+                           ? Money::fromInt(readInt(ini, "DoxLgotChild", law.doxLgotChild))
                            : rates.doxodLgot;
     rates.autoNdfl = ini ? ini->readBool(kMain, QStringLiteral("bAutoNDFL"), true) : true;
     return rates;

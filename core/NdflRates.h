@@ -27,6 +27,12 @@ struct NdflLaw {
     Money lgot105;                       // art. 218 p. 1 pp. 1
     int grossUpResident = 0;             // rates of the gross-up from the amount in hand
     int grossUpNonResident = 0;
+    // Defaults of the [Main] settings (art. 224 p. 1, 2 and 3; art. 218 p. 1 pp. 3 and 4).
+    int basicRate = 0;        // 13Nalog
+    int benefitRate = 0;      // 35Nalog
+    int nonResidentRate = 0;  // NerezNalog
+    int doxodLgot = 0;        // DoxodLgot, roubles
+    int doxLgotChild = 0;     // DoxLgotChild, roubles (read where childLimitOwnKey)
 };
 
 // The row of the table for a year digit.

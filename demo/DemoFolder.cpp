@@ -1,5 +1,6 @@
 #include "demo/DemoFolder.h"
 
+#include "core/NdflRates.h"
 #include "core/RefBook.h"
 #include "core/RefDataError.h"
 #include "core/TableStructures.h"
@@ -228,18 +229,19 @@ int lastMonth(const DemoPerson& p, int year) {
 // Standard deductions of a resident in a month by the cumulative income, as the law of the
 // year gives them (НК РФ ст. 218; limits 20 000 and, for children from 2005, 40 000).
 Money standardDeductions(const DemoPerson& p, int year, Money incomeToDate) {
+    const NdflLaw& law = NdflLawOfYearDigit(year % 10);
     Money d;
-    const Money limit = Money::fromInt(20000);
+    const Money limit = Money::fromInt(law.doxodLgot);
     if (p.lgot == 9)
-        d += Money::fromInt(3000);
+        d += law.lgot105;
     else if (p.lgot == 3)
-        d += Money::fromInt(500);
+        d += law.lgot104;
     else if (p.lgot != 1 && incomeToDate <= limit)
-        d += Money::fromInt(400);
-    const Money childLimit = Money::fromInt(year < 2005 ? 20000 : 40000);
+        d += law.lgot103;
+    const Money childLimit = law.childLimitOwnKey ? Money::fromInt(law.doxLgotChild) : limit;
     if (p.children > 0 && incomeToDate <= childLimit) {
-        const int each = year < 2005 ? (p.singleParent ? 600 : 300) : (p.singleParent ? 1200 : 600);
-        d += Money::fromInt(static_cast<std::int64_t>(each) * p.children);
+        const Money each = p.singleParent ? law.childSingleParent : law.childPerChild;
+        d += each * static_cast<std::int64_t>(p.children);
     }
     return d;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide settings of the settings dialog: every key with its section and default,
-// read from MELTA.INI into one value, and the list of writes "Сохранить" makes, in the order
+// read from MELTA.INI into one value (the NDFL defaults are the figures of the year's law in
+// NdflRates), and the list of writes "Сохранить" makes, in the order
 // it makes them. Other modules name a key and find its meaning and default here.
 //
 // clang-format off
@@ -12,12 +13,12 @@
 // | Main    | bAutoESN      | 0                                  | ESN months computed          |
 // | Main    | OtchGod       | 6                                  | reporting year - 1998        |
 // | Main    | Otst          | 10                                 | left margin of text reports  |
-// | Main    | 13Nalog       | 13                                 | basic NDFL rate, %           |
-// | Main    | DividNalog    | 6 (year digit 0..4), 9 (5..9)      | dividend rate, %             |
-// | Main    | NerezNalog    | 30                                 | non-resident rate, %         |
-// | Main    | 35Nalog       | 35                                 | material benefit rate, %     |
-// | Main    | DoxodLgot     | 20000                              | own deduction income limit   |
-// | Main    | DoxLgotChild  | 40000                              | child deduction income limit |
+// | Main    | 13Nalog       | NdflLaw::basicRate                 | basic NDFL rate, %           |
+// | Main    | DividNalog    | NdflLaw::dividendRate              | dividend rate, %             |
+// | Main    | NerezNalog    | NdflLaw::nonResidentRate           | non-resident rate, %         |
+// | Main    | 35Nalog       | NdflLaw::benefitRate               | material benefit rate, %     |
+// | Main    | DoxodLgot     | NdflLaw::doxodLgot                 | own deduction income limit   |
+// | Main    | DoxLgotChild  | NdflLaw::doxLgotChild              | child deduction income limit |
 // | Main    | bVeriHouse    | 1                                  | address check: house number  |
 // | Main    | bAutoStaj     | 1                                  | one experience period itself |
 // | Main    | iAdrPFasFile  | 0                                  | PFR address layout           |
@@ -33,6 +34,7 @@
 // | ESN     | bSign         | 1                                  | signing dates in forms       |
 // clang-format on
 
+#include "core/NdflRates.h"
 #include "platform/ini/IniFile.h"
 
 #include <QList>
@@ -40,13 +42,25 @@
 
 namespace melta {
 
+// The default of OtchGod (the reporting year less 1998).
+inline constexpr int kDefaultOtchGod = 6;
+
+// The law of the reporting year OtchGod, whose figures are the defaults of the NDFL keys.
+inline const NdflLaw& NstAllLaw(int otchGod) {
+    return NdflLawOfYearDigit((1998 + otchGod) % 10);
+}
+
 struct NstAllSettings {
     QString sPathGNI, sPathPostBox;
     bool bAutoNDFL = true, bAutoESN = false;
-    int OtchGod = 6;
+    int OtchGod = kDefaultOtchGod;
     int Otst = 10;
-    int Nalog13 = 13, DividNalog = 6, NerezNalog = 30, Nalog35 = 35;
-    int DoxodLgot = 20000, DoxLgotChild = 40000;
+    int Nalog13 = NstAllLaw(kDefaultOtchGod).basicRate;
+    int DividNalog = NstAllLaw(kDefaultOtchGod).dividendRate;
+    int NerezNalog = NstAllLaw(kDefaultOtchGod).nonResidentRate;
+    int Nalog35 = NstAllLaw(kDefaultOtchGod).benefitRate;
+    int DoxodLgot = NstAllLaw(kDefaultOtchGod).doxodLgot;
+    int DoxLgotChild = NstAllLaw(kDefaultOtchGod).doxLgotChild;
     bool bVeriHouse = true, bAutoStaj = true;
     int iAdrPFasFile = 0;
     QString sKodLgotESN, sPathKLADR, sPathCheckPSN, sPathSoftOut, sPathSORT;

@@ -9,8 +9,9 @@
 // the current card; it opens the tables it needs that are closed and leaves them open. The
 // four mode flags come from the card and MELTA.INI when the window is made; the opener may
 // set others before showing it. The visibility rules, the tax panels and the copy of a
-// month are MesRules and MonthCopy; this class only shows them and writes the rows. Errors
-// of the table engine are shown as messages; a failed copy leaves the month as it was.
+// month are MesRules and MonthCopy, the row writes MonthRows; this class shows them and routes
+// the menu items (its pages and menus are laid out in TFormMesPages.cpp). Errors of the table
+// engine are shown as messages; a failed copy leaves the month as it was.
 
 #include "core/LibRecords.h"
 #include "core/MesESN.h"

@@ -401,22 +401,25 @@ void Preparer::printBand(const Band& band) {
     if (auto it = scripts_.find(&band); it != scripts_.end()) {
         it->second->run(*this);
     }
-    const bool fresh = cursor_ <= contentTop_;
-    const bool pageBand = band.kind == BandKind::PageHeader || inPageBand_;
-    if (!pageBand && !fresh && (newPageWanted_ || band.startNewPage)) {
+    BandPlacement placement;
+    placement.pageBand = band.kind == BandKind::PageHeader || inPageBand_;
+    placement.newPageAsked = newPageWanted_ || band.startNewPage;
+    placement.stretch = band.stretch;
+    placement.height = band.height;
+    if (BreakOnRequest(space(), placement)) {
         finishPage(false);
         startPage(false);
     }
     newPageWanted_ = false;
     // A band of fixed height is placed before it is evaluated, so that its texts see the page
     // they print on; a stretching one is measured first and, moved, evaluated again.
-    if (!pageBand && !band.stretch && cursor_ + band.height > bottom_ && cursor_ > contentTop_) {
+    if (BreakBeforeEvaluation(space(), placement)) {
         finishPage(false);
         startPage(false);
     }
     double height = band.height;
     QVector<ReportObject> objects = evaluateBand(band, &height);
-    if (!pageBand && cursor_ + height > bottom_ && cursor_ > contentTop_) {
+    if (BreakAfterEvaluation(space(), placement, height)) {
         finishPage(false);
         startPage(false);
         objects = evaluateBand(band, &height);

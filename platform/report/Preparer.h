@@ -4,6 +4,7 @@
 
 #include "platform/report/BandScript.h"
 #include "platform/report/MemoText.h"
+#include "platform/report/PageBreak.h"
 #include "platform/report/Report.h"
 
 #include <QDate>
@@ -64,6 +65,7 @@ private:
     void printPageHeaders();
     void finishPage(bool last);
     void printBand(const Band& band);
+    PageSpace space() const { return {cursor_, contentTop_, bottom_}; }
     void placeBand(const Band& band, double top);
     QVector<ReportObject> evaluateBand(const Band& band, double* height);
     void accumulate(const Band& band);

@@ -1,6 +1,8 @@
 #include "reports/esn/AvEsnFigures.h"
 
 #include "calclib/Ml04_Dll.h"
+#include "core/EsnLaw.h"
+#include "core/MesESN.h"
 #include "platform/report/Variables.h"
 
 #include <algorithm>
@@ -12,21 +14,15 @@ namespace {
 
 // Rates of the tax on the payments to disabled persons of lines 0200 and 0500 (art. 241 of
 // the Tax Code: 28 % budget, halved by the benefit; 4 % FSS; 0.2 % FFOMS; 3.4 % TFOMS).
-constexpr long double kExemptRates[4] = {0.28L * 0.5L, 0.04L, 0.002L, 0.034L};
 
 int lineOf(int family, int s) {
     return 5 * (family - 1) + s + 1;
 }
 
-// The base of line 0100 of a record.
-Money baseOf(const TRecOneMesESN& R) {
-    return R[13] - R[49] - (R[53] + R[45] + R[46] + R[47] + R[54]) - R[55];
-}
-
 double shares(const TRecOneMesESN& R, int months) {
     double sum = 0;
     for (int m = 1; m <= std::min(months, 12); ++m) {
-        sum += R[67 + m].toDouble();
+        sum += R[EsnRec::HeadcountBefore + m].toDouble();
     }
     return sum;
 }
@@ -52,12 +48,18 @@ AvEsnFigures::AvEsnFigures(int lastMonth, int storedLastMes, bool regression, bo
       earlyYear_(earlyYear) {}
 
 void AvEsnFigures::AdjustBudget(TRecOneMesESN& R) {
-    if (R[48] > Money()) {
-        R[18] = R[18] * 0.5L;
-        R[5] = R[5] * 0.5L;
+    if (R[EsnRec::PeriodExemptInvalid] > Money()) {
+        R[EsnRec::PeriodBudgetTax] = R[EsnRec::PeriodBudgetTax] * 0.5L;
+        R[EsnRec::MonthBudgetTax] = R[EsnRec::MonthBudgetTax] * 0.5L;
     } else {
-        R[18] = R[18] - ((R[22] - R[24]) + (R[23] - R[25]));
-        R[5] = R[5] - ((R[9] - R[11]) + (R[10] - R[12]));
+        R[EsnRec::PeriodBudgetTax] =
+            R[EsnRec::PeriodBudgetTax] -
+            ((R[EsnRec::PeriodPfrInsurance] - R[EsnRec::PeriodPfrImputedInsurance]) +
+             (R[EsnRec::PeriodPfrFunded] - R[EsnRec::PeriodPfrImputedFunded]));
+        R[EsnRec::MonthBudgetTax] =
+            R[EsnRec::MonthBudgetTax] -
+            ((R[EsnRec::MonthPfrInsurance] - R[EsnRec::MonthPfrImputedInsurance]) +
+             (R[EsnRec::MonthPfrFunded] - R[EsnRec::MonthPfrImputedFunded]));
     }
 }
 
@@ -68,7 +70,7 @@ void AvEsnFigures::addPerson(const AvEsnPerson& person) {
         const TRecOneMesESN& P = person.months[m];
         ::SumRecEsn(P, perRec_[m + 2], false);
         ::SumRecEsn(P, perRec_[1], false);
-        baseMes_[m].push_back(CurrToRub(baseOf(P)));
+        baseMes_[m].push_back(CurrToRub(EsnLine0100Base(P)));
     }
     for (int m = 1; m <= 3; ++m) {
         hc_[m - 1] += shares(person.months[2], lastMonth_ - 3 + m);
@@ -83,22 +85,28 @@ void AvEsnFigures::computeFamilies(int s, std::array<std::array<Money, 4>, 10>& 
             acc[family][column] += RubMoney(value);
         }
     };
-    const Money B = baseOf(R);
+    const Money B = EsnLine0100Base(R);
     set(1, 0, B);
-    set(1, 1, B - R[52]);
+    set(1, 1, B - R[EsnRec::PeriodExemptCivil]);
     set(1, 2, B);
     set(1, 3, B);
-    const Money taxes[4] = {R[22] + R[23] + R[18] - (R[24] + R[25]), R[21], R[19], R[20]};
+    const Money taxes[4] = {
+        R[EsnRec::PeriodPfrInsurance] + R[EsnRec::PeriodPfrFunded] + R[EsnRec::PeriodBudgetTax] -
+            (R[EsnRec::PeriodPfrImputedInsurance] + R[EsnRec::PeriodPfrImputedFunded]),
+        R[EsnRec::PeriodFssTax], R[EsnRec::PeriodFfomsTax], R[EsnRec::PeriodTfomsTax]};
     for (int c = 0; c < 4; ++c) {
-        const Money exemptTax = R[48] * kExemptRates[c];
+        const Money exemptTax = R[EsnRec::PeriodExemptInvalid] *
+                                kEsnDisabledReliefRates.rates[static_cast<std::size_t>(c)];
         set(2, c, taxes[c] + exemptTax);
-        set(4, c, R[48]);
+        set(4, c, R[EsnRec::PeriodExemptInvalid]);
         set(5, c, exemptTax);
     }
     set(3, 0,
-        R[55] <= Money() ? RubMoney(R[22]) + RubMoney(R[23])
-                         : RubMoney(R[22] - R[24]) + RubMoney(R[23] - R[25]));
-    set(7, 1, R[53]);
+        R[EsnRec::PeriodExemptImputed] <= Money()
+            ? RubMoney(R[EsnRec::PeriodPfrInsurance]) + RubMoney(R[EsnRec::PeriodPfrFunded])
+            : RubMoney(R[EsnRec::PeriodPfrInsurance] - R[EsnRec::PeriodPfrImputedInsurance]) +
+                  RubMoney(R[EsnRec::PeriodPfrFunded] - R[EsnRec::PeriodPfrImputedFunded]));
+    set(7, 1, R[EsnRec::PeriodExemptBenefit]);
 }
 
 // The quarter of a family is the sum of its rounded months; in the first quarter the period
@@ -139,14 +147,14 @@ void AvEsnFigures::finish() {
     reconcile(7, 1, acc);
 
     const TRecOneMesESN& R = perRec_[0];
-    const Money notTaxed = R[53] + R[45] + R[46] + R[47] + R[54];
+    const Money notTaxed = EsnNotTaxedExempt(R);
     for (int c = 0; c < 4; ++c) {
-        lines_[45][c] = R[49];
+        lines_[45][c] = R[EsnRec::PeriodExemptProfit];
         lines_[47][c] = notTaxed;
-        lines_[48][c] = R[51];
-        lines_[49][c] = R[50];
+        lines_[48][c] = R[EsnRec::PeriodExemptTravel];
+        lines_[49][c] = R[EsnRec::PeriodExemptCourt];
     }
-    lines_[47][1] = notTaxed + R[52];
+    lines_[47][1] = notTaxed + R[EsnRec::PeriodExemptCivil];
     for (int n = 0; n < kLines; ++n) {
         for (Money& value : lines_[n]) {
             value = RubMoney(value);
@@ -181,8 +189,7 @@ void AvEsnFigures::writeRegression(report::Variables& v) const {
         v.set(QStringLiteral("kolmes") + k, months == 0 ? QString() : QString::number(months));
         std::vector<std::int32_t> bases = baseMes_[m - 1];
         std::sort(bases.begin(), bases.end(), std::greater<>());
-        const auto excluded =
-            static_cast<std::int64_t>(std::nearbyint(average > 30 ? average * 0.1 : average * 0.3));
+        const std::int64_t excluded = RegressionExcludedPersons(average);
         double excludedSum = 0;
         for (std::size_t i = 0; i < bases.size() && static_cast<std::int64_t>(i) < excluded; ++i) {
             excludedSum += bases[i];

@@ -1,6 +1,8 @@
 #include "reports/esn/AvEsnNFigures.h"
 
 #include "calclib/Ml04_Dll.h"
+#include "core/EsnLaw.h"
+#include "core/MesESN.h"
 #include "platform/report/Variables.h"
 
 #include <cmath>
@@ -27,10 +29,10 @@ void addGroup(EsnBracketTable& t, const Group& g, Money A, Money exempt, double 
         t[row].*g.base += base;
         t[row].*g.count += count;
     };
-    const int limits[3] = {100000, 300000, 600000};
+    const std::array<int, 3>& limits = kEsnFormIntervals.upperRoubles;
     int band = -1;
     for (int i = 0; i < 3; ++i) {
-        if (K >= Money::fromInt(limits[i] + 1)) {
+        if (K >= Money::fromInt(limits[static_cast<std::size_t>(i)] + 1)) {
             band = i;
         }
     }
@@ -52,13 +54,19 @@ void AddEsnBrackets(EsnBracketTable& table, const TRecOneMesESN& R, std::int32_t
     if (LastMonth == 0) {
         return;
     }
-    const Money all = R[14] + R[15] + R[16] + R[17];
+    const Money all = R[EsnRec::PeriodBudgetBase] + R[EsnRec::PeriodPfrBase] +
+                      R[EsnRec::PeriodMedicalBase] + R[EsnRec::PeriodFssBase];
     const double C = all.isZero() ? 0 : 1;
-    const bool contractOnly = all > Money() && R[17].isZero() && R[15] == R[52] && !R[52].isZero();
+    const bool contractOnly = all > Money() && R[EsnRec::PeriodFssBase].isZero() &&
+                              R[EsnRec::PeriodPfrBase] == R[EsnRec::PeriodExemptCivil] &&
+                              !R[EsnRec::PeriodExemptCivil].isZero();
     const double CF = (all.isZero() || contractOnly) ? 0 : 1;
-    addGroup(table, {&TEsnBracket::BaseFB, &TEsnBracket::ChisFB}, R[14], R[48], C);
-    addGroup(table, {&TEsnBracket::BaseFSS, &TEsnBracket::ChisFSS}, R[17], R[48], CF);
-    addGroup(table, {&TEsnBracket::BaseOMS, &TEsnBracket::ChisOMS}, R[16], R[48], C);
+    addGroup(table, {&TEsnBracket::BaseFB, &TEsnBracket::ChisFB}, R[EsnRec::PeriodBudgetBase],
+             R[EsnRec::PeriodExemptInvalid], C);
+    addGroup(table, {&TEsnBracket::BaseFSS, &TEsnBracket::ChisFSS}, R[EsnRec::PeriodFssBase],
+             R[EsnRec::PeriodExemptInvalid], CF);
+    addGroup(table, {&TEsnBracket::BaseOMS, &TEsnBracket::ChisOMS}, R[EsnRec::PeriodMedicalBase],
+             R[EsnRec::PeriodExemptInvalid], C);
 }
 
 AvEsnNFigures::AvEsnNFigures(int lastMonth) : lastMonth_(std::max(lastMonth, 3)) {}
@@ -78,7 +86,7 @@ void AvEsnNFigures::addPerson(const AvEsnNPerson& person) {
     if (latest) {
         for (int m = 1; m <= 3; ++m) {
             for (int k = 1; k <= std::min(lastMonth_ - 3 + m, 12); ++k) {
-                hc_[m - 1] += (*latest)[67 + k].toDouble();
+                hc_[m - 1] += (*latest)[EsnRec::HeadcountBefore + k].toDouble();
             }
         }
     }
@@ -87,22 +95,30 @@ void AvEsnNFigures::addPerson(const AvEsnNPerson& person) {
 void AvEsnNFigures::finish() {
     for (int s = 0; s <= 4; ++s) {
         const TRecOneMesESN& R = perRec_[s];
-        const Money G = R[48] + R[50] + R[51];
-        const Money B = R[13] - R[49] - (R[53] + R[45] + R[46] + R[47] + R[54]) - R[55];
-        const Money exempt = R[48] + R[51];
-        const bool imputed = R[55] > Money();
-        const Money pfr = R[22] + R[23];
-        const Money half = R[18] * 0.5L;
+        const Money G = R[EsnRec::PeriodExemptInvalid] + R[EsnRec::PeriodExemptCourt] +
+                        R[EsnRec::PeriodExemptTravel];
+        const Money B = EsnLine0100Base(R);
+        const Money exempt = R[EsnRec::PeriodExemptInvalid] + R[EsnRec::PeriodExemptTravel];
+        const bool imputed = R[EsnRec::PeriodExemptImputed] > Money();
+        const Money pfr = R[EsnRec::PeriodPfrInsurance] + R[EsnRec::PeriodPfrFunded];
+        const Money half = R[EsnRec::PeriodBudgetTax] * 0.5L;
         const Money rows[9][4] = {
-            {B, B - R[52], B, B},
+            {B, B - R[EsnRec::PeriodExemptCivil], B, B},
             {G, exempt, exempt, exempt},
-            {R[14], R[17], R[16], R[16]},
-            {imputed ? Money() : (G > Money() ? pfr + half : R[18]), R[21], R[19], R[20]},
+            {R[EsnRec::PeriodBudgetBase], R[EsnRec::PeriodFssBase], R[EsnRec::PeriodMedicalBase],
+             R[EsnRec::PeriodMedicalBase]},
+            {imputed ? Money() : (G > Money() ? pfr + half : R[EsnRec::PeriodBudgetTax]),
+             R[EsnRec::PeriodFssTax], R[EsnRec::PeriodFfomsTax], R[EsnRec::PeriodTfomsTax]},
             {imputed ? Money() : pfr, {}, {}, {}},
-            {(G > Money() || imputed) ? half : R[18] - pfr, {}, {}, {}},
-            {{}, R[53], {}, {}},
+            {(G > Money() || imputed) ? half : R[EsnRec::PeriodBudgetTax] - pfr, {}, {}, {}},
+            {{}, R[EsnRec::PeriodExemptBenefit], {}, {}},
             {},
-            {{}, R[21] - R[53] > Money() ? R[21] - R[53] : Money(), {}, {}},
+            {{},
+             R[EsnRec::PeriodFssTax] - R[EsnRec::PeriodExemptBenefit] > Money()
+                 ? R[EsnRec::PeriodFssTax] - R[EsnRec::PeriodExemptBenefit]
+                 : Money(),
+             {},
+             {}},
         };
         for (int f = 1; f <= 9; ++f) {
             for (int c = 0; c < 4; ++c) {
@@ -111,12 +127,12 @@ void AvEsnNFigures::finish() {
         }
     }
     const TRecOneMesESN& R = perRec_[0];
-    const Money notTaxed = R[53] + R[45] + R[46] + R[47] + R[54];
+    const Money notTaxed = EsnNotTaxedExempt(R);
     for (int c = 0; c < 4; ++c) {
-        lines_[45][c] = R[49];
+        lines_[45][c] = R[EsnRec::PeriodExemptProfit];
         lines_[47][c] = notTaxed;
     }
-    lines_[47][1] = notTaxed + R[52];
+    lines_[47][1] = notTaxed + R[EsnRec::PeriodExemptCivil];
 }
 
 void AvEsnNFigures::writeVariables(report::Variables& v, const QString& year) const {

@@ -1,6 +1,8 @@
 #include "reports/esn/EsnBrackets.h"
 
 #include "core/CommVar.h"
+#include "core/EsnLaw.h"
+#include "core/LawPeriod.h"
 #include "core/MesESN.h"
 #include "platform/report/Variables.h"
 
@@ -19,14 +21,16 @@ struct Interval {
     Money fixed;
     int row;
 };
+constexpr Interval intervalFrom(int upperRoubles, int row) {
+    return {Money::fromInt(upperRoubles + 1), Money::fromInt(upperRoubles), row};
+}
 constexpr std::array<Interval, 3> kIntervals{{
-    {Money::fromInt(600001), Money::fromInt(600000), 8},
-    {Money::fromInt(300001), Money::fromInt(300000), 5},
-    {Money::fromInt(100001), Money::fromInt(100000), 2},
+    intervalFrom(kEsnFormIntervals.upperRoubles[2], 8),
+    intervalFrom(kEsnFormIntervals.upperRoubles[1], 5),
+    intervalFrom(kEsnFormIntervals.upperRoubles[0], 2),
 }};
 constexpr int kFirstRow = 1;
 constexpr int kTotalRow = 11;
-constexpr int kFirstShareIndex = EsnRec::HeadcountJanuary;
 constexpr int kMonths = 12;
 
 // One fund's column of a row.
@@ -57,15 +61,18 @@ double headShare(const TRecOneMesESN& R, std::int32_t lastMonth) {
     double share = 0;
     const int months = lastMonth > kMonths ? kMonths : lastMonth;
     for (int m = 1; m <= months; ++m) {
-        share += R[kFirstShareIndex - 1 + m].toDouble();
+        share += R[EsnRec::HeadcountBefore + m].toDouble();
     }
     return share;
 }
 
 // A person paid only under civil contracts: the FSS base leaves the contracts out.
 bool onlyCivilContracts(const TRecOneMesESN& R) {
-    const Money all = R[14] + R[15] + R[16] + R[17];
-    return all > Money() && R[17].isZero() && R[15] == R[52] && !R[52].isZero();
+    const Money all = R[EsnRec::PeriodBudgetBase] + R[EsnRec::PeriodPfrBase] +
+                      R[EsnRec::PeriodMedicalBase] + R[EsnRec::PeriodFssBase];
+    return all > Money() && R[EsnRec::PeriodFssBase].isZero() &&
+           R[EsnRec::PeriodPfrBase] == R[EsnRec::PeriodExemptCivil] &&
+           !R[EsnRec::PeriodExemptCivil].isZero();
 }
 
 QString wholeRoubles(Money amount) {
@@ -93,17 +100,20 @@ void AddEsnBracketsChisl(EsnBracketTable& table, const TRecOneMesESN& R, std::in
         return;
     }
     const bool counted = headShare(R, LastMonth) != 0;
-    const Money exempt = earlyYear ? R[48] : Money();
+    const Money exempt = earlyYear ? R[EsnRec::PeriodExemptInvalid] : Money();
     const double person = counted ? 1 : 0;
     const double fssPerson = counted && !onlyCivilContracts(R) ? 1 : 0;
 
-    addToColumn(table, {&TEsnBracket::BaseFB, &TEsnBracket::ChisFB}, R[14] + exempt, person);
-    addToColumn(table, {&TEsnBracket::BaseFSS, &TEsnBracket::ChisFSS}, R[17] + exempt, fssPerson);
-    addToColumn(table, {&TEsnBracket::BaseOMS, &TEsnBracket::ChisOMS}, R[16] + exempt, person);
+    addToColumn(table, {&TEsnBracket::BaseFB, &TEsnBracket::ChisFB},
+                R[EsnRec::PeriodBudgetBase] + exempt, person);
+    addToColumn(table, {&TEsnBracket::BaseFSS, &TEsnBracket::ChisFSS},
+                R[EsnRec::PeriodFssBase] + exempt, fssPerson);
+    addToColumn(table, {&TEsnBracket::BaseOMS, &TEsnBracket::ChisOMS},
+                R[EsnRec::PeriodMedicalBase] + exempt, person);
 }
 
 void AddEsnBracketsChisl(TRecOneMesESN R, std::int32_t LastMonth) {
-    AddEsnBracketsChisl(EsnBrackets, R, LastMonth, OtchGodYear() % 10 < 5);
+    AddEsnBracketsChisl(EsnBrackets, R, LastMonth, IsYearBefore2005(OtchGodYear()));
 }
 
 void SetEsnBracketVariables(const EsnBracketTable& table, report::Variables& variables) {

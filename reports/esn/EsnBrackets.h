@@ -5,7 +5,7 @@
 // (AddEsnBracketsChisl) and turn the rows into report variables afterwards
 // (SetEsnBracketVariables). Choosing the persons (NO_ESN cards are never added) and filling
 // the record's headcount shares (OneMenChisl) are the caller's. Source: the regression table
-// of the form, intervals 100 000 / 300 000 / 600 000 roubles of the 2004 scale.
+// of the form, in the income intervals of the 2004 forms (kEsnFormIntervals, core/EsnLaw.h).
 //
 // Rows (k) and the lines of the form:
 //
@@ -64,10 +64,10 @@ private:
 extern EsnBracketTable EsnBrackets;
 
 // Adds one person: R is the period record after the builder's adjustments, with the
-// headcount shares of months 1..LastMonth (R[68] ..); LastMonth 0 adds nothing, months past
-// December are not read. earlyYear (the year's last digit below 5): the payments to disabled
-// persons R[48] are outside R[14], R[16], R[17] and are added back into the interval base;
-// in later years those bases already hold them.
+// headcount shares of months 1..LastMonth (HeadcountJanuary ..); LastMonth 0 adds nothing, months
+// past December are not read. earlyYear (the year's last digit below 5): the payments to disabled
+// persons PeriodExemptInvalid are outside PeriodBudgetBase, PeriodMedicalBase, PeriodFssBase and
+// are added back into the interval base; in later years those bases already hold them.
 void AddEsnBracketsChisl(EsnBracketTable& table, const TRecOneMesESN& R, std::int32_t LastMonth,
                          bool earlyYear);
 // The same into EsnBrackets, for the reporting year of the run (OtchGodYear).

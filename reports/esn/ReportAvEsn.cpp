@@ -2,6 +2,8 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/LawPeriod.h"
+#include "core/MesESN.h"
 #include "core/PersonFilter.h"
 #include "platform/report/Report.h"
 #include "platform/report/TableDataSet.h"
@@ -137,7 +139,7 @@ bool AvEsnForm::loadTemplate(report::Template& tmpl, QString* error) {
 
 void AvEsnForm::beforeLoop(TDModOtch& module) {
     lastMonth_ = std::max(iniInt("Main", "iLastMes", 12), 3);
-    const bool early = sOtchGod.size() >= 4 && sOtchGod.at(3) < QLatin1Char('5');
+    const bool early = IsYearBefore2005(OtchGodYear());
     figures_ = std::make_unique<AvEsnFigures>(
         lastMonth_, iniInt("Main", "iLastMes", 3),
         ProgIni->readBool(QStringLiteral("Main"), QStringLiteral("bFillRegr"), true), early);
@@ -169,7 +171,7 @@ void AvEsnForm::person(TDModOtch& module) {
     TRecOneMesESN upToL;
     ::InitRecOneMesESN(upToL);
     ::OneMenAllMesESN(lastMonth_, first, upToL);
-    const Money exempt = upToL[48];
+    const Money exempt = upToL[EsnRec::PeriodExemptInvalid];
     const bool marked = spis.asBool(QStringLiteral("INVAL"));
     TRecInval inval;
     for (int m = 0; m < 3; ++m) {
@@ -179,7 +181,7 @@ void AvEsnForm::person(TDModOtch& module) {
         ::OneMenChisl(first, P, recNo);
         AvEsnFigures::AdjustBudget(P);
         if (exempt > Money() && marked) {
-            const std::int32_t dox = CurrToRub(P[37]);
+            const std::int32_t dox = CurrToRub(P[EsnRec::MonthExemptInvalid]);
             if (m == 0) {
                 fillInval(inval, spis, module);
                 inval.DoxMes1 = dox;
@@ -187,7 +189,7 @@ void AvEsnForm::person(TDModOtch& module) {
                 inval.DoxMes2 = dox;
             } else {
                 inval.DoxMes3 = dox;
-                inval.DoxGod = CurrToRub(P[48]);
+                inval.DoxGod = CurrToRub(P[EsnRec::PeriodExemptInvalid]);
                 inval.DoxKvart = inval.DoxMes1 + inval.DoxMes2 + inval.DoxMes3;
                 ListInval << inval;
             }
@@ -200,8 +202,7 @@ void AvEsnForm::person(TDModOtch& module) {
                                        "личной карточке."));
     }
     figures_->addPerson(p);
-    AddEsnBracketsChisl(EsnBrackets, p.period, lastMonth_,
-                        sOtchGod.size() >= 4 && sOtchGod.at(3) < QLatin1Char('5'));
+    AddEsnBracketsChisl(EsnBrackets, p.period, lastMonth_, IsYearBefore2005(OtchGodYear()));
 }
 
 void AvEsnForm::afterLoop() {
@@ -284,8 +285,9 @@ void AvEsnForm::writeOther(report::Variables& v) {
         v.set(QStringLiteral("NomKvart"), QString::fromLatin1(kKvart[q]));
     }
     if (declaration_) {
-        v.set(QStringLiteral("KatNp1"),
-              figures_->perRec(0)[55] > Money() ? QStringLiteral("1") : QStringLiteral("0"));
+        v.set(QStringLiteral("KatNp1"), figures_->perRec(0)[EsnRec::PeriodExemptImputed] > Money()
+                                            ? QStringLiteral("1")
+                                            : QStringLiteral("0"));
         for (const char* page : {"Page1", "Page2", "Page3"}) {
             v.set(QString::fromLatin1(page), QString());
         }

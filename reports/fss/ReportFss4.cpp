@@ -18,7 +18,7 @@
 #include "reports/frame/TypedValues.h"
 #include "reports/frame/VarOtch.h"
 #include "reports/frame/funct.h"
-#include "reports/fss/Fss4Sums.h"
+#include "reports/fss/Fss4Figures.h"
 #include "reports/pfr/LibraryPersonSource.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ void setHeader(const VariableSink& sink, int last) {
 }
 
 // The persons; false when "Отмена" ended the loop or the stored filter was refused.
-bool collect(Fss4Sums& sums) {
+bool collect(Fss4Figures& sums) {
     const PersonFilter::Stored persons = PersonFilter::fromSettings(*ProgIni);
     if (persons.refused) {
         ui::error(persons.message);
@@ -115,7 +115,7 @@ void applyTypedValues(report::Report& report) {
 // The program's own preview, shown again after each typed value (the expense lines totalled
 // by the rule) and once more for the printer. sums, when given, sets the grid cells again
 // before the first showing.
-void ownPreview(report::Report& report, Fss4Sums* sums, Fss4TotalsRule rule) {
+void ownPreview(report::Report& report, Fss4Figures* sums, Fss4TotalsRule rule) {
     const VariableSink sink = [&report](const QString& n, const QString& v) {
         report.variables().set(n, v);
     };
@@ -170,10 +170,10 @@ void ReportFss4() {
     const VariableSink sink = [&report](const QString& n, const QString& v) {
         report.variables().set(n, v);
     };
-    Fss4Sums::clearVariables(sink);
+    Fss4Figures::clearVariables(sink);
     setHeader(sink, last);
-    Fss4Sums sums(last, onlyEnvd,
-                  ProgIni->readInteger(QStringLiteral("FSS"), QStringLiteral("iTTravm"), 2));
+    Fss4Figures sums(last, onlyEnvd,
+                     ProgIni->readInteger(QStringLiteral("FSS"), QStringLiteral("iTTravm"), 2));
     if (!collect(sums)) {
         return;
     }

@@ -2,7 +2,7 @@
 // The person the calculation library stands on (SpisGoTo has moved it to the card) as the
 // source of the PFR and FSS-4 figures: its ESN month records, headcount shares and sex.
 
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 
 #include <cstdint>
 

@@ -1,5 +1,8 @@
 #include "reports/pfr/PfBrackets.h"
 
+#include "core/EsnLaw.h"
+#include "core/MesESN.h"
+
 #include <stdexcept>
 
 namespace melta {
@@ -15,11 +18,14 @@ struct Interval {
     Money fixed;
     int row;
 };
+constexpr Interval intervalFrom(int upperRoubles, int row) {
+    return {Money::fromInt(upperRoubles + 1), Money::fromInt(upperRoubles), row};
+}
 constexpr std::array<Interval, 2> kSplitIntervals{{
-    {Money::fromInt(300001), Money::fromInt(300000), 5},
-    {Money::fromInt(100001), Money::fromInt(100000), 2},
+    intervalFrom(kEsnFormIntervals.upperRoubles[1], 5),
+    intervalFrom(kEsnFormIntervals.upperRoubles[0], 2),
 }};
-constexpr Money kTopFrom = Money::fromInt(600001);
+constexpr Money kTopFrom = Money::fromInt(kEsnFormIntervals.upperRoubles[2] + 1);
 constexpr int kFirstRow = 1;
 constexpr int kTopRow = 8;
 constexpr int kTotalRow = 9;
@@ -61,7 +67,10 @@ void AddPfBrackets(PfBracketTable& table, const TRecOneMesESN& R, std::int32_t M
     if (MonthCount == 0) {
         return;
     }
-    const PersonFigures p{R[15], R[15] - R[55], R[22], R[23], R[15].isZero() ? 0.0 : 1.0};
+    const PersonFigures p{R[EsnRec::PeriodPfrBase],
+                          R[EsnRec::PeriodPfrBase] - R[EsnRec::PeriodExemptImputed],
+                          R[EsnRec::PeriodPfrInsurance], R[EsnRec::PeriodPfrFunded],
+                          R[EsnRec::PeriodPfrBase].isZero() ? 0.0 : 1.0};
     const int g = Group;
 
     int row = p.base >= kTopFrom ? kTopRow : kFirstRow;

@@ -31,10 +31,11 @@ namespace melta {
 
 // Each field over the age groups 0, 1, 2 (named "52", "53", "67" by the form).
 struct TPfBracket {
-    std::array<Money, 3> Base{};    // PFR base of the period, R[15]
-    std::array<Money, 3> NoVmen{};  // the base less its imputed-income part, R[15] - R[55]
-    std::array<Money, 3> SumStr{};  // insurance part of the period, R[22]
-    std::array<Money, 3> SumNak{};  // funded part of the period, R[23]
+    std::array<Money, 3> Base{};  // PFR base of the period, PeriodPfrBase
+    // The base less its imputed-income part, PeriodPfrBase - PeriodExemptImputed.
+    std::array<Money, 3> NoVmen{};
+    std::array<Money, 3> SumStr{};  // insurance part of the period, PeriodPfrInsurance
+    std::array<Money, 3> SumNak{};  // funded part of the period, PeriodPfrFunded
     std::array<double, 3> Chis{};   // persons
 };
 

@@ -167,7 +167,7 @@ void PfAvForm::beforeLoop(TDModOtch&) {
     const int n = std::max(ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 12), 3);
     iLastMesOtch = n;
     const bool regr = ProgIni->readBool(kMain, QStringLiteral("bFillRegr"), true);
-    sums_ = std::make_unique<PfAvSums>(variant(), n, regr, PfBrackets);
+    sums_ = std::make_unique<PfAvFigures>(variant(), n, regr, PfBrackets);
 }
 
 void PfAvForm::person(TDModOtch& module) {

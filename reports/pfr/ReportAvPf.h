@@ -3,7 +3,7 @@
 // template frAV_PF), its older simple form ("AVPFN", ReportAvPfN, template AV_PF) and the PFR
 // declaration ("DECLPF", ReportDeclPf, template frDecl_PF, after RunDeclPf has asked the
 // conditions). Each entry runs the report plan (ReportPlan.h) over PfAvForm; the figures are
-// those of PfAvSums, the header and document variables come from the settings and FIRMA.DBF.
+// those of PfAvFigures, the header and document variables come from the settings and FIRMA.DBF.
 // The entries return bYslovOk. The simple form, like the simple ESN form, prepares nothing a
 // tax-service writer reads: it offers no electronic file and keeps no typed cells.
 //
@@ -12,7 +12,7 @@
 // variables Page1..Page3 (frDecl_PF) before preparation, each template page being one sheet.
 
 #include "reports/frame/ReportForm.h"
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 
 #include <memory>
 
@@ -40,13 +40,13 @@ public:
 
     // The variables without a report (tests, and writeVariables itself).
     void writeAll(const VariableSink& sink);
-    const PfAvSums* sums() const { return sums_.get(); }
+    const PfAvFigures* sums() const { return sums_.get(); }
 
 private:
     PfVariant variant() const;
 
     PfForm form_;
-    std::unique_ptr<PfAvSums> sums_;
+    std::unique_ptr<PfAvFigures> sums_;
     bool pageCountSet_ = false;  // the declaration counts its pages after the first preparation
 };
 

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "HostProcess.h"
 #include "calclib/Ml04_Dll.h"
+#include "core/MesESN.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,9 @@ TEST(SumRecEsn, ZeroMonthFieldsLeaveDestAndSourceMayBeDest) {
 
     TRecOneMesESN r = numbered(1);
     ::SumRecEsn(r, r, true);
-    EXPECT_EQ(r[13], Money::fromInt(28));
-    EXPECT_EQ(r[70], Money::fromInt(142));
-    EXPECT_EQ(r[0], Money::fromInt(1));
+    EXPECT_EQ(r[EsnRec::PeriodIncome], Money::fromInt(28));
+    EXPECT_EQ(r[EsnRec::HeadcountBefore + 3], Money::fromInt(142));
+    EXPECT_EQ(r[EsnRec::MonthIncome], Money::fromInt(1));
 }
 
 TEST(Stroka2, CutsTextsAndCopiesTheSums) {
@@ -114,13 +115,13 @@ TEST(EsnOrder, OneMenAllMesESNAndRecESN_andVmenTakeLastFirst) {
     ASSERT_TRUE(::SpisGoTo(test::DemoRecNo(QStringLiteral("ИВАНОВ"))));
     TRecOneMesESN r, swapped;
     ::OneMenAllMesESN(3, 1, r);
-    EXPECT_GE(r[13], Money::fromInt(3 * 42000));
+    EXPECT_GE(r[EsnRec::PeriodIncome], Money::fromInt(3 * 42000));
     ::OneMenAllMesESN(1, 3, swapped);
-    EXPECT_EQ(swapped[13], Money());
+    EXPECT_EQ(swapped[EsnRec::PeriodIncome], Money());
     ::RecESN_andVmen(3, 1, r);
-    EXPECT_GE(r[13], Money::fromInt(3 * 42000));
+    EXPECT_GE(r[EsnRec::PeriodIncome], Money::fromInt(3 * 42000));
     ::RecESN_andVmen(1, 3, swapped);
-    EXPECT_EQ(swapped[13], Money());
+    EXPECT_EQ(swapped[EsnRec::PeriodIncome], Money());
     ::MeltaDataModDestroy();
 }
 
@@ -139,13 +140,14 @@ TEST(RecESN_andVmen, ImputedSharesSummedByMonth) {
         TRecOneMesESN plain, r;
         ::OneMenAllMesESN(4, 1, plain);
         ::RecESN_andVmen(4, 1, r);
-        const bool someImputed = Money() < plain[55] && plain[55] < plain[15];
+        const bool someImputed = Money() < plain[EsnRec::PeriodExemptImputed] &&
+                                 plain[EsnRec::PeriodExemptImputed] < plain[EsnRec::PeriodPfrBase];
         Money ins, fund;
         for (int m = 1; m <= 4; ++m) {
             TRecOneMesESN month;
             ::OneMenAllMesESN(m, 1, month);
-            ins += month[11];
-            fund += month[12];
+            ins += month[EsnRec::MonthPfrImputedInsurance];
+            fund += month[EsnRec::MonthPfrImputedFunded];
         }
         for (int k = 0; k < TRecOneMesESN::kSize; ++k) {
             if (someImputed && (k == 24 || k == 25)) {
@@ -154,12 +156,14 @@ TEST(RecESN_andVmen, ImputedSharesSummedByMonth) {
             EXPECT_EQ(r[k], plain[k]) << surname << " " << k;
         }
         if (someImputed) {
-            EXPECT_EQ(r[24], ins) << surname;
-            EXPECT_EQ(r[25], fund) << surname;
+            EXPECT_EQ(r[EsnRec::PeriodPfrImputedInsurance], ins) << surname;
+            EXPECT_EQ(r[EsnRec::PeriodPfrImputedFunded], fund) << surname;
         }
         EXPECT_EQ(someImputed, QString::fromUtf8(surname) == QStringLiteral("ИВАНОВ"));
         if (someImputed) {
-            EXPECT_NE(r[24], plain[24]) << "the month sums differ from the period ratio";
+            EXPECT_NE(r[EsnRec::PeriodPfrImputedInsurance],
+                      plain[EsnRec::PeriodPfrImputedInsurance])
+                << "the month sums differ from the period ratio";
         }
     }
     ::MeltaDataModDestroy();
@@ -188,20 +192,20 @@ TEST(OneMenChisl, MonthSharesOfTheWorkPeriods) {
         r[k] = Money::fromInt(9);
     }
     ::OneMenChisl(0, r, volkov);
-    EXPECT_EQ(r[68], Money()) << "January, before the hire";
-    EXPECT_EQ(r[70], Money());
-    EXPECT_EQ(r[71], Money::fromRaw(5000)) << "April from the 16th";
-    EXPECT_EQ(r[72], Money::fromInt(1));
-    EXPECT_EQ(r[79], Money::fromInt(1));
+    EXPECT_EQ(r[EsnRec::HeadcountBefore + 1], Money()) << "January, before the hire";
+    EXPECT_EQ(r[EsnRec::HeadcountBefore + 3], Money());
+    EXPECT_EQ(r[EsnRec::HeadcountBefore + 4], Money::fromRaw(5000)) << "April from the 16th";
+    EXPECT_EQ(r[EsnRec::HeadcountBefore + 5], Money::fromInt(1));
+    EXPECT_EQ(r[EsnRec::HeadcountBefore + 12], Money::fromInt(1));
 
     TRecOneMesESN later;
     for (int k = 68; k <= 79; ++k) {
         later[k] = Money::fromInt(9);
     }
     ::OneMenChisl(6, later, test::DemoRecNo(QStringLiteral("ИВАНОВ")));
-    EXPECT_EQ(later[72], Money::fromInt(9)) << "May is before FirstMonth";
-    EXPECT_EQ(later[73], Money::fromInt(1));
-    EXPECT_EQ(later[79], Money::fromInt(1));
+    EXPECT_EQ(later[EsnRec::HeadcountBefore + 5], Money::fromInt(9)) << "May is before FirstMonth";
+    EXPECT_EQ(later[EsnRec::HeadcountBefore + 6], Money::fromInt(1));
+    EXPECT_EQ(later[EsnRec::HeadcountBefore + 12], Money::fromInt(1));
     ::MeltaDataModDestroy();
 }
 

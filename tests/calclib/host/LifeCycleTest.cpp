@@ -2,6 +2,7 @@
 #include "HostProcess.h"
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/MesESN.h"
 #include "core/SpisDModule.h"
 
 #include <gtest/gtest.h>

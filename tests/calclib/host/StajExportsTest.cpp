@@ -3,6 +3,7 @@
 #include "calclib/Ml04_Dll.h"
 #include "core/Collate.h"
 #include "core/CommVar.h"
+#include "core/MesESN.h"
 #include "core/MesESNTables.h"
 #include "core/Ml_Tool.h"
 #include "core/NdflCalc.h"
@@ -172,12 +173,12 @@ TEST(OneMenRecSZV4, PfrPartsAndLeave) {
     ASSERT_TRUE(::SpisGoTo(rec));
     TRecOneMesESN r;
     ::OneMenAllMesESN(6, 4, r);
-    ASSERT_GT(r[22], Money());
+    ASSERT_GT(r[EsnRec::PeriodPfrInsurance], Money());
     TRecSZV4 out;
     ::SpisGoTo(1 + rec % 5);
     ::OneMenRecSZV4(4, 6, rec, out);
-    EXPECT_EQ(out.PfrIns, r[22]);
-    EXPECT_EQ(out.PfrFund, r[23]);
+    EXPECT_EQ(out.PfrIns, r[EsnRec::PeriodPfrInsurance]);
+    EXPECT_EQ(out.PfrFund, r[EsnRec::PeriodPfrFunded]);
     EXPECT_EQ(out.BlistMes, 1);
     EXPECT_EQ(out.BlistDay, 12);
     EXPECT_EQ(out.BezzpMes, 0);
@@ -214,8 +215,8 @@ TEST(NachPFRGod, SumsOfTheFilteredPersons) {
     ::NachPFRGod(QStringLiteral("RECNO() = ") + QString::number(rec), ins, fund);
     TRecOneMesESN r;
     ::OneMenAllMesESN(12, 1, r);
-    EXPECT_EQ(ins, r[22]);
-    EXPECT_EQ(fund, r[23]);
+    EXPECT_EQ(ins, r[EsnRec::PeriodPfrInsurance]);
+    EXPECT_EQ(fund, r[EsnRec::PeriodPfrFunded]);
 
     ::NachPFRGod(QStringLiteral("1=1"), ins, fund);
     // The same sum by the host's own copy of the core.
@@ -232,8 +233,8 @@ TEST(NachPFRGod, SumsOfTheFilteredPersons) {
         if (last >= first) {
             TRecOneMesESN p;
             melta::OneMenAllMesESN(std::min(last, 12), std::max(first, 1), p);
-            hostIns += p[22];
-            hostFund += p[23];
+            hostIns += p[EsnRec::PeriodPfrInsurance];
+            hostFund += p[EsnRec::PeriodPfrFunded];
         }
     }
     SpisDModule.reset();

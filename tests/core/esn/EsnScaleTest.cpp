@@ -3,6 +3,7 @@
 
 #include "MemoryEsnInput.h"
 #include "core/EsnScale.h"
+#include "core/MesESN.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,10 @@ namespace {
 
 TRecOneMesESN bases(double budget, double pfr, double medical, double fss) {
     TRecOneMesESN r{};
-    r[14] = rub(budget);
-    r[15] = rub(pfr);
-    r[16] = rub(medical);
-    r[17] = rub(fss);
+    r[EsnRec::PeriodBudgetBase] = rub(budget);
+    r[EsnRec::PeriodPfrBase] = rub(pfr);
+    r[EsnRec::PeriodMedicalBase] = rub(medical);
+    r[EsnRec::PeriodFssBase] = rub(fss);
     return r;
 }
 
@@ -65,7 +66,8 @@ TEST(CalcESNScale, RegressiveBracketsOf2004WithoutRelief) {
         for (int k = 6; k < 10; ++k) {
             EXPECT_TRUE(res.amounts[k].isZero()) << "no disabled payments, no relief";
         }
-        EXPECT_TRUE(r[24].isZero()) << "an early year writes no imputed share";
+        EXPECT_TRUE(r[EsnRec::PeriodPfrImputedInsurance].isZero())
+            << "an early year writes no imputed share";
     }
 }
 
@@ -90,7 +92,7 @@ TEST(CalcESNScale, RatesAreThoseOfTheBracketReached) {
 // relief at the first rate; the budget relief is net of the PFR rates.
 TEST(CalcESNScale, DisabledPersonsReliefBefore2005) {
     TRecOneMesESN r = bases(110000, 150000, 110000, 110000);
-    r[48] = rub(40000);
+    r[EsnRec::PeriodExemptInvalid] = rub(40000);
     const TScaleESNResult res = CalcESNScale(r, true, lawScales(2004, 2), true);
     // 28000 + 15.8 % of 50000 - 28 % of 40000; the PFR parts on the whole 150000.
     expectAmounts(res, {24700, 170, 2990, 3500, 10250, 7700, 5600, 80, 1360, 1600});
@@ -100,7 +102,7 @@ TEST(CalcESNScale, DisabledPersonsReliefBefore2005) {
 // and the budget part is reduced by both PFR parts.
 TEST(CalcESNScale, DisabledPersonsReliefFrom2005) {
     TRecOneMesESN r = bases(150000, 150000, 150000, 150000);
-    r[48] = rub(40000);
+    r[EsnRec::PeriodExemptInvalid] = rub(40000);
     const TScaleESNResult res = CalcESNScale(r, true, lawScales(2005, 2), false);
     // budget: 20 % of 150000 - 15000 - 6000 - (20 - 10 - 4) % of 40000
     expectAmounts(res, {6600, 880, 2200, 3520, 15000, 6000, 2400, 320, 800, 1280});
@@ -110,19 +112,20 @@ TEST(CalcESNScale, DisabledPersonsReliefFrom2005) {
 // proportion, and only the rest reduces the budget part.
 TEST(CalcESNScale, ImputedIncomeShareFrom2005) {
     TRecOneMesESN r = bases(150000, 200000, 150000, 150000);
-    r[55] = rub(50000);
+    r[EsnRec::PeriodExemptImputed] = rub(50000);
     const TScaleESNResult res = CalcESNScale(r, true, lawScales(2005, 2), false);
-    EXPECT_EQ(r[24], rub(5000));  // 20000 * 50000 / 200000
-    EXPECT_EQ(r[25], rub(2000));
+    EXPECT_EQ(r[EsnRec::PeriodPfrImputedInsurance], rub(5000));  // 20000 * 50000 / 200000
+    EXPECT_EQ(r[EsnRec::PeriodPfrImputedFunded], rub(2000));
     expectAmounts(res, {9000, 1200, 3000, 4800, 20000, 8000});
 }
 
 TEST(CalcESNScale, AmountsAreWhatRemainsAfterEarlierMonths) {
     TRecOneMesESN r = bases(250000, 250000, 250000, 250000);
-    r[18] = rub(50000);  // charged for the period, the last month's 2000 included
-    r[5] = rub(2000);
-    r[22] = rub(20000);
-    r[9] = rub(0);
+    // Charged for the period, the last month's 2000 included.
+    r[EsnRec::PeriodBudgetTax] = rub(50000);
+    r[EsnRec::MonthBudgetTax] = rub(2000);
+    r[EsnRec::PeriodPfrInsurance] = rub(20000);
+    r[EsnRec::MonthPfrInsurance] = rub(0);
     const TScaleESNResult res = CalcESNScale(r, true, lawScales(2005, 2), false);
     // 2005, 250000: budget 50000 - 25000 - 10000 = 15000, less 48000 charged before.
     EXPECT_EQ(res.amounts[kTaxBudget], rub(15000 - 48000));

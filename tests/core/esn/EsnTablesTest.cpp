@@ -70,9 +70,12 @@ TEST(EsnTables, InstalledScalesGiveTheLawsFiguresForAYearsIncome) {
                 const auto& p = f.pfr[g][i];
                 const std::array<Money, 6> want{rub(e[0]), rub(e[1]), rub(e[2]),
                                                 rub(e[3]), rub(p[0]), rub(p[1])};
-                const std::array<Money, 6> got{r[18], r[19], r[20], r[21], r[22], r[23]};
+                const std::array<Money, 6> got{
+                    r[EsnRec::PeriodBudgetTax],    r[EsnRec::PeriodFfomsTax],
+                    r[EsnRec::PeriodTfomsTax],     r[EsnRec::PeriodFssTax],
+                    r[EsnRec::PeriodPfrInsurance], r[EsnRec::PeriodPfrFunded]};
                 EXPECT_EQ(got, want) << f.year << " group " << g << " income " << kIncomes[i];
-                EXPECT_EQ(r[13], rub(kIncomes[i]));
+                EXPECT_EQ(r[EsnRec::PeriodIncome], rub(kIncomes[i]));
             }
         }
     }
@@ -84,7 +87,8 @@ TEST(EsnTables, ScaleOfTheCurrentCardsAgeGroupAndCategory) {
     card.born = QDate(1970, 1, 1);
     folder.addPerson(card);
     TRecOneMesESN r{};
-    r[14] = r[15] = r[16] = r[17] = rub(100000);
+    r[EsnRec::PeriodBudgetBase] = r[EsnRec::PeriodPfrBase] = r[EsnRec::PeriodMedicalBase] =
+        r[EsnRec::PeriodFssBase] = rub(100000);
     std::array<Money, 6> rates;
     std::array<Money, 10> amounts;
     CalcESNScale(r, true, 1, rates, amounts);  // agricultural producers, group 2
@@ -110,13 +114,13 @@ TEST(EsnTables, StoredModeReadsMesEsnAndAMissingRowAddsNothing) {
     folder.addStored(3, {610, 81, 201, 321, 801, 601});
     TRecOneMesESN r;
     OneMenAllMesESN(3, 1, r);
-    EXPECT_EQ(r[5], rub(610));
-    EXPECT_EQ(r[18], rub(1210));
-    EXPECT_EQ(r[23], rub(1201));
-    EXPECT_EQ(r[15], rub(30000));
+    EXPECT_EQ(r[EsnRec::MonthBudgetTax], rub(610));
+    EXPECT_EQ(r[EsnRec::PeriodBudgetTax], rub(1210));
+    EXPECT_EQ(r[EsnRec::PeriodPfrFunded], rub(1201));
+    EXPECT_EQ(r[EsnRec::PeriodPfrBase], rub(30000));
     OneMenAllMesESN(2, 2, r);
-    EXPECT_TRUE(r[18].isZero());
-    EXPECT_EQ(r[14], rub(10000));
+    EXPECT_TRUE(r[EsnRec::PeriodBudgetTax].isZero());
+    EXPECT_EQ(r[EsnRec::PeriodBudgetBase], rub(10000));
 }
 
 TEST(EsnTables, ReductionCodesComeFromTheInstalledBook) {
@@ -130,9 +134,9 @@ TEST(EsnTables, ReductionCodesComeFromTheInstalledBook) {
     TRecOneMesESN r;
     OneMenAllMesESN(2, 1, r);
     // Material help exempt up to 2000 a year.
-    EXPECT_EQ(r[46], rub(2000));
-    EXPECT_EQ(r[14], rub(1000 + 3000));
-    EXPECT_EQ(r[15], rub(1000));
+    EXPECT_EQ(r[EsnRec::PeriodExemptHelp], rub(2000));
+    EXPECT_EQ(r[EsnRec::PeriodBudgetBase], rub(1000 + 3000));
+    EXPECT_EQ(r[EsnRec::PeriodPfrBase], rub(1000));
     EXPECT_EQ(NameVidVpl(QStringLiteral("5ИНВ")),
               QStringLiteral("Выплаты инвалидам до 100000 руб. в год"));
     EXPECT_EQ(NameVidVpl(QStringLiteral("XYZ")), QString());
@@ -175,7 +179,7 @@ TEST(EsnTables, AddMesEsnRowTakesBackADeletedRowOfTheSameKey) {
     t.post();
     TRecOneMesESN r;
     OneMenAllMesESN(5, 5, r);
-    EXPECT_EQ(r[5], rub(77));
+    EXPECT_EQ(r[EsnRec::MonthBudgetTax], rub(77));
 }
 
 TEST(EsnTables, ScaleTablesOpenedForTheCalculationAreClosedAgain) {
@@ -202,10 +206,10 @@ TEST(EsnTables, ChangedScaleAndTariffTakeEffectOnTheNextCalculation) {
     folder.addIncome(1, 200000);
     TRecOneMesESN r;
     OneMenAllMesESN(1, 1, r);
-    EXPECT_EQ(r[18], rub(56000));  // maximum rate: 28 %
+    EXPECT_EQ(r[EsnRec::PeriodBudgetTax], rub(56000));  // maximum rate: 28 %
     folder.setFirmes(1, false, true);
     OneMenAllMesESN(1, 1, r);
-    EXPECT_EQ(r[18], rub(28000 + 15800));
+    EXPECT_EQ(r[EsnRec::PeriodBudgetTax], rub(28000 + 15800));
     xbase::Table& tesn = folder.module().ApTTESN.table();
     folder.module().ApTTESN.open();
     for (tesn.first(); !tesn.eof(); tesn.skip()) {
@@ -217,7 +221,7 @@ TEST(EsnTables, ChangedScaleAndTariffTakeEffectOnTheNextCalculation) {
         }
     }
     OneMenAllMesESN(1, 1, r);
-    EXPECT_EQ(r[18], rub(28000 + 10000));
+    EXPECT_EQ(r[EsnRec::PeriodBudgetTax], rub(28000 + 10000));
 }
 
 TEST(EsnTables, CardCheckWritesItsProtocol) {

@@ -37,10 +37,12 @@ bool allZero(const TRecOneMesESN& r) {
 
 // Bases of the period: budget, PFR, medical, FSS.
 std::array<Money, 4> periodBases(const TRecOneMesESN& r) {
-    return {r[14], r[15], r[16], r[17]};
+    return {r[EsnRec::PeriodBudgetBase], r[EsnRec::PeriodPfrBase], r[EsnRec::PeriodMedicalBase],
+            r[EsnRec::PeriodFssBase]};
 }
 std::array<Money, 4> monthBases(const TRecOneMesESN& r) {
-    return {r[1], r[2], r[3], r[4]};
+    return {r[EsnRec::MonthBudgetBase], r[EsnRec::MonthPfrBase], r[EsnRec::MonthMedicalBase],
+            r[EsnRec::MonthFssBase]};
 }
 std::array<Money, 4> all4(double v) {
     return {rub(v), rub(v), rub(v), rub(v)};
@@ -52,7 +54,7 @@ TEST(MesESN, LastBeforeFirstGivesAZeroRecordInBothModes) {
         in.income(3, {}, 10000);
         in.stored[3] = {rub(1), rub(1), rub(1), rub(1), rub(1), rub(1)};
         TRecOneMesESN r;
-        r[0] = rub(5);
+        r[EsnRec::MonthIncome] = rub(5);
         TListBaseESN list;
         OneMenAllMesESN(in, year(2005, autoEsn), 2, 3, r, list);
         EXPECT_TRUE(allZero(r)) << autoEsn;
@@ -78,11 +80,11 @@ TEST(MesESN, IncomesOfTheMonthsAndThePeriod) {
     in.income(3, {}, 9000);
     in.rows.push_back({2, false, {}, rub(700)});  // a deduction takes no part
     const TRecOneMesESN r = calc(in, year(2005), 3, 2);
-    EXPECT_EQ(r[13], rub(21500));
-    EXPECT_EQ(r[0], rub(9000));
-    EXPECT_TRUE(r[56].isZero()) << "January lies outside the period";
-    EXPECT_EQ(r[57], rub(12500));
-    EXPECT_EQ(r[58], rub(9000));
+    EXPECT_EQ(r[EsnRec::PeriodIncome], rub(21500));
+    EXPECT_EQ(r[EsnRec::MonthIncome], rub(9000));
+    EXPECT_TRUE(r[EsnRec::MonthIncomeBefore + 1].isZero()) << "January lies outside the period";
+    EXPECT_EQ(r[EsnRec::MonthIncomeBefore + 2], rub(12500));
+    EXPECT_EQ(r[EsnRec::MonthIncomeBefore + 3], rub(9000));
     EXPECT_EQ(periodBases(r), all4(21500));
     EXPECT_EQ(monthBases(r), all4(9000));
 }
@@ -129,7 +131,7 @@ TEST(MesESN, ReductionCodesLeaveTheirBases) {
                                                     : Money();
             EXPECT_EQ(r[k], want) << code.toStdString() << " index " << k;
         }
-        EXPECT_EQ(r[13], rub(30000));
+        EXPECT_EQ(r[EsnRec::PeriodIncome], rub(30000));
     }
 }
 
@@ -141,11 +143,11 @@ TEST(MesESN, BenefitSubCodesKeepTheirOwnSums) {
         in.income(2, QString::fromUtf16(codes[i]), 2000);
         in.income(2, QStringLiteral("ПОСБ"), 400);
         const TRecOneMesESN r = calc(in, year(2005), 2, 1);
-        EXPECT_EQ(r[53], rub(3400)) << i;
-        EXPECT_EQ(r[42], rub(2400)) << i;
+        EXPECT_EQ(r[EsnRec::PeriodExemptBenefit], rub(3400)) << i;
+        EXPECT_EQ(r[EsnRec::MonthExempt + kExemptBenefit], rub(2400)) << i;
         for (int k = 0; k < 6; ++k) {
-            EXPECT_EQ(r[80 + k], k == i ? rub(3000) : Money()) << i << " " << k;
-            EXPECT_EQ(r[86 + k], k == i ? rub(2000) : Money()) << i << " " << k;
+            EXPECT_EQ(r[EsnRec::PeriodBenefit + k], k == i ? rub(3000) : Money()) << i << " " << k;
+            EXPECT_EQ(r[EsnRec::MonthBenefit + k], k == i ? rub(2000) : Money()) << i << " " << k;
         }
     }
 }
@@ -170,10 +172,10 @@ TEST(MesESN, LimitsOfTheReductionBook) {
             in.income(m, QStringLiteral("2ПМЩ"), 1500);
         }
         const TRecOneMesESN r = calc(in, year(2005), 3, 1);
-        EXPECT_EQ(r[35], rub(c.monthEx)) << c.name;
-        EXPECT_EQ(r[46], rub(c.periodEx)) << c.name;
-        EXPECT_EQ(r[14], rub(4500 - c.periodEx)) << c.name;
-        EXPECT_EQ(r[1], rub(1500 - c.monthEx)) << c.name;
+        EXPECT_EQ(r[EsnRec::MonthExempt + kExemptHelp], rub(c.monthEx)) << c.name;
+        EXPECT_EQ(r[EsnRec::PeriodExemptHelp], rub(c.periodEx)) << c.name;
+        EXPECT_EQ(r[EsnRec::PeriodBudgetBase], rub(4500 - c.periodEx)) << c.name;
+        EXPECT_EQ(r[EsnRec::MonthBudgetBase], rub(1500 - c.monthEx)) << c.name;
     }
 }
 
@@ -183,9 +185,9 @@ TEST(MesESN, NoAllLineCountsNowhere) {
     in.income(1, QStringLiteral("XXXX"), 7000);
     in.income(1, {}, 1000);
     const TRecOneMesESN r = calc(in, year(2005), 1, 1);
-    EXPECT_EQ(r[13], rub(1000));
-    EXPECT_EQ(r[0], rub(1000));
-    EXPECT_EQ(r[56], rub(1000));
+    EXPECT_EQ(r[EsnRec::PeriodIncome], rub(1000));
+    EXPECT_EQ(r[EsnRec::MonthIncome], rub(1000));
+    EXPECT_EQ(r[EsnRec::MonthIncomeBefore + 1], rub(1000));
     EXPECT_EQ(periodBases(r), all4(1000));
 }
 
@@ -204,8 +206,8 @@ TEST(MesESN, LinesWithoutCodeTakeTheDefaultCode) {
         OneMenAllMesESN(in, s, 1, 1, r, list);
         ASSERT_EQ(list.size(), 1);
         EXPECT_EQ(list[0].code, QStringLiteral("ПРОЧ"));
-        EXPECT_EQ(r[54], rub(1000));
-        EXPECT_TRUE(r[14].isZero());
+        EXPECT_EQ(r[EsnRec::PeriodExemptOther], rub(1000));
+        EXPECT_TRUE(r[EsnRec::PeriodBudgetBase].isZero());
     }
 }
 
@@ -220,7 +222,7 @@ TEST(MesESN, LinesStartAtTheFirstMonthOfWorkWhateverFirstIs) {
     OneMenAllMesESN(in, year(2005), 4, 1, r, list);
     ASSERT_EQ(list.size(), 1);
     EXPECT_TRUE(list[0].amounts[1].isZero());
-    EXPECT_EQ(r[13], rub(2000));
+    EXPECT_EQ(r[EsnRec::PeriodIncome], rub(2000));
 }
 
 TEST(MesESN, StoredModeSumsTheStoredMonths) {
@@ -233,17 +235,19 @@ TEST(MesESN, StoredModeSumsTheStoredMonths) {
     // No row for February: it adds nothing.
     in.stored[3] = {rub(200), rub(11), rub(21), rub(31), rub(1000), rub(750)};
     const TRecOneMesESN r = calc(in, year(2005), 3, 1);
-    const std::array<Money, 6> month{r[5], r[6], r[7], r[8], r[9], r[10]};
+    const std::array<Money, 6> month{r[EsnRec::MonthBudgetTax],    r[EsnRec::MonthFfomsTax],
+                                     r[EsnRec::MonthTfomsTax],     r[EsnRec::MonthFssTax],
+                                     r[EsnRec::MonthPfrInsurance], r[EsnRec::MonthPfrFunded]};
     EXPECT_EQ(month, in.stored[3]);
-    EXPECT_EQ(r[18], rub(300));
-    EXPECT_EQ(r[19], rub(21));
-    EXPECT_EQ(r[22], rub(1800));
-    EXPECT_EQ(r[23], rub(1350));
+    EXPECT_EQ(r[EsnRec::PeriodBudgetTax], rub(300));
+    EXPECT_EQ(r[EsnRec::PeriodFfomsTax], rub(21));
+    EXPECT_EQ(r[EsnRec::PeriodPfrInsurance], rub(1800));
+    EXPECT_EQ(r[EsnRec::PeriodPfrFunded], rub(1350));
     // The imputed share uses March's ratio 2500 / 12500 for every month.
-    EXPECT_EQ(r[11], rub(200));
-    EXPECT_EQ(r[12], rub(150));
-    EXPECT_EQ(r[24], rub(160 + 200));
-    EXPECT_EQ(r[25], rub(120 + 150));
+    EXPECT_EQ(r[EsnRec::MonthPfrImputedInsurance], rub(200));
+    EXPECT_EQ(r[EsnRec::MonthPfrImputedFunded], rub(150));
+    EXPECT_EQ(r[EsnRec::PeriodPfrImputedInsurance], rub(160 + 200));
+    EXPECT_EQ(r[EsnRec::PeriodPfrImputedFunded], rub(120 + 150));
     for (int k = 26; k <= 33; ++k) {
         EXPECT_TRUE(r[k].isZero()) << "no relief in the stored mode: " << k;
     }
@@ -259,15 +263,15 @@ TEST(MesESN, AutomaticModeTakesDifferencesOfCumulativeTaxes) {
     // Through December 360000: budget 62320 - 31120 - 12480 = 18720, FFOMS 2640.
     // Through November 330000: 59950 - 29950 - 12000 = 18000, FFOMS 2490.
     // Through October 300000: 57580 - 28780 - 11520 = 17280, FFOMS 2340.
-    EXPECT_EQ(r[5], rub(720));
-    EXPECT_EQ(r[6], rub(150));
-    EXPECT_EQ(r[9], rub(1170));
-    EXPECT_EQ(r[10], rub(480));
-    EXPECT_EQ(r[18], rub(1440));
-    EXPECT_EQ(r[19], rub(300));
-    EXPECT_EQ(r[22], rub(2340));
-    EXPECT_EQ(r[23], rub(960));
-    EXPECT_EQ(r[14], rub(60000));
+    EXPECT_EQ(r[EsnRec::MonthBudgetTax], rub(720));
+    EXPECT_EQ(r[EsnRec::MonthFfomsTax], rub(150));
+    EXPECT_EQ(r[EsnRec::MonthPfrInsurance], rub(1170));
+    EXPECT_EQ(r[EsnRec::MonthPfrFunded], rub(480));
+    EXPECT_EQ(r[EsnRec::PeriodBudgetTax], rub(1440));
+    EXPECT_EQ(r[EsnRec::PeriodFfomsTax], rub(300));
+    EXPECT_EQ(r[EsnRec::PeriodPfrInsurance], rub(2340));
+    EXPECT_EQ(r[EsnRec::PeriodPfrFunded], rub(960));
+    EXPECT_EQ(r[EsnRec::PeriodBudgetBase], rub(60000));
 }
 
 // 2004: the scale of each month follows FIRMES TARIF of that month.
@@ -281,10 +285,10 @@ TEST(MesESN, AutomaticModeBefore2005FollowsTheMonthsTariff) {
     const TRecOneMesESN r = calc(in, year(2004, true), 12, 12);
     // December at the maximum rate: 28 % of 360000 = 100800; November regressive on 330000:
     // 59600 + 7.9 % of 30000 = 61970.
-    EXPECT_EQ(r[5], rub(38830));
-    EXPECT_EQ(r[18], rub(38830));
+    EXPECT_EQ(r[EsnRec::MonthBudgetTax], rub(38830));
+    EXPECT_EQ(r[EsnRec::PeriodBudgetTax], rub(38830));
     // PFR group 2: 8 % of 360000 = 28800 against 17000 + 2.25 % of 30000 = 17675.
-    EXPECT_EQ(r[9], rub(11125));
+    EXPECT_EQ(r[EsnRec::MonthPfrInsurance], rub(11125));
 }
 
 TEST(MesESN, AutomaticModeReliefForDisabledPersons) {
@@ -293,12 +297,12 @@ TEST(MesESN, AutomaticModeReliefForDisabledPersons) {
     in.income(2, QStringLiteral("5ИНВ"), 10000);
     const TRecOneMesESN r = calc(in, year(2005, true), 2, 1);
     // 20000 in every base; relief at the first rates: budget (20 - 10 - 4) %, FFOMS 0.8 %.
-    EXPECT_EQ(r[30], rub(1200));
-    EXPECT_EQ(r[31], rub(160));
-    EXPECT_EQ(r[26], rub(600));
+    EXPECT_EQ(r[EsnRec::PeriodRelief + kTaxBudget], rub(1200));
+    EXPECT_EQ(r[EsnRec::PeriodRelief + kTaxFfoms], rub(160));
+    EXPECT_EQ(r[EsnRec::MonthRelief + kTaxBudget], rub(600));
     // Budget 4000 - 2000 - 800 - 1200 relief = 0.
-    EXPECT_TRUE(r[18].isZero());
-    EXPECT_EQ(r[22], rub(2000));
+    EXPECT_TRUE(r[EsnRec::PeriodBudgetTax].isZero());
+    EXPECT_EQ(r[EsnRec::PeriodPfrInsurance], rub(2000));
 }
 
 class VeriESNCardTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "core/CommVar.h"
+#include "core/MesESN.h"
 #include "platform/report/Variables.h"
 #include "reports/esn/EsnBrackets.h"
 
@@ -22,21 +23,21 @@ struct Person {
     const char* pfr = "0";
     const char* medical = "0";
     const char* fss = "0";
-    const char* disabled = "0";   // R[48]
-    const char* contracts = "0";  // R[52]
+    const char* disabled = "0";   // PeriodExemptInvalid
+    const char* contracts = "0";  // PeriodExemptCivil
     std::vector<std::pair<int, const char*>> shares = {{1, "1"}};
 };
 
 TRecOneMesESN recordOf(const Person& p) {
     TRecOneMesESN r{};
-    r[14] = M(p.budget);
-    r[15] = M(p.pfr);
-    r[16] = M(p.medical);
-    r[17] = M(p.fss);
-    r[48] = M(p.disabled);
-    r[52] = M(p.contracts);
+    r[EsnRec::PeriodBudgetBase] = M(p.budget);
+    r[EsnRec::PeriodPfrBase] = M(p.pfr);
+    r[EsnRec::PeriodMedicalBase] = M(p.medical);
+    r[EsnRec::PeriodFssBase] = M(p.fss);
+    r[EsnRec::PeriodExemptInvalid] = M(p.disabled);
+    r[EsnRec::PeriodExemptCivil] = M(p.contracts);
     for (const auto& [month, share] : p.shares) {
-        r[67 + month] = M(share);
+        r[EsnRec::HeadcountBefore + month] = M(share);
     }
     return r;
 }

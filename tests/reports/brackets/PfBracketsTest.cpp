@@ -1,3 +1,4 @@
+#include "core/MesESN.h"
 #include "reports/pfr/PfBrackets.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,12 @@ Money M(const char* text) {
 TRecOneMesESN recordOf(const char* base, const char* vmen = "0", const char* str = "0",
                        const char* nak = "0") {
     TRecOneMesESN r{};
-    r[15] = M(base);
-    r[55] = M(vmen);
-    r[22] = M(str);
-    r[23] = M(nak);
-    r[14] = M("1");  // the ESN bases play no part
-    r[17] = M("2");
+    r[EsnRec::PeriodPfrBase] = M(base);
+    r[EsnRec::PeriodExemptImputed] = M(vmen);
+    r[EsnRec::PeriodPfrInsurance] = M(str);
+    r[EsnRec::PeriodPfrFunded] = M(nak);
+    r[EsnRec::PeriodBudgetBase] = M("1");  // the ESN bases play no part
+    r[EsnRec::PeriodFssBase] = M("2");
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "EsnRecords.h"
 
+#include "core/MesESN.h"
 #include "platform/report/Variables.h"
 #include "reports/esn/AvEsnNFigures.h"
 
@@ -16,8 +17,9 @@ Money rub(std::int64_t whole) {
 
 TRecOneMesESN bases(Money budget, Money exempt) {
     TRecOneMesESN R{};
-    R[14] = R[15] = R[16] = R[17] = budget;
-    R[48] = exempt;
+    R[EsnRec::PeriodBudgetBase] = R[EsnRec::PeriodPfrBase] = R[EsnRec::PeriodMedicalBase] =
+        R[EsnRec::PeriodFssBase] = budget;
+    R[EsnRec::PeriodExemptInvalid] = exempt;
     return R;
 }
 
@@ -70,8 +72,8 @@ TEST(AvEsnNFigures, IntervalsOfTheSimpleForm) {
     }
     EsnBracketTable t;
     TRecOneMesESN contract = bases(rub(5000), {});
-    contract[17] = Money();
-    contract[52] = rub(5000);
+    contract[EsnRec::PeriodFssBase] = Money();
+    contract[EsnRec::PeriodExemptCivil] = rub(5000);
     AddEsnBrackets(t, contract, 3);
     EXPECT_EQ(t[1].ChisFB, 1);
     EXPECT_EQ(t[1].ChisFSS, 0);
@@ -88,12 +90,15 @@ TEST(AvEsnNFigures, DisabledPersonAndTwoDecimals) {
     f.finish();
     report::Variables v;
     f.writeVariables(v, QStringLiteral("2004"));
-    // R[18] = 3 x 2240.028 = 6720.084; R[22] + R[23] = 3 x 1120.014.
+    // R[EsnRec::PeriodBudgetTax] = 3 x 2240.028 = 6720.084; R[EsnRec::PeriodPfrInsurance] +
+    // R[EsnRec::PeriodPfrFunded] = 3 x 1120.014.
     EXPECT_EQ(v.text(QStringLiteral("a1")), QStringLiteral("30000.30"));
-    EXPECT_EQ(v.text(QStringLiteral("a6")), QStringLiteral("6000.00"));   // G = R[48]
+    EXPECT_EQ(v.text(QStringLiteral("a6")),
+              QStringLiteral("6000.00"));  // G = R[EsnRec::PeriodExemptInvalid]
     EXPECT_EQ(v.text(QStringLiteral("a16")), QStringLiteral("6720.08"));  // 3360.04 + 3360.04
     EXPECT_EQ(v.text(QStringLiteral("a21")), QStringLiteral("3360.04"));  // PFR
-    EXPECT_EQ(v.text(QStringLiteral("a26")), QStringLiteral("3360.04"));  // half of R[18]
+    EXPECT_EQ(v.text(QStringLiteral("a26")),
+              QStringLiteral("3360.04"));  // half of R[EsnRec::PeriodBudgetTax]
     EXPECT_EQ(v.text(QStringLiteral("a31")), QString());
     EXPECT_EQ(v.text(QStringLiteral("summ3")), QStringLiteral("30000.30"));
     EXPECT_EQ(v.text(QStringLiteral("mes1")), QStringLiteral("1"));

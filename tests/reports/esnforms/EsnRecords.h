@@ -5,6 +5,7 @@
 // share 1 for each month worked).
 
 #include "core/LibRecords.h"
+#include "core/MesESN.h"
 #include "platform/text/Money.h"
 
 namespace melta::test {
@@ -47,19 +48,19 @@ inline TRecOneMesESN esnRecord(const EsnPay& p, int upTo) {
     const int last = std::min(p.lastMonth, upTo);
     const int months = std::max(0, last - first + 1);
     putMonth(R, 13, p, months);
-    R[48] = p.exempt * static_cast<long double>(months);
+    R[EsnRec::PeriodExemptInvalid] = p.exempt * static_cast<long double>(months);
     if (p.contract) {
-        R[52] = R[15];
+        R[EsnRec::PeriodExemptCivil] = R[EsnRec::PeriodPfrBase];
     }
     if (upTo >= first && upTo <= p.lastMonth) {
         putMonth(R, 0, p, 1);
-        R[37] = p.exempt;
+        R[EsnRec::MonthExemptInvalid] = p.exempt;
         if (p.contract) {
-            R[41] = R[2];
+            R[EsnRec::MonthExempt + kExemptCivil] = R[EsnRec::MonthPfrBase];
         }
     }
     for (int m = first; m <= p.lastMonth && m <= 12; ++m) {
-        R[67 + m] = Money::fromInt(1);
+        R[EsnRec::HeadcountBefore + m] = Money::fromInt(1);
     }
     return R;
 }

@@ -2,6 +2,7 @@
 // preview shows agree with the library's own records of the persons walked.
 #include "Fixture.h"
 #include "HostProcess.h"
+#include "core/MesESN.h"
 #include "reports/common/CapturingForm.h"
 #include "reports/common/EntryRun.h"
 #include "reports/common/ShownValues.h"
@@ -70,7 +71,7 @@ Money libraryBase() {
         }
         TRecOneMesESN r{};
         ::OneMenAllMesESN(6, 1, r);
-        total += r[15];
+        total += r[EsnRec::PeriodPfrBase];
     }
     module.ApTSpis.close();
     ::CloseBaseForESN();

@@ -1,13 +1,14 @@
 // The PFR templates: every variable the builders set has its memo, and a prepared page shows
 // the figures.
+#include "core/MesESN.h"
 #include "platform/report/Band.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/Template.h"
-#include "reports/fss/Fss4Sums.h"
+#include "reports/fss/Fss4Figures.h"
 #include "reports/fss/ReportFss4.h"
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 #include "reports/pfr/ReportAvPf.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +26,25 @@ public:
     TRecOneMesESN allMes(int last, int first) override {
         TRecOneMesESN r{};
         for (int m = first; m <= last; ++m) {
-            r[15] += Money::fromInt(12345);
-            r[22] += Money::fromInt(1728);
-            r[23] += Money::fromInt(741);
+            r[EsnRec::PeriodPfrBase] += Money::fromInt(12345);
+            r[EsnRec::PeriodPfrInsurance] += Money::fromInt(1728);
+            r[EsnRec::PeriodPfrFunded] += Money::fromInt(741);
         }
-        r[2] = Money::fromInt(12345);
-        r[9] = Money::fromInt(1728);
-        r[10] = Money::fromInt(741);
+        r[EsnRec::MonthPfrBase] = Money::fromInt(12345);
+        r[EsnRec::MonthPfrInsurance] = Money::fromInt(1728);
+        r[EsnRec::MonthPfrFunded] = Money::fromInt(741);
         return r;
     }
     void chisl(int first, TRecOneMesESN& r) override {
         for (int m = first; m <= 12; ++m) {
-            r[67 + m] = Money::fromInt(1);
+            r[EsnRec::HeadcountBefore + m] = Money::fromInt(1);
         }
     }
 };
 
 QMap<QString, QString> figures(PfVariant variant, bool declaration) {
     PfBracketTable brackets;
-    PfAvSums sums(variant, 6, true, brackets);
+    PfAvFigures sums(variant, 6, true, brackets);
     OnePerson p;
     sums.addPerson(p, 2, 1, 12);
     sums.finish(6);
@@ -154,8 +155,8 @@ TEST(PfTemplates, FssReportPreparesFromItsFigures) {
     const VariableSink sink = [&report](const QString& n, const QString& v) {
         report.variables().set(n, v);
     };
-    Fss4Sums::clearVariables(sink);
-    Fss4Sums sums(6, false, 2);
+    Fss4Figures::clearVariables(sink);
+    Fss4Figures sums(6, false, 2);
     sums.finish(sink);
     sums.setCells(sink);
     for (const char* name : {"Year", "OGRN", "FIOruk", "FIObuh", "DateSost", "Mes1", "Mes2", "Mes3",

@@ -1,6 +1,7 @@
 // The FSS-4 figures over three persons whose month records are given by hand: an ordinary
 // employee with a sick-leave benefit, a disabled woman, and a woman paid only under contract.
-#include "reports/fss/Fss4Sums.h"
+#include "core/MesESN.h"
+#include "reports/fss/Fss4Figures.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ public:
     }
     void chisl(int first, TRecOneMesESN& r) override {
         for (int m = first; m <= 12; ++m) {
-            r[67 + m] = m <= workedMonths_ ? Money::fromInt(1) : Money();
+            r[EsnRec::HeadcountBefore + m] = m <= workedMonths_ ? Money::fromInt(1) : Money();
         }
     }
     bool isMan() override { return man_; }
@@ -75,7 +76,7 @@ struct Vars {
 };
 
 Vars run(bool onlyEnvd) {
-    Fss4Sums sums(6, onlyEnvd, 2);
+    Fss4Figures sums(6, onlyEnvd, 2);
     FakeEmployee a(true, {{13, 20000}, {17, 20000}, {21, 580}},
                    {{5, {{13, 1000}, {53, 1000}, {80, 1000}}}});
     FakeEmployee b(false, {{13, 10000}, {48, 10000}});
@@ -85,7 +86,7 @@ Vars run(bool onlyEnvd) {
     sums.addPerson(c);
     Vars v;
     const VariableSink sink = [&v](const QString& n, const QString& t) { v.map.insert(n, t); };
-    Fss4Sums::clearVariables(sink);
+    Fss4Figures::clearVariables(sink);
     sums.finish(sink);
     sums.setCells(sink);
     return v;
@@ -93,7 +94,7 @@ Vars run(bool onlyEnvd) {
 
 }  // namespace
 
-TEST(Fss4Sums, BracketGrid) {
+TEST(Fss4Figures, BracketGrid) {
     const Vars v = run(false);
     struct Cell {
         const char* name;
@@ -108,7 +109,7 @@ TEST(Fss4Sums, BracketGrid) {
     }
 }
 
-TEST(Fss4Sums, TaxBenefitsAndAccidentInsurance) {
+TEST(Fss4Figures, TaxBenefitsAndAccidentInsurance) {
     const Vars v = run(false);
     EXPECT_EQ(v["NalGod"], QStringLiteral("3480"));
     EXPECT_EQ(v["NalKv"], QStringLiteral("1740"));
@@ -136,7 +137,7 @@ TEST(Fss4Sums, TaxBenefitsAndAccidentInsurance) {
     EXPECT_EQ(v["T41"], QStringLiteral("0"));  // no imputed-income pay
 }
 
-TEST(Fss4Sums, SpecialRegimeOnly) {
+TEST(Fss4Figures, SpecialRegimeOnly) {
     const Vars v = run(true);
     EXPECT_EQ(v["NalGod"], QString());
     EXPECT_EQ(v["Posob"], QString());
@@ -150,7 +151,7 @@ TEST(Fss4Sums, SpecialRegimeOnly) {
     EXPECT_EQ(v["T43"], QStringLiteral("210000"));
 }
 
-TEST(Fss4Sums, ExpenseTotalsOfBothPreviews) {
+TEST(Fss4Figures, ExpenseTotalsOfBothPreviews) {
     using Typed = QMap<QString, QString>;
     struct Case {
         const char* what;
@@ -211,8 +212,8 @@ TEST(Fss4Sums, ExpenseTotalsOfBothPreviews) {
 
 // Average headcounts are whole persons with an exact half to the even neighbour, a fraction
 // of one person being one.
-TEST(Fss4Sums, AverageHeadcountRoundsHalvesToEven) {
-    Fss4Sums sums(4, false, 2);
+TEST(Fss4Figures, AverageHeadcountRoundsHalvesToEven) {
+    Fss4Figures sums(4, false, 2);
     FakeEmployee a(true, {{13, 1000}, {17, 1000}}, {}, 4);
     FakeEmployee b(true, {{13, 1000}, {17, 1000}}, {}, 4);
     FakeEmployee disabled(true, {{13, 1000}, {48, 1000}}, {}, 2);
@@ -225,14 +226,14 @@ TEST(Fss4Sums, AverageHeadcountRoundsHalvesToEven) {
     EXPECT_EQ(v.value(QStringLiteral("ChisINV")), QStringLiteral("1"));  // 2 / 4
 }
 
-TEST(Fss4Sums, BracketBoundsBelongToTheLowerBracket) {
+TEST(Fss4Figures, BracketBoundsBelongToTheLowerBracket) {
     struct Case {
         double yearBase;
         int column;
     };
     for (const Case c : {Case{100000, 4}, Case{100000.01, 5}, Case{300000, 5}, Case{600000, 7},
                          Case{600000.01, 9}}) {
-        Fss4Sums sums(4, false, 2);  // four equal months: the base exactly
+        Fss4Figures sums(4, false, 2);  // four equal months: the base exactly
         FakeEmployee p(true, {{13, c.yearBase / 4}, {21, 10}});
         sums.addPerson(p);
         EXPECT_EQ(sums.cell(6, c.column), Money::fromInt(1)) << c.yearBase;
@@ -242,8 +243,8 @@ TEST(Fss4Sums, BracketBoundsBelongToTheLowerBracket) {
 // Without experience in months 1..Last a person counts in no headcount cell; without disabled
 // persons the contributions are the tariff on the whole base: 0.002 * 60 000 = 120 for the
 // year, 0.002 * 30 000 = 60 for the quarter.
-TEST(Fss4Sums, NoSharesNoHeadAndNoDisabledPersons) {
-    Fss4Sums sums(6, false, 2);
+TEST(Fss4Figures, NoSharesNoHeadAndNoDisabledPersons) {
+    Fss4Figures sums(6, false, 2);
     FakeEmployee worked(true, {{13, 5000}, {17, 5000}});
     FakeEmployee never(false, {{13, 5000}, {17, 5000}}, {}, 0);
     sums.addPerson(worked);

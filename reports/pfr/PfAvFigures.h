@@ -1,5 +1,5 @@
 #pragma once
-// PfAvSums: the figures of the PFR advance-payment calculation and of the PFR declaration.
+// PfAvFigures: the figures of the PFR advance-payment calculation and of the PFR declaration.
 // A builder walks its persons, hands each one (with the library calls it stands on) to
 // addPerson, then calls finish and writeVariables. The sums are kept by pension age group
 // (0, 1, 2, named "52", "53", "67" by the forms) for the period and for the three months of
@@ -11,12 +11,14 @@
 // the caller's; so are the document and page variables that need the settings
 // (ReportAvPf.h).
 //
-// | line n | code          | column a, b, c of age group g                              |
-// |--------|---------------|------------------------------------------------------------|
-// | 1..5   | 0100 .. 0140  | base, R[15]                   e: R[15] - R[55]             |
-// | 6..10  | 0200 .. 0240  | both parts, R[22] + R[23]     e: less R[24] + R[25]        |
-// | 11..15 | 0300 .. 0340  | insurance part, R[22]         e: R[22] - R[24]             |
-// | 16..20 | 0400 .. 0440  | funded part, R[23]            e: R[23] - R[25]             |
+// | line n | code          | column a, b, c of age group g (EsnRec cells) |
+// |--------|---------------|-----------------------------------------------------------------------|
+// | 1..5   | 0100 .. 0140  | base, PeriodPfrBase             e: less PeriodExemptImputed | | 6..10
+// | 0200 .. 0240  | both parts, PeriodPfrInsurance  e: less PeriodPfrImputedInsurance     | | | | +
+// PeriodPfrFunded               + PeriodPfrImputedFunded              | | 11..15 | 0300 .. 0340  |
+// insurance part,                 e: less PeriodPfrImputedInsurance     | |        | |
+// PeriodPfrInsurance                                                    | | 16..20 | 0400 .. 0440
+// | funded part, PeriodPfrFunded    e: less PeriodPfrImputedFunded        |
 //
 // Within each group of five: the period, the last quarter, its months 1, 2, 3. Column d is
 // a + b + c, e the share of d not paid for the imputed-income activity. Amounts are written
@@ -64,10 +66,10 @@ struct PfLine {
 
 using VariableSink = std::function<void(const QString& name, const QString& value)>;
 
-class PfAvSums {
+class PfAvFigures {
 public:
     // lastMonth: N, raised to 3 when below; regression: [Main] bFillRegr (Full only).
-    PfAvSums(PfVariant variant, int lastMonth, bool regression, PfBracketTable& brackets);
+    PfAvFigures(PfVariant variant, int lastMonth, bool regression, PfBracketTable& brackets);
 
     int lastMonth() const { return n_; }
 

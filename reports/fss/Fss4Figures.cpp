@@ -1,6 +1,7 @@
-#include "reports/fss/Fss4Sums.h"
+#include "reports/fss/Fss4Figures.h"
 
 #include "calclib/Ml04_Dll.h"
+#include "core/EsnLaw.h"
 #include "core/MesESN.h"
 #include "reports/frame/funct.h"
 
@@ -9,16 +10,6 @@
 
 namespace melta {
 namespace {
-
-constexpr int kIncome = EsnRec::PeriodIncome;
-constexpr int kFss = EsnRec::PeriodFssBase;
-constexpr int kFssTax = EsnRec::PeriodFssTax;
-constexpr int kInvalid = EsnRec::PeriodExempt + kExemptInvalid;
-constexpr int kPrb = EsnRec::PeriodExempt + kExemptProfit;
-constexpr int kDog = EsnRec::PeriodExempt + kExemptCivil;
-constexpr int kBenefits = EsnRec::PeriodExempt + kExemptBenefit;
-constexpr int kImputed = EsnRec::PeriodExempt + kExemptImputed;
-constexpr int kHeadFirst = EsnRec::HeadcountJanuary;
 
 QString rub(Money m) {
     return QString::number(CurrToRub(m));
@@ -47,17 +38,17 @@ QString rubOrEmpty(Money m) {
 Money headShares(const TRecOneMesESN& r, int last) {
     Money s;
     for (int m = 1; m <= last; ++m) {
-        s += r[kHeadFirst - 1 + m];
+        s += r[EsnRec::HeadcountBefore + m];
     }
     return s;
 }
 
 }  // namespace
 
-Fss4Sums::Fss4Sums(int last, bool onlyEnvd, int accidentRate)
+Fss4Figures::Fss4Figures(int last, bool onlyEnvd, int accidentRate)
     : last_(last), onlyEnvd_(onlyEnvd), rate_(accidentRate) {}
 
-void Fss4Sums::clearVariables(const VariableSink& sink) {
+void Fss4Figures::clearVariables(const VariableSink& sink) {
     // Rows 3..7 of columns 1..10 one blank each; the rest of the grid empty, so that every
     // cell of the template has its variable even when the grid is not filled.
     for (int row = 1; row <= 12; ++row) {
@@ -79,11 +70,11 @@ void Fss4Sums::clearVariables(const VariableSink& sink) {
     }
 }
 
-void Fss4Sums::addPerson(Fss4PersonSource& source) {
+void Fss4Figures::addPerson(Fss4PersonSource& source) {
     TRecOneMesESN r = source.allMes(last_, 1);
     source.chisl(1, r);
     ::SumRecEsn(r, all_[0], true);
-    const bool disabled = Money() < r[kInvalid];
+    const bool disabled = Money() < r[EsnRec::PeriodExemptInvalid];
     TRecOneMesESN* group = disabled ? inv_ : oth_;
     ::SumRecEsn(r, group[0], true);  // the shares come with it, once
     for (int k = 1; k <= 3; ++k) {
@@ -99,25 +90,26 @@ void Fss4Sums::addPerson(Fss4PersonSource& source) {
     addTable4(r, man);
 }
 
-void Fss4Sums::addBrackets(const TRecOneMesESN& r, bool man) {
-    const Money baseAll = r[kIncome] - r[kPrb] - (r[kBenefits] + r[45] + r[46] + r[47] + r[54]) -
-                          r[kImputed] - r[kDog];
-    const Money base = baseAll - r[kInvalid];
-    const Money tax = r[kFssTax];
-    const bool onlyDog = (r[kIncome] - r[kDog]).isZero() && Money() < r[kDog];
+void Fss4Figures::addBrackets(const TRecOneMesESN& r, bool man) {
+    const Money baseAll = EsnLine0100Base(r) - r[EsnRec::PeriodExemptCivil];
+    const Money base = baseAll - r[EsnRec::PeriodExemptInvalid];
+    const Money tax = r[EsnRec::PeriodFssTax];
+    const bool onlyDog = (r[EsnRec::PeriodIncome] - r[EsnRec::PeriodExemptCivil]).isZero() &&
+                         Money() < r[EsnRec::PeriodExemptCivil];
     const Money head = !headShares(r, last_).isZero() && !onlyDog ? Money::fromInt(1) : Money();
     at(3, 1) += baseAll;
-    at(3, 2) += r[kInvalid];
+    at(3, 2) += r[EsnRec::PeriodExemptInvalid];
     at(3, 3) += base;
     at(5, 3) += tax;
     at(6, 3) += head;
     if (!man) {
         at(7, 3) += head;
     }
-    const int column = baseAll <= Money::fromInt(100000)   ? 4
-                       : baseAll <= Money::fromInt(300000) ? 5
-                       : baseAll <= Money::fromInt(600000) ? 7
-                                                           : 9;
+    const std::array<int, 3>& upper = kEsnFormIntervals.upperRoubles;
+    const int column = baseAll <= Money::fromInt(upper[0])   ? 4
+                       : baseAll <= Money::fromInt(upper[1]) ? 5
+                       : baseAll <= Money::fromInt(upper[2]) ? 7
+                                                             : 9;
     at(3, column) += base;
     at(5, column) += tax;
     at(6, column) += head;
@@ -125,14 +117,14 @@ void Fss4Sums::addBrackets(const TRecOneMesESN& r, bool man) {
         at(4, 4) = Money::fromDouble(
             std::nearbyint(cell(5, 4).toDouble() / cell(3, 4).toDouble() * 100.0 * 100.0) / 100.0);
     } else if (column == 5) {
-        at(3, 6) += baseAll - Money::fromInt(100000);
+        at(3, 6) += baseAll - Money::fromInt(upper[0]);
     } else if (column == 7) {
-        at(3, 8) += baseAll - Money::fromInt(300000);
+        at(3, 8) += baseAll - Money::fromInt(upper[1]);
     }
 }
 
-void Fss4Sums::addTable4(const TRecOneMesESN& r, bool man) {
-    if (!(Money() < r[kImputed]) && !onlyEnvd_) {
+void Fss4Figures::addTable4(const TRecOneMesESN& r, bool man) {
+    if (!(Money() < r[EsnRec::PeriodExemptImputed]) && !onlyEnvd_) {
         return;
     }
     const Money avg = last_ == 0 ? Money() : headShares(r, last_) / static_cast<long double>(last_);
@@ -140,28 +132,29 @@ void Fss4Sums::addTable4(const TRecOneMesESN& r, bool man) {
     if (!man) {
         t4_[1] += avg;
     }
-    t4_[2] += onlyEnvd_ ? r[kIncome] - r[kBenefits] : r[kImputed];
+    t4_[2] += onlyEnvd_ ? r[EsnRec::PeriodIncome] - r[EsnRec::PeriodExemptBenefit]
+                        : r[EsnRec::PeriodExemptImputed];
 }
 
-void Fss4Sums::finish(const VariableSink& sink) {
+void Fss4Figures::finish(const VariableSink& sink) {
     setTaxVars(sink);
     setBenefits(sink);
     setAccident(sink);
 }
 
-void Fss4Sums::setTaxVars(const VariableSink& sink) const {
+void Fss4Figures::setTaxVars(const VariableSink& sink) const {
     if (onlyEnvd_) {
         for (const char* name :
              {"NalGod", "NalBeforeKv", "NalKv", "NalMes1", "NalMes2", "NalMes3", "Posob"}) {
             sink(QString::fromLatin1(name), QString());
         }
-        sink(QStringLiteral("PosobVM"), rub(all_[0][kBenefits]));
+        sink(QStringLiteral("PosobVM"), rub(all_[0][EsnRec::PeriodExemptBenefit]));
         return;
     }
-    const std::int32_t year = CurrToRub(all_[0][kFssTax]);
-    const std::int32_t quarter = CurrToRub(all_[1][kFssTax]);
-    const std::int32_t m1 = CurrToRub(all_[2][kFssTax]);
-    const std::int32_t m2 = CurrToRub(all_[3][kFssTax]);
+    const std::int32_t year = CurrToRub(all_[0][EsnRec::PeriodFssTax]);
+    const std::int32_t quarter = CurrToRub(all_[1][EsnRec::PeriodFssTax]);
+    const std::int32_t m1 = CurrToRub(all_[2][EsnRec::PeriodFssTax]);
+    const std::int32_t m2 = CurrToRub(all_[3][EsnRec::PeriodFssTax]);
     sink(QStringLiteral("NalGod"), QString::number(year));
     sink(QStringLiteral("NalKv"), QString::number(quarter));
     sink(QStringLiteral("NalMes1"), QString::number(m1));
@@ -169,15 +162,23 @@ void Fss4Sums::setTaxVars(const VariableSink& sink) const {
     sink(QStringLiteral("NalBeforeKv"), QString::number(year - quarter));
     sink(QStringLiteral("NalMes3"), QString::number(quarter - m1 - m2));
     sink(QStringLiteral("PosobVM"), QString());
-    sink(QStringLiteral("Posob"), rub(all_[0][kBenefits]));
+    sink(QStringLiteral("Posob"), rub(all_[0][EsnRec::PeriodExemptBenefit]));
 }
 
-void Fss4Sums::setBenefits(const VariableSink& sink) const {
+void Fss4Figures::setBenefits(const VariableSink& sink) const {
     const TRecOneMesESN& a = all_[0];
-    const Money lines[9] = {
-        a[80], a[82],   a[84],
-        a[83], a[85],   a[kBenefits] - a[80] - a[82] - a[84] - a[83] - a[85] - a[81],
-        a[81], Money(), a[kBenefits]};
+    const Money lines[9] = {a[EsnRec::PeriodBenefitSick],
+                            a[EsnRec::PeriodBenefitPregnancy],
+                            a[EsnRec::PeriodBenefitChildCare],
+                            a[EsnRec::PeriodBenefitBirth],
+                            a[EsnRec::PeriodBenefitBurial],
+                            a[EsnRec::PeriodExemptBenefit] - a[EsnRec::PeriodBenefitSick] -
+                                a[EsnRec::PeriodBenefitPregnancy] -
+                                a[EsnRec::PeriodBenefitChildCare] - a[EsnRec::PeriodBenefitBirth] -
+                                a[EsnRec::PeriodBenefitBurial] - a[EsnRec::PeriodBenefitEarly],
+                            a[EsnRec::PeriodBenefitEarly],
+                            Money(),
+                            a[EsnRec::PeriodExemptBenefit]};
     for (int n = 1; n <= 9; ++n) {
         const QString own = rub(lines[n - 1]);
         const QString line = QString::number(n) + QLatin1Char('4');
@@ -186,17 +187,20 @@ void Fss4Sums::setBenefits(const VariableSink& sink) const {
     }
 }
 
-void Fss4Sums::setAccident(const VariableSink& sink) const {
+void Fss4Figures::setAccident(const VariableSink& sink) const {
     std::array<Money, 4> allMoney{};
     std::array<std::int64_t, 5> sumAll{};
     std::array<std::int64_t, 5> sumInv{};
     for (int k = 0; k <= 3; ++k) {
         const TRecOneMesESN& o = oth_[k];
         const TRecOneMesESN& i = inv_[k];
-        allMoney[k] =
-            o[kFss] + o[kImputed] + i[kFss] + i[kInvalid] + i[kImputed] + o[kPrb] + i[kPrb];
+        allMoney[k] = o[EsnRec::PeriodFssBase] + o[EsnRec::PeriodExemptImputed] +
+                      i[EsnRec::PeriodFssBase] + i[EsnRec::PeriodExemptInvalid] +
+                      i[EsnRec::PeriodExemptImputed] + o[EsnRec::PeriodExemptProfit] +
+                      i[EsnRec::PeriodExemptProfit];
         sumAll[k] = CurrToRub(allMoney[k]);
-        sumInv[k] = CurrToRub(i[kFss] + i[kInvalid] + i[kImputed]);
+        sumInv[k] = CurrToRub(i[EsnRec::PeriodFssBase] + i[EsnRec::PeriodExemptInvalid] +
+                              i[EsnRec::PeriodExemptImputed]);
     }
     sumAll[4] = sumAll[1] - sumAll[2] - sumAll[3];
     sumInv[4] = sumInv[1] - sumInv[2] - sumInv[3];
@@ -214,7 +218,7 @@ void Fss4Sums::setAccident(const VariableSink& sink) const {
     };
     atLeastOne(chisAll);
     atLeastOne(chisInv);
-    const Money neObl = oth_[0][kIncome] + inv_[0][kIncome] - allMoney[0];
+    const Money neObl = oth_[0][EsnRec::PeriodIncome] + inv_[0][EsnRec::PeriodIncome] - allMoney[0];
     const double rate = rate_ / 1000.0;
     std::array<double, 5> nalT{};
     for (int k = 0; k <= 3; ++k) {
@@ -235,7 +239,7 @@ void Fss4Sums::setAccident(const VariableSink& sink) const {
     sink(QStringLiteral("SumNalT"), rub(Money::fromDouble(year)));
 }
 
-void Fss4Sums::setCells(const VariableSink& sink) {
+void Fss4Figures::setCells(const VariableSink& sink) {
     if (!onlyEnvd_) {
         for (int row = 1; row <= 12; ++row) {
             Money total;

@@ -1,5 +1,6 @@
 // The PFR advance-payment figures over persons whose month records are given by hand.
-#include "reports/pfr/PfAvSums.h"
+#include "core/MesESN.h"
+#include "reports/pfr/PfAvFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ public:
     }
     void chisl(int first, TRecOneMesESN& r) override {
         for (int m = first; m <= 12; ++m) {
-            r[67 + m] = Money::fromDouble(share_);
+            r[EsnRec::HeadcountBefore + m] = Money::fromDouble(share_);
         }
     }
 
@@ -68,7 +69,7 @@ struct Vars {
     }
 };
 
-Vars variables(PfAvSums& sums) {
+Vars variables(PfAvFigures& sums) {
     Vars run;
     sums.writeVariables([&run](const QString& name, const QString& value) {
         run.vars.insert(name.toLower(), value);
@@ -80,7 +81,7 @@ Vars variables(PfAvSums& sums) {
 // a young one paid partly for the imputed-income activity, and one who left after April.
 class FourPersons : public ::testing::Test {
 protected:
-    void add(PfAvSums& sums) {
+    void add(PfAvFigures& sums) {
         FakePerson p1(same(1, 6, {10000, 1400}));
         FakePerson p2(same(1, 6, {20000.40, 2800.06, 1200.02}));
         FakePerson p3(same(1, 6, {30000, 3000, 1800, 1000, 600, 10000}));
@@ -96,7 +97,7 @@ protected:
 }  // namespace
 
 TEST_F(FourPersons, LinesInWholeRoublesWithPeriodKopecksRounded) {
-    PfAvSums sums(PfVariant::Full, 6, true, brackets);
+    PfAvFigures sums(PfVariant::Full, 6, true, brackets);
     add(sums);
     sums.finish(6);
     const Vars v = variables(sums);
@@ -133,7 +134,7 @@ TEST_F(FourPersons, LinesInWholeRoublesWithPeriodKopecksRounded) {
 }
 
 TEST_F(FourPersons, DigitCellsStandRightAligned) {
-    PfAvSums sums(PfVariant::Full, 6, true, brackets);
+    PfAvFigures sums(PfVariant::Full, 6, true, brackets);
     add(sums);
     sums.finish(6);
     const Vars v = variables(sums);
@@ -153,7 +154,7 @@ TEST_F(FourPersons, DigitCellsStandRightAligned) {
 }
 
 TEST_F(FourPersons, BracketsAndRates) {
-    PfAvSums sums(PfVariant::Full, 6, true, brackets);
+    PfAvFigures sums(PfVariant::Full, 6, true, brackets);
     add(sums);
     sums.finish(6);
     const Vars v = variables(sums);
@@ -177,7 +178,7 @@ TEST_F(FourPersons, BracketsAndRates) {
 }
 
 TEST_F(FourPersons, RegressionRightLeavesOutTheHighestBases) {
-    PfAvSums sums(PfVariant::Full, 6, true, brackets);
+    PfAvFigures sums(PfVariant::Full, 6, true, brackets);
     add(sums);
     sums.finish(6);
     const Vars v = variables(sums);
@@ -200,7 +201,7 @@ TEST_F(FourPersons, RegressionRightLeavesOutTheHighestBases) {
 }
 
 TEST_F(FourPersons, WithoutRegressionTheTestIsEmpty) {
-    PfAvSums sums(PfVariant::Full, 6, false, brackets);
+    PfAvFigures sums(PfVariant::Full, 6, false, brackets);
     add(sums);
     sums.finish(6);
     const Vars v = variables(sums);
@@ -211,7 +212,7 @@ TEST_F(FourPersons, WithoutRegressionTheTestIsEmpty) {
 }
 
 TEST_F(FourPersons, SimpleFormKeepsKopecks) {
-    PfAvSums sums(PfVariant::Simple, 6, true, brackets);
+    PfAvFigures sums(PfVariant::Simple, 6, true, brackets);
     add(sums);
     sums.finish(6);
     const Vars v = variables(sums);
@@ -229,9 +230,9 @@ TEST_F(FourPersons, SimpleFormKeepsKopecks) {
     EXPECT_FALSE(v.vars.contains(QStringLiteral("str115")));
 }
 
-TEST(PfAvSums, ShortPeriodIsTheFirstQuarterAndItsLineIsTheQuarterLine) {
+TEST(PfAvFigures, ShortPeriodIsTheFirstQuarterAndItsLineIsTheQuarterLine) {
     PfBracketTable brackets;
-    PfAvSums sums(PfVariant::Full, 2, true, brackets);
+    PfAvFigures sums(PfVariant::Full, 2, true, brackets);
     EXPECT_EQ(sums.lastMonth(), 3);
     FakePerson p(same(1, 3, {100.60, 14.08}));
     sums.addPerson(p, 2, 1, 12);
@@ -243,9 +244,9 @@ TEST(PfAvSums, ShortPeriodIsTheFirstQuarterAndItsLineIsTheQuarterLine) {
     EXPECT_EQ(v["kolmes1"], QStringLiteral("1"));
 }
 
-TEST(PfAvSums, NoPersonsGiveEmptyFiguresAndZeroRegression) {
+TEST(PfAvFigures, NoPersonsGiveEmptyFiguresAndZeroRegression) {
     PfBracketTable brackets;
-    PfAvSums sums(PfVariant::Full, 9, true, brackets);
+    PfAvFigures sums(PfVariant::Full, 9, true, brackets);
     sums.finish(9);
     const Vars v = variables(sums);
     for (const char* name : {"a1", "e20", "d13", "base521", "sbase9", "sChis9", "tarifStr521",
@@ -259,9 +260,9 @@ TEST(PfAvSums, NoPersonsGiveEmptyFiguresAndZeroRegression) {
     EXPECT_EQ(v["Str114"], QString());
 }
 
-TEST(PfAvSums, NoImputedIncomeEmptiesTheShares) {
+TEST(PfAvFigures, NoImputedIncomeEmptiesTheShares) {
     PfBracketTable brackets;
-    PfAvSums sums(PfVariant::Full, 3, true, brackets);
+    PfAvFigures sums(PfVariant::Full, 3, true, brackets);
     FakePerson p(same(1, 3, {1000, 140}));
     sums.addPerson(p, 0, 1, 12);
     sums.finish(3);
@@ -273,14 +274,14 @@ TEST(PfAvSums, NoImputedIncomeEmptiesTheShares) {
     EXPECT_EQ(v["snovmen9"], QString());
 }
 
-TEST(PfAvSums, PersonsLeftOutFollowTheAverageHeadcount) {
+TEST(PfAvFigures, PersonsLeftOutFollowTheAverageHeadcount) {
     struct Case {
         int persons;
         const char* left;
     };
     for (const Case c : {Case{15, "4"}, Case{30, "9"}, Case{31, "3"}, Case{1, "0"}}) {
         PfBracketTable brackets;
-        PfAvSums sums(PfVariant::Full, 3, true, brackets);
+        PfAvFigures sums(PfVariant::Full, 3, true, brackets);
         for (int i = 0; i < c.persons; ++i) {
             FakePerson p(same(1, 3, {1000.0 + i}));
             sums.addPerson(p, 1, 1, 12);
@@ -291,9 +292,9 @@ TEST(PfAvSums, PersonsLeftOutFollowTheAverageHeadcount) {
     }
 }
 
-TEST(PfAvSums, MoreLeftOutThanPersonsSumsTheWholeList) {
+TEST(PfAvFigures, MoreLeftOutThanPersonsSumsTheWholeList) {
     PfBracketTable brackets;
-    PfAvSums sums(PfVariant::Full, 3, true, brackets);
+    PfAvFigures sums(PfVariant::Full, 3, true, brackets);
     FakePerson p(same(1, 3, {1000}), 20.0);  // shares above one: 20 on average
     sums.addPerson(p, 0, 1, 12);
     sums.finish(3);
@@ -306,7 +307,7 @@ TEST(PfAvSums, MoreLeftOutThanPersonsSumsTheWholeList) {
 // An exact half of the last shown digit goes up, on the full form's whole roubles as on the
 // simple form's kopecks: June adds 0.50 to a period base of 60 000 and 0.005 to an insurance
 // part of 8 400 (8 400.005 has no exact double, whose nearest value lies below the half).
-TEST(PfAvSums, ExactHalvesOfTheShownDigitGoUp) {
+TEST(PfAvFigures, ExactHalvesOfTheShownDigitGoUp) {
     std::map<int, Month> months = same(1, 5, {10000, 1400});
     months[6] = {10000.50, 1400.005};
     struct Case {
@@ -317,7 +318,7 @@ TEST(PfAvSums, ExactHalvesOfTheShownDigitGoUp) {
     for (const Case c :
          {Case{PfVariant::Full, "60001", "8400"}, Case{PfVariant::Simple, "60000.50", "8400.01"}}) {
         PfBracketTable brackets;
-        PfAvSums sums(c.variant, 6, true, brackets);
+        PfAvFigures sums(c.variant, 6, true, brackets);
         FakePerson p(months);
         sums.addPerson(p, 0, 1, 12);
         sums.finish(6);

@@ -1,14 +1,14 @@
 #pragma once
-// Fss4Sums: the figures of the FSS-4 calculation. A builder hands each person (the library
+// Fss4Figures: the figures of the FSS-4 calculation. A builder hands each person (the library
 // standing on the card) to addPerson, then calls finish, which leaves every figure of the
 // report as a variable through the sink. Persons are summed in three groups of five records:
-// All, Inv (persons with disabled-person payments, R[48] > 0) and Oth; record 0 holds the
-// year to date, 1 the quarter ending with month Last, 2..4 its months. The bracket grid
-// (12 rows x 20 columns) and table 4 are kept alongside.
+// All, Inv (persons with disabled-person payments, PeriodExemptInvalid > 0) and Oth; record 0 holds
+// the year to date, 1 the quarter ending with month Last, 2..4 its months. The bracket grid (12
+// rows x 20 columns) and table 4 are kept alongside.
 //
 // | variables                      | from                                                  |
 // |--------------------------------|-------------------------------------------------------|
-// | NalGod .. NalMes3, Posob(VM)   | FSS part of ESN R[21], benefits R[53]                 |
+// | NalGod .. NalMes3, Posob(VM)   | FSS part of ESN PeriodFssTax, PeriodExemptBenefit     |
 // | T314..T394 / T614..T694        | benefits by kind: ordinary / special-regime employer  |
 // | RCH<row><col>                  | the bracket grid                                      |
 // | T41..T43                       | table 4: headcount, of them women, payments           |
@@ -24,18 +24,18 @@
 
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 
 #include <array>
 #include <functional>
 
 namespace melta {
 
-class Fss4Sums {
+class Fss4Figures {
 public:
     // last: the quarter's last month (3..12); onlyEnvd: [FSS] iOnlyBmYp is not 1;
     // accidentRate: [FSS] iTTravm (per mille).
-    Fss4Sums(int last, bool onlyEnvd, int accidentRate);
+    Fss4Figures(int last, bool onlyEnvd, int accidentRate);
 
     void addPerson(Fss4PersonSource& source);
     // Every variable of the figures.

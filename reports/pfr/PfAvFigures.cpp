@@ -1,7 +1,8 @@
-#include "reports/pfr/PfAvSums.h"
+#include "reports/pfr/PfAvFigures.h"
 
 #include "calclib/Ml04_Dll.h"
 #include "core/ClipStr.h"
+#include "core/EsnLaw.h"
 #include "core/MesESN.h"
 #include "reports/frame/funct.h"
 
@@ -10,14 +11,6 @@
 
 namespace melta {
 namespace {
-
-constexpr int kBase = EsnRec::PeriodPfrBase;
-constexpr int kStr = EsnRec::PeriodPfrInsurance;
-constexpr int kNak = EsnRec::PeriodPfrFunded;
-constexpr int kStrVmen = EsnRec::PeriodPfrImputedInsurance;
-constexpr int kNakVmen = EsnRec::PeriodPfrImputedFunded;
-constexpr int kImputed = EsnRec::PeriodExempt + kExemptImputed;
-constexpr int kHeadFirst = EsnRec::HeadcountJanuary;
 
 const char* const kGroupCaptions[4] = {
     "Налоговая база для начисления страховых взносов",
@@ -40,26 +33,27 @@ const char* const kGroupNames[3] = {"52", "53", "67"};
 Money lineValue(int k, const TRecOneMesESN& r) {
     switch (k) {
         case 1:
-            return r[kBase];
+            return r[EsnRec::PeriodPfrBase];
         case 2:
-            return r[kStr] + r[kNak];
+            return r[EsnRec::PeriodPfrInsurance] + r[EsnRec::PeriodPfrFunded];
         case 3:
-            return r[kStr];
+            return r[EsnRec::PeriodPfrInsurance];
         default:
-            return r[kNak];
+            return r[EsnRec::PeriodPfrFunded];
     }
 }
 
 Money lineShare(int k, const TRecOneMesESN& r) {
     switch (k) {
         case 1:
-            return r[kBase] - r[kImputed];
+            return r[EsnRec::PeriodPfrBase] - r[EsnRec::PeriodExemptImputed];
         case 2:
-            return (r[kStr] + r[kNak]) - (r[kStrVmen] + r[kNakVmen]);
+            return (r[EsnRec::PeriodPfrInsurance] + r[EsnRec::PeriodPfrFunded]) -
+                   (r[EsnRec::PeriodPfrImputedInsurance] + r[EsnRec::PeriodPfrImputedFunded]);
         case 3:
-            return r[kStr] - r[kStrVmen];
+            return r[EsnRec::PeriodPfrInsurance] - r[EsnRec::PeriodPfrImputedInsurance];
         default:
-            return r[kNak] - r[kNakVmen];
+            return r[EsnRec::PeriodPfrFunded] - r[EsnRec::PeriodPfrImputedFunded];
     }
 }
 
@@ -99,22 +93,24 @@ QString DigitCell(const QString& text, int i) {
     return pos < 1 ? QString() : QString(text.at(pos - 1));
 }
 
-PfAvSums::PfAvSums(PfVariant variant, int lastMonth, bool regression, PfBracketTable& brackets)
+PfAvFigures::PfAvFigures(PfVariant variant, int lastMonth, bool regression,
+                         PfBracketTable& brackets)
     : variant_(variant),
       n_(std::max(lastMonth, 3)),
       regression_(variant == PfVariant::Full && regression),
       brackets_(brackets) {}
 
-void PfAvSums::addPerson(PfPersonSource& source, int group, int first, int lastIncome) {
+void PfAvFigures::addPerson(PfPersonSource& source, int group, int first, int lastIncome) {
     const int f = std::max(first, 1);
     const int last = n_ > lastIncome ? lastIncome : n_;
     TRecOneMesESN r = source.allMes(last, f);
-    if (variant_ == PfVariant::Full && Money() < r[kImputed] && r[kImputed] < r[kBase]) {
-        r[kStrVmen] = r[kNakVmen] = Money();
+    if (variant_ == PfVariant::Full && Money() < r[EsnRec::PeriodExemptImputed] &&
+        r[EsnRec::PeriodExemptImputed] < r[EsnRec::PeriodPfrBase]) {
+        r[EsnRec::PeriodPfrImputedInsurance] = r[EsnRec::PeriodPfrImputedFunded] = Money();
         for (int m = f; m <= last; ++m) {
             const TRecOneMesESN w = source.allMes(m, f);
-            r[kStrVmen] += w[EsnRec::MonthPfrImputedInsurance];
-            r[kNakVmen] += w[EsnRec::MonthPfrImputedFunded];
+            r[EsnRec::PeriodPfrImputedInsurance] += w[EsnRec::MonthPfrImputedInsurance];
+            r[EsnRec::PeriodPfrImputedFunded] += w[EsnRec::MonthPfrImputedFunded];
         }
     }
     source.chisl(f, r);
@@ -130,18 +126,18 @@ void PfAvSums::addPerson(PfPersonSource& source, int group, int first, int lastI
         ::SumRecEsn(r, acc_[group][1 + k], false);
         ::SumRecEsn(r, acc_[group][1], false);
         if (variant_ == PfVariant::Full) {
-            lists_[k - 1].push_back(CurrToRub(r[kBase]));
+            lists_[k - 1].push_back(CurrToRub(r[EsnRec::PeriodPfrBase]));
         }
     }
     for (int k = 1; k <= 3; ++k) {
         const int m = n_ - 3 + k;
         for (int i = 0; i < m; ++i) {
-            h_[k - 1] += r[kHeadFirst + i].toDouble();
+            h_[k - 1] += r[EsnRec::HeadcountJanuary + i].toDouble();
         }
     }
 }
 
-void PfAvSums::finish(int monthsSetting) {
+void PfAvFigures::finish(int monthsSetting) {
     lines_.clear();
     for (int n = 1; n <= 20; ++n) {
         const int k = (n - 1) / 5 + 1;
@@ -187,12 +183,12 @@ void PfAvSums::finish(int monthsSetting) {
     }
 }
 
-QString PfAvSums::lineText(int n, int column) const {
+QString PfAvFigures::lineText(int n, int column) const {
     const Money m = lines_.at(n - 1).col[column];
     return variant_ == PfVariant::Full ? fixed0(m) : fixed2(m);
 }
 
-void PfAvSums::writeVariables(const VariableSink& sink) {
+void PfAvFigures::writeVariables(const VariableSink& sink) {
     if (variant_ == PfVariant::Full) {
         Money sb;
         Money sn;
@@ -223,7 +219,7 @@ void PfAvSums::writeVariables(const VariableSink& sink) {
     writeQuarters(sink);
 }
 
-void PfAvSums::writeLines(const VariableSink& sink) {
+void PfAvFigures::writeLines(const VariableSink& sink) {
     static const char* const columns[5] = {"a", "b", "c", "d", "e"};
     const int count = variant_ == PfVariant::Full ? 5 : 4;
     for (int n = 1; n <= 20; ++n) {
@@ -233,7 +229,7 @@ void PfAvSums::writeLines(const VariableSink& sink) {
     }
 }
 
-void PfAvSums::writeDigits(const VariableSink& sink, int firstP) const {
+void PfAvFigures::writeDigits(const VariableSink& sink, int firstP) const {
     for (int p = firstP; p <= 3; ++p) {
         QString t = lineText(12 + p, 3);
         QString u = lineText(17 + p, 3);
@@ -252,7 +248,7 @@ void PfAvSums::writeDigits(const VariableSink& sink, int firstP) const {
     }
 }
 
-void PfAvSums::writeBrackets(const VariableSink& sink) const {
+void PfAvFigures::writeBrackets(const VariableSink& sink) const {
     struct Field {
         const char* name;
         const char* total;
@@ -308,7 +304,7 @@ void PfAvSums::writeBrackets(const VariableSink& sink) const {
     }
 }
 
-void PfAvSums::writeRates(const VariableSink& sink) const {
+void PfAvFigures::writeRates(const VariableSink& sink) const {
     const TPfBracket& b = brackets_[1];
     if (variant_ == PfVariant::Simple) {
         sink(QStringLiteral("tarif104"), percent(b.SumStr[0], b.Base[0], "%.2f"));
@@ -327,14 +323,14 @@ void PfAvSums::writeRates(const VariableSink& sink) const {
     sink(QStringLiteral("starifnak1"), QString());
 }
 
-Money PfAvSums::accumulated(int k) const {
+Money PfAvFigures::accumulated(int k) const {
     const Money c3 = lines_.at(0).col[3];
     const Money c2 = c3 - lines_.at(4).col[3];
     const Money c1 = c2 - lines_.at(3).col[3];
     return k == 3 ? c3 : (k == 2 ? c2 : c1);
 }
 
-void PfAvSums::writeQuarters(const VariableSink& sink) {
+void PfAvFigures::writeQuarters(const VariableSink& sink) {
     for (int k = 1; k <= 3; ++k) {
         const int m = n_ - 3 + k;
         const QString ks = QString::number(k);
@@ -364,7 +360,7 @@ void PfAvSums::writeQuarters(const VariableSink& sink) {
         const std::int64_t base = CurrToRub(c);
         sink(QStringLiteral("mes") + ks, avg == 0 ? QStringLiteral("0") : QString::number(avg));
         sink(QStringLiteral("summ") + ks, wholeOrEmpty(base));
-        const auto e = static_cast<std::int64_t>(std::nearbyint(a > 30 ? a * 0.1 : a * 0.3));
+        const std::int64_t e = RegressionExcludedPersons(a);
         // Never more persons left out than the list has.
         const auto left = std::min<std::int64_t>(e, static_cast<std::int64_t>(list.size()));
         std::int64_t sumLeft = 0;
