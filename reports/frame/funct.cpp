@@ -114,22 +114,18 @@ QString KodDocByPens(const QString& name) {
     if (name == QStringLiteral("ПАСПОРТ РОССИИ")) {
         return QStringLiteral("21");
     }
-    try {
-        TDModOtch module;
-        module.ApTDocs.open();
-        xbase::Table& t = module.ApTDocs.table();
-        QString kod;
-        for (t.first(); !t.eof(); t.skip()) {
-            if (t.asString(QStringLiteral("KOD_PENS")).trimmed() == name.trimmed()) {
-                kod = t.asString(QStringLiteral("KOD"));
-                break;
-            }
+    TDModOtch module;
+    module.ApTDocs.open();
+    xbase::Table& t = module.ApTDocs.table();
+    QString kod;
+    for (t.first(); !t.eof(); t.skip()) {
+        if (t.asString(QStringLiteral("KOD_PENS")).trimmed() == name.trimmed()) {
+            kod = t.asString(QStringLiteral("KOD"));
+            break;
         }
-        module.ApTDocs.close();
-        return kod;
-    } catch (const std::exception&) {
-        return QStringLiteral("  ");
     }
+    module.ApTDocs.close();
+    return kod;
 }
 
 int KodRegionByName(const QString& name) {
@@ -142,24 +138,20 @@ int KodRegionByName(const QString& name) {
     if (!homeName.isEmpty() && homeName == name) {
         return ProgIni->readInteger(QStringLiteral("Main"), QStringLiteral("sHomeRegion"), 0);
     }
-    try {
-        TDModOtch module;
-        module.ApTK_regKW.open();
-        xbase::Table& t = module.ApTK_regKW.table();
-        int region = 0;
-        for (t.first(); !t.eof(); t.skip()) {
-            const QString full = t.asString(QStringLiteral("NAME")).trimmed() + QLatin1Char(' ') +
-                                 t.asString(QStringLiteral("SOCR")).trimmed();
-            if (full == name) {
-                region = t.asString(QStringLiteral("CODE")).left(2).toInt();
-                break;
-            }
+    TDModOtch module;
+    module.ApTK_regKW.open();
+    xbase::Table& t = module.ApTK_regKW.table();
+    int region = 0;
+    for (t.first(); !t.eof(); t.skip()) {
+        const QString full = t.asString(QStringLiteral("NAME")).trimmed() + QLatin1Char(' ') +
+                             t.asString(QStringLiteral("SOCR")).trimmed();
+        if (full == name) {
+            region = t.asString(QStringLiteral("CODE")).left(2).toInt();
+            break;
         }
-        module.ApTK_regKW.close();
-        return region;
-    } catch (const std::exception&) {
-        return 0;
     }
+    module.ApTK_regKW.close();
+    return region;
 }
 
 QString DatePropis(const QDate& date) {

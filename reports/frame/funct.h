@@ -41,12 +41,12 @@ bool IsShortPath(const QString& path);
 
 // The pension fund's document-kind code of a document name: "21" for "ПАСПОРТ РОССИИ",
 // else KOD of the first DOCUM.DBF row whose KOD_PENS is the name; empty when none or for an
-// empty name; two blanks when the table cannot be read.
+// empty name. A table that cannot be read throws the engine's error: no code is made up.
 QString KodDocByPens(const QString& name);
 
 // The region number of a region name ("NAME SOCR" of the classifier's region rows); the
-// home region of the settings without a search; 0 when none matches, for an empty name and
-// on any error.
+// home region of the settings without a search; 0 when none matches and for an empty name.
+// A table that cannot be read throws the engine's error.
 int KodRegionByName(const QString& name);
 
 // The date in words: "\"5\" марта 2004 года" (day number in double quotes, the month in the

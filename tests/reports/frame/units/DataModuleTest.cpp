@@ -4,6 +4,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/xbase/Table.h"
+#include "platform/xbase/XbaseError.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/VarOtch.h"
 #include "reports/frame/funct.h"
@@ -92,11 +93,12 @@ TEST(ReportDataModule, EveryMoveOfSpisSelectsThePersonInTheLibrary) {
     sys::setProgramFolder(QString());
 }
 
-TEST(ReportDataModule, LookupsWithoutTheirTablesGiveTheirFailureValues) {
+// A code is never made up from a failure: the engine's error reaches the form's run.
+TEST(ReportDataModule, LookupsWithoutTheirTablesThrowTheEngineError) {
     QTemporaryDir dir;
     writeYear(dir.path(), QStringLiteral("6"));
     StartReportProgram(dir.path());
-    EXPECT_EQ(KodDocByPens(QStringLiteral("ВОЕННЫЙ БИЛЕТ")), QStringLiteral("  "));
-    EXPECT_EQ(KodRegionByName(QStringLiteral("Тверская обл")), 0);
+    EXPECT_THROW(KodDocByPens(QStringLiteral("ВОЕННЫЙ БИЛЕТ")), xbase::XbaseError);
+    EXPECT_THROW(KodRegionByName(QStringLiteral("Тверская обл")), xbase::XbaseError);
     sys::setProgramFolder(QString());
 }
