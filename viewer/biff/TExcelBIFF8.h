@@ -22,8 +22,7 @@ namespace melta::biff {
 
 class TExcelBIFF8 {
 public:
-    explicit TExcelBIFF8(const QString& fileName,
-                         const BiffFactors& factors = BiffFactors::FromScreen());
+    explicit TExcelBIFF8(const QString& fileName, const BiffFactors& factors = BiffFactors{});
     TExcelBIFF8(const TExcelBIFF8&) = delete;
     TExcelBIFF8& operator=(const TExcelBIFF8&) = delete;
 
