@@ -129,15 +129,11 @@ private:
         biff::TExcelSheetCells& cells = book_.CurrentSheet()->Cells();
         switch (cells.Kind(target)) {
             case biff::kCellPlainText:
-                book_.SST().AppendPlain(cells.Content(target), cellText);
+                cells.SetContent(target, book_.SST().AppendPlain(cells.Content(target), cellText));
                 break;
             case biff::kCellRichText:
-                if (filter_.SaveFormat) {
-                    book_.SST().AppendRich(cells.Content(target), cellText,
-                                           {biff::TextRun{0, font}});
-                } else {
-                    book_.SST().AppendPlain(cells.Content(target), cellText);
-                }
+                cells.SetContent(target, book_.SST().AppendRich(cells.Content(target), cellText,
+                                                                {biff::TextRun{0, font}}));
                 break;
             case biff::kCellNumber:
             case biff::kCellNumberToo: {

@@ -1,4 +1,5 @@
 #include "FakeOpener.h"
+#include "biff/WorkbookReader.h"
 
 #include "viewer/CheckExt.h"
 #include "viewer/ExportPageGroup.h"
@@ -94,6 +95,20 @@ protected:
         EXPECT_TRUE(QFileInfo(dir.filePath("book.xls")).size() > 0);
         return ok;
     }
+    // The workbook as written, read back from its records.
+    biff_test::ReadBook written() const { return biff_test::readBook(dir.filePath("book.xls")); }
+    // The texts of the first sheet's cells in record order (blank cells left out).
+    QStringList writtenTexts() const {
+        QStringList texts;
+        const biff_test::ReadBook book = written();
+        EXPECT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+        for (const biff_test::ReadCell& c : book.sheets.value(0).cells) {
+            if (c.record != 513) {
+                texts.append(c.text);
+            }
+        }
+        return texts;
+    }
     QTemporaryDir dir;
     FakeOpener opener;
     TMlFrBIFFExport filter{&opener};
@@ -163,6 +178,17 @@ TEST_F(BiffExport, OverlappingMemosJoinOneCellWithMergeCell) {
     filter.MergeCell = false;
     ASSERT_TRUE(run(onePage({number, unit})));
     EXPECT_EQ(sheets[0].cells.size(), 2);
+}
+
+// A text joined to one cell makes a string of its own; other cells with the old text keep it.
+TEST_F(BiffExport, JoiningATextLeavesOtherCellsWithTheSameTextAlone) {
+    filter.MergeCell = true;
+    for (bool format : {false, true}) {
+        filter.SaveFormat = format;
+        ASSERT_TRUE(run(onePage({memo({0, 0, 40, 20}, "x"), memo({0, 100, 40, 20}, "x"),
+                                 memo({20, 100, 40, 20}, "y"), memo({0, 200, 40, 20}, "x y")})));
+        EXPECT_EQ(writtenTexts(), (QStringList{"x", "x y", "x y"})) << format;
+    }
 }
 
 TEST_F(BiffExport, PagesGetSheetsOrStandBelowEachOther) {
