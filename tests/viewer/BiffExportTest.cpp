@@ -191,6 +191,26 @@ TEST_F(BiffExport, JoiningATextLeavesOtherCellsWithTheSameTextAlone) {
     }
 }
 
+// A memo over two cells joins the first; grown, that cell takes in the second as well, and
+// without merging a memo at the place of another joins it.
+TEST_F(BiffExport, CellsJoinUntilNoneOverlapsAndNoPlaceIsWrittenTwice) {
+    const QVector<ReportObject> memos{memo({0, 0, 50, 20}, "a"), memo({60, 0, 50, 20}, "b"),
+                                      memo({40, 0, 30, 20}, "c"), memo({0, 50, 50, 20}, "d"),
+                                      memo({0, 50, 80, 10}, "e")};
+    filter.SaveFormat = true;
+    filter.MergeCell = true;
+    ASSERT_TRUE(run(onePage(memos)));
+    EXPECT_EQ(writtenTexts(), (QStringList{"a c b", "d e"}));
+    const biff_test::ReadSheet sheet = written().sheets.value(0);
+    ASSERT_EQ(sheet.merges.size(), 2);
+    // Columns at 0 40 50 60 70 80 110: the first area spans the six of them.
+    EXPECT_EQ(sheet.merges[0].lastCol - sheet.merges[0].firstCol, 5);
+
+    filter.MergeCell = false;
+    ASSERT_TRUE(run(onePage(memos)));
+    EXPECT_EQ(writtenTexts(), (QStringList{"a", "c", "b", "d e"}));
+}
+
 TEST_F(BiffExport, PagesGetSheetsOrStandBelowEachOther) {
     PreparedReport report;
     for (int n = 1; n <= 5; ++n) {
