@@ -123,9 +123,12 @@ private:
         std::uint8_t kind;
         std::int32_t index;
     };
-    // A number when the text reads as one, else the stored text; blank for the empty text.
+    // With ConvertToNumber a number when the text reads as one, else the stored text; blank
+    // for the empty text.
     Content ContentOf(const QString& numberText, const QString& cellText) {
-        if (const std::optional<double> number = NumberOf(numberText, filter_.decimalSeparator)) {
+        if (const std::optional<double> number =
+                filter_.ConvertToNumber ? NumberOf(numberText, filter_.decimalSeparator)
+                                        : std::nullopt) {
             return {biff::kCellNumber, book_.Numbers().AddNumber(*number)};
         }
         const int index = book_.SST().AddPlain(cellText);

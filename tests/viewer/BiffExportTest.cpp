@@ -118,29 +118,53 @@ protected:
 
 }  // namespace
 
+// With ConvertToNumber a text that reads as a number becomes a number cell, unless it is an
+// identifier: digits with a leading zero or more than 15 significant digits (a double holds
+// no more) stay text; without ConvertToNumber every text stays text.
 TEST_F(BiffExport, TextsThatReadAsNumbersBecomeNumbers) {
     struct Case {
         QString text;
         QChar separator;
-        int kind;
+        bool convert;
+        int record;  // of the written cell: 515 NUMBER, 253 LABELSST, 513 BLANK
         QString value;
     };
     const Case cases[] = {
-        {"1234.5", ',', melta::biff::kCellNumber, "1234.5"},
-        {"1234,5", '.', melta::biff::kCellNumber, "1234.5"},
-        {"12 345", '.', melta::biff::kCellPlainText, "12 345"},
+        {"1234.5", ',', true, 515, "1234.5"},
+        {"1234,5", '.', true, 515, "1234.5"},
+        {"-5", '.', true, 515, "-5"},
+        {"0", '.', true, 515, "0"},
+        {"0,5", '.', true, 515, "0.5"},
+        {"123456789012345", '.', true, 515, "123456789012345"},
+        {"1234567890.12345", '.', true, 515, "1234567890.12345"},
+        {"1.50000000000000000", '.', true, 515, "1.5"},
+        {"0274012345", '.', true, 253, "0274012345"},  // an INN
+        {"0012", '.', true, 253, "0012"},
+        {"-0012", '.', true, 253, "-0012"},
+        {"12345678901234567", '.', true, 253, "12345678901234567"},
+        {"40702810900000000001", '.', true, 253, "40702810900000000001"},
+        {"1234567890.123456", '.', true, 253, "1234567890.123456"},
+        {"1 234,50", '.', true, 253, "1 234,50"},
+        {"12 345", '.', true, 253, "12 345"},
+        {"5-", '.', true, 253, "5-"},
         {"a\x01"
          "b",
-         '.', melta::biff::kCellPlainText, "a b"},
-        {"", '.', melta::biff::kCellBlank, ""},
+         '.', true, 253, "a b"},
+        {"", '.', true, 513, ""},
+        {"1234.5", '.', false, 253, "1234.5"},
+        {"-5", '.', false, 253, "-5"},
+        {"0274012345", '.', false, 253, "0274012345"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + (c.convert ? " converted" : " kept"));
         filter.decimalSeparator = c.separator;
+        filter.ConvertToNumber = c.convert;
         ASSERT_TRUE(run(onePage({memo({10, 10, 50, 20}, c.text)})));
-        ASSERT_EQ(sheets.size(), 1);
-        ASSERT_EQ(sheets[0].cells.size(), 1) << c.text.toStdString();
-        EXPECT_EQ(sheets[0].cells[0].kind, c.kind) << c.text.toStdString();
-        EXPECT_EQ(sheets[0].cells[0].value, c.value) << c.text.toStdString();
+        const biff_test::ReadBook book = written();
+        ASSERT_EQ(book.sheets.size(), 1);
+        ASSERT_EQ(book.sheets[0].cells.size(), 1);
+        EXPECT_EQ(book.sheets[0].cells[0].record, c.record);
+        EXPECT_EQ(book.sheets[0].cells[0].text, c.value);
     }
 }
 
@@ -159,6 +183,7 @@ TEST_F(BiffExport, LinesJoinByLineFeedInTheFormattedFormAndByBlankInThePlain) {
 
 TEST_F(BiffExport, OverlappingMemosJoinOneCellWithMergeCell) {
     filter.MergeCell = true;
+    filter.ConvertToNumber = true;
     ReportObject number = memo({0, 0, 40, 20}, "42");
     ReportObject unit = memo({30, 0, 40, 20}, "kg");
     ReportObject first = memo({0, 100, 40, 20}, "first");
@@ -298,13 +323,13 @@ TEST(ExcelExport, ChoicesSteerTheWorkbookWriter) {
     report.pages.append(report.pages[0]);
     ASSERT_TRUE(filter.exportReport(report, dir.filePath("a.xls"), &error));
     EXPECT_EQ(sheets, 2);
-    EXPECT_EQ(filter.writer().OptionsWord(), 63);
+    EXPECT_EQ(filter.writer().OptionsWord(), 127);
     EXPECT_EQ(opener.opened, QStringList{dir.filePath("a.xls")});
 
     filter.saveFormatting = filter.newSheets = filter.openExcel = false;
     ASSERT_TRUE(filter.exportReport(report, dir.filePath("a.xls"), &error));
     EXPECT_EQ(sheets, 1);
-    EXPECT_EQ(filter.writer().OptionsWord(), 0);
+    EXPECT_EQ(filter.writer().OptionsWord(), 64);
     EXPECT_EQ(opener.opened.size(), 1);
 }
 
@@ -407,7 +432,7 @@ TEST(BiffExportFile, ASpreadsheetProgramReadsTheCells) {
     TMlFrBIFFExport filter;
     filter.showDialog = false;
     filter.SaveFormat = filter.SaveFont = filter.SaveFrame = filter.MergeCell = true;
-    filter.SaveTextCellFormat = true;
+    filter.SaveTextCellFormat = filter.ConvertToNumber = true;
     ReportObject title = memo({0, 0, 200, 20}, "Ведомость");
     title.font.style = melta::report::kBold;
     title.frameSides = melta::report::kFrameAll;
