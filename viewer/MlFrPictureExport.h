@@ -3,7 +3,8 @@
 // size (one report unit one pixel). The first exported page goes into the chosen file; every
 // further page into a file beside it named base + "_" + three digits + the chosen extension,
 // the digits being what the member says (furtherPageNumber). Pages outside firstPage..lastPage
-// (0 = no limit, counted from 1 over the exported pages) are skipped. With OpenImage the chosen
+// (0 = no limit, counted from 1 over the exported pages) are skipped; a range that keeps no
+// page is refused ("Неправильный номер страницы: ") and writes no file. With OpenImage the chosen
 // file is opened in the desktop's program afterwards. The options dialog shows before each
 // export while showDialog is on; cancelling it writes nothing.
 

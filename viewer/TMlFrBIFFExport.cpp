@@ -59,11 +59,7 @@ public:
         Memo(object, rect, EntryOf(object));
     }
 
-    // A workbook holds at least one sheet, also when no page was in the range.
     bool Save(QString* error) {
-        if (!book_.CurrentSheet()) {
-            book_.Sheets().AddSheet(filter_.SheetPrefix + QLatin1Char('1'));
-        }
         if (filter_.onWorkbook) {
             filter_.onWorkbook(book_);
         }
@@ -252,15 +248,16 @@ bool TMlFrBIFFExport::exportReport(const report::PreparedReport& report, const Q
     if (showDialog && askOptions && !askOptions(*this)) {
         return true;
     }
+    const QVector<int> all = pagesToExport(report);
+    const QVector<int> chosen = range.pick(all);
+    if (chosen.isEmpty()) {
+        *error = range.noPageMessage(int(all.size()));
+        return false;
+    }
     BiffExportRun run(*this, path);
-    int pageNumber = 0;
-    for (int p : pagesToExport(report)) {
-        ++pageNumber;
-        if (range.skips(pageNumber)) {
-            continue;
-        }
+    for (int p : chosen) {
         const report::PreparedPage& page = report.pages[p];
-        run.BeginPage(page, pageNumber);
+        run.BeginPage(page, int(all.indexOf(p)) + 1);
         for (const report::ReportObject& object : page.objects) {
             run.Object(object);
         }

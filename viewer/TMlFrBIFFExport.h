@@ -5,7 +5,8 @@
 // with ConvertToNumber texts that read as numbers (identifiers such as an INN with its leading
 // zero excepted) become number cells; each page may get a sheet of its own
 // (SheetPrefix + page number), otherwise the pages stand below each other on one sheet.
-// Pages are counted from 1 over the exported pages; range limits them (0 = no limit).
+// Pages are counted from 1 over the exported pages; range limits them (0 = no limit); a
+// range that keeps no page is refused ("Неправильный номер страницы: ") and writes no file.
 // With OpenExcel the workbook is opened in the desktop's spreadsheet program afterwards: "Excel
 // не установлен." when the desktop has none for the type, "Ошибка при открытии Excel." when it
 // cannot be started; the workbook stays either way. The options dialog shows before each

@@ -261,12 +261,6 @@ TEST_F(BiffExport, PagesGetSheetsOrStandBelowEachOther) {
     ASSERT_EQ(sheets[0].cells.size(), 2);
     EXPECT_EQ(sheets[0].cells[0].rect.Top, 5);
     EXPECT_EQ(sheets[0].cells[1].rect.Top, 200 + 5);
-
-    // Nothing in the range still gives a workbook with one sheet.
-    filter.range = {7, 0};
-    ASSERT_TRUE(run(report));
-    ASSERT_EQ(sheets.size(), 1);
-    EXPECT_TRUE(sheets[0].cells.isEmpty());
 }
 
 TEST_F(BiffExport, ObjectsWithoutHeightAndOtherKindsMakeNoCells) {

@@ -102,7 +102,6 @@ TEST(PictureExport, FurtherPagesAreNamedByTheMembersRule) {
         {Kind::Bmp, "x.bmp", 5, {2, 3}, {"x.bmp", "x_000.bmp"}, {2, 3}},
         {Kind::Jpeg, "x.jpg", 5, {4, 0}, {"x.jpg", "x_005.jpg"}, {4, 5}},
         {Kind::Bmp, "x.y.bmp", 2, {}, {"x.y.bmp", "x.y_000.bmp"}, {1, 2}},
-        {Kind::Bmp, "x.bmp", 2, {3, 0}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -119,8 +118,60 @@ TEST(PictureExport, FurtherPagesAreNamedByTheMembersRule) {
         for (int i = 0; i < c.shown.size(); ++i) {
             EXPECT_EQ(pageOfPicture(dir.filePath(c.files[i])), c.shown[i]) << i;
         }
-        // Only the chosen file is opened, and only when something was written.
-        EXPECT_EQ(opener.opened, c.files.isEmpty() ? QStringList{} : QStringList{path});
+        // Only the chosen file is opened.
+        EXPECT_EQ(opener.opened, QStringList{path});
+    }
+}
+
+// A range that keeps no page is refused by every filter of the viewer, and no file is written.
+TEST(PictureExport, ARangeWithoutPagesIsRefusedInEveryFilter) {
+    struct Case {
+        ExportPageRange range;
+        int pages;
+        QString message;
+    };
+    const Case cases[] = {
+        {{3, 0}, 2, "Неправильный номер страницы: 3"},
+        {{3, 2}, 5, "Неправильный номер страницы: 2"},
+        {{1, 0}, 0, "Неправильный номер страницы: 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        FakeOpener opener;
+        std::vector<std::unique_ptr<melta::report::ExportFilter>> filters;
+        std::vector<ExportPageRange*> ranges;
+        for (auto kind : {MlFrPictureExport::Kind::Emf, MlFrPictureExport::Kind::Bmp,
+                          MlFrPictureExport::Kind::Jpeg}) {
+            auto picture = filterOf(kind, &opener);
+            picture->showDialog = false;
+            picture->OpenImage = true;
+            ranges.push_back(&picture->range);
+            filters.push_back(std::move(picture));
+        }
+        auto biff = std::make_unique<TMlFrBIFFExport>(&opener);
+        biff->showDialog = false;
+        biff->OpenExcel = true;
+        ranges.push_back(&biff->range);
+        filters.push_back(std::move(biff));
+        for (ExportPageRange* range : ranges) {
+            *range = c.range;
+        }
+        if (c.pages == 0) {  // the automation filter exports every page there is
+            auto excel = std::make_unique<TMlFrExcelExport>(&opener);
+            excel->showDialog = false;
+            excel->openExcel = true;
+            filters.push_back(std::move(excel));
+        }
+        for (const auto& filter : filters) {
+            QTemporaryDir dir;
+            QString error;
+            EXPECT_FALSE(filter->exportReport(numberedPages(c.pages),
+                                              dir.filePath("x" + filter->extension()), &error))
+                << filter->description().toStdString();
+            EXPECT_EQ(error, c.message) << filter->description().toStdString();
+            EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filter->description().toStdString();
+        }
+        EXPECT_TRUE(opener.opened.isEmpty());
     }
 }
 
