@@ -29,14 +29,16 @@ public:
         book_.SetSheetPrefix(filter.SheetPrefix);
     }
 
-    // Places a page below the pages before it, or on a sheet of its own.
+    // Places a page on a sheet of its own, or below the page before it and below all that
+    // stands on the sheet already.
     void BeginPage(const report::PreparedPage& page, int pageNumber) {
         if (filter_.CreateNewSheet || !book_.CurrentSheet()) {
             book_.Sheets().AddSheet(filter_.SheetPrefix + QString::number(pageNumber));
             book_.CurrentSheet()->SetLandscape(page.orientation == report::Orientation::Landscape);
             offset_ = 0;
+            lowest_ = 0;
         } else {
-            offset_ += previousHeight_;
+            offset_ = std::max(offset_ + previousHeight_, double(lowest_));
         }
         previousHeight_ = page.size.height();
     }
@@ -51,6 +53,7 @@ public:
         if (rect.Bottom == rect.Top) {
             return;
         }
+        lowest_ = std::max(lowest_, rect.Bottom);
         TExcelSheetItem& sheet = *book_.CurrentSheet();
         sheet.AddRowBoundary(rect.Top);
         sheet.AddRowBoundary(rect.Bottom);
@@ -210,6 +213,7 @@ private:
     TExcelBIFF8 book_;
     double offset_ = 0;
     double previousHeight_ = 0;
+    std::int32_t lowest_ = 0;  // the lowest edge on the current sheet
 };
 
 }  // namespace

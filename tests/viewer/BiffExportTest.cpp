@@ -263,6 +263,20 @@ TEST_F(BiffExport, PagesGetSheetsOrStandBelowEachOther) {
     EXPECT_EQ(sheets[0].cells[1].rect.Top, 200 + 5);
 }
 
+// On one sheet a page starts below the page before it, also below what stands out of it.
+TEST_F(BiffExport, APageOnASharedSheetStartsBelowEverythingAboveIt) {
+    PreparedReport report;
+    for (const ReportObject& object : {memo({0, 90, 50, 50}, "a"), memo({0, 0, 50, 20}, "b")}) {
+        PreparedPage page;
+        page.size = QSizeF(300, 100);
+        page.objects.append(object);
+        report.pages.append(page);
+    }
+    filter.SaveFormat = filter.MergeCell = true;
+    ASSERT_TRUE(run(report));
+    EXPECT_EQ(writtenTexts(), (QStringList{"a", "b"}));
+}
+
 TEST_F(BiffExport, ObjectsWithoutHeightAndOtherKindsMakeNoCells) {
     ReportObject flat = memo({0, 0, 40, 0}, "flat");
     ReportObject line = memo({0, 0, 40, 20}, "");
