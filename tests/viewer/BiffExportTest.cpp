@@ -277,6 +277,43 @@ TEST_F(BiffExport, APageOnASharedSheetStartsBelowEverythingAboveIt) {
     EXPECT_EQ(writtenTexts(), (QStringList{"a", "b"}));
 }
 
+// A sheet holds at most 256 columns and 65536 rows and a name of at most 31 characters: a
+// page that does not fit is refused with a message and no file is written.
+TEST_F(BiffExport, WhatASheetCannotHoldIsRefused) {
+    QVector<ReportObject> wide;
+    for (int i = 0; i < 300; ++i) {
+        wide.append(memo({5.0 * i, 0, 5, 20}, QString::number(i)));
+    }
+    const QVector<ReportObject> tall{memo({0, 0, 50, 10}, "top"),
+                                     memo({0, 36000000, 50, 10}, "bottom")};
+    struct Case {
+        QVector<ReportObject> objects;
+        bool format;
+        QString prefix;
+        QString message;
+    };
+    const Case cases[] = {
+        {wide, true, "Лист", "Лист Лист1: больше 256 столбцов, книга Excel их не вмещает."},
+        {wide, false, "Лист", "Лист Лист1: больше 256 столбцов, книга Excel их не вмещает."},
+        {tall, true, "Лист", "Лист Лист1: больше 65536 строк, книга Excel их не вмещает."},
+        {onePage({}).pages[0].objects, true, QString(31, 'x'),
+         "Имя листа длиннее 31 знака: " + QString(31, 'x') + "1"},
+        {onePage({}).pages[0].objects, true, "a/b", "Недопустимое имя листа: a/b1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        filter.SaveFormat = c.format;
+        filter.SheetPrefix = c.prefix;
+        QString error;
+        EXPECT_FALSE(filter.exportReport(onePage(c.objects), dir.filePath("big.xls"), &error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("big.xls")));
+    }
+    filter.SheetPrefix = QString(30, 'x');
+    ASSERT_TRUE(run(onePage({memo({0, 0, 50, 10}, "x")})));
+    EXPECT_EQ(written().sheets.value(0).name, QString(30, 'x') + "1");
+}
+
 TEST_F(BiffExport, ObjectsWithoutHeightAndOtherKindsMakeNoCells) {
     ReportObject flat = memo({0, 0, 40, 0}, "flat");
     ReportObject line = memo({0, 0, 40, 20}, "");
