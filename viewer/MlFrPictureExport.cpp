@@ -2,6 +2,7 @@
 
 #include "viewer/TMlfrPictureExportForm.h"
 #include "viewer/ViewerMessages.h"
+#include "viewer/biff/WholeFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,8 +44,9 @@ bool MlFrPictureExport::exportReport(const report::PreparedReport& report, const
         const int pageNumber = int(all.indexOf(p)) + 1;
         const QString file =
             written == 0 ? path : furtherPageFileName(path, furtherPageNumber(written, pageNumber));
-        if (!writePage(report.pages[p], file)) {
-            *error = cannotWrite(file);
+        const QByteArray picture = drawPage(report.pages[p]);
+        if (picture.isEmpty() || !biff::WriteWholeFile(file, picture)) {
+            *error = biff::CannotWriteFile(file);
             return false;
         }
         ++written;
