@@ -159,6 +159,7 @@ SheetWriteContext TExcelBIFF8::Context() const {
     context.Factors = factors_;
     context.Strings = &sst_;
     context.Numbers = &numbers_;
+    context.CellFormats = xf_.Count();
     context.DumpFolder = dumpFolder_;
     return context;
 }

@@ -294,8 +294,8 @@ int TExcelSheetItem::WriteBlockRows(BiffStream& stream, const SheetWriteContext&
     return written;
 }
 
-// Cell records; the cell format is the dynamic entry + 21 in the formatted form and the
-// default format 15 as it stands in the plain form.
+// Cell records; the cell format is the dynamic entry + 21 in the formatted form, and the
+// default format 15 in the plain form and for an entry the workbook does not hold.
 // | record        | data                                                      |
 // | 513 BLANK     | row (2), column (2), format (2)                           |
 // | 253 LABELSST  | row (2), column (2), format (2), string number (4)        |
@@ -303,7 +303,9 @@ int TExcelSheetItem::WriteBlockRows(BiffStream& stream, const SheetWriteContext&
 void TExcelSheetItem::WriteCell(BiffStream& stream, const SheetWriteContext& context, int cell,
                                 int row, int col) const {
     const std::int32_t format = cells_.Format(cell);
-    const std::uint16_t xf = std::uint16_t(formatted(context) ? format + kFixedXFCount : format);
+    const bool held = formatted(context) && format >= 0 && format < context.CellFormats;
+    const std::uint16_t xf =
+        std::uint16_t(held ? format + kFixedXFCount : TExportCells::kDefaultFormat);
     const std::int32_t content = cells_.Content(cell);
     switch (cells_.Kind(cell)) {
         case kCellBlank:

@@ -24,6 +24,8 @@ struct SheetWriteContext {
     BiffFactors Factors;
     const TExcelSST* Strings = nullptr;
     const TExcelNumber* Numbers = nullptr;
+    // The dynamic cell formats the workbook writes: a cell may name only these.
+    int CellFormats = 0;
     // The folder of the diagnostic dumps Row.txt, Col.txt and cells.txt; none when empty.
     QString DumpFolder;
 };

@@ -185,6 +185,32 @@ TEST(Workbook, WidthsAndHeightsDoNotFollowTheScreen) {
     }
 }
 
+// A cell names a cell format that the workbook holds: one whose format is not in the table
+// (or any cell of the plain form) gets the default cell format 15.
+TEST(Workbook, CellsNameOnlyCellFormatsThatExist) {
+    for (const bool formatted : {true, false}) {
+        TExcelBIFF8 book(QString(), kFactors);
+        book.SetOptions(formatted ? kSaveFormat : 0);
+        EXPECT_EQ(book.XF().AddXF(TExcelXFEntry{}), 0);
+        TExcelSheetItem& s = book.Sheets().Sheet(book.Sheets().AddSheet(QStringLiteral("Лист1")));
+        const int formats[] = {0, 1, -1, 15};
+        for (int i = 0; i < 4; ++i) {
+            s.AddRowBoundary(10 * i + 10);
+            s.AddColumnBoundary(50);
+            s.Cells().AddCell({0, 10 * i, 50, 10 * i + 10}, formats[i], kCellBlank, -1);
+        }
+        const QByteArray stream = book.WorkbookStream();
+        const Record bound = withNumber(biff_test::substream(stream, 0), 133)[0];
+        std::vector<int> xf;
+        for (const Record& r : withNumber(biff_test::substream(stream, u32(bound.data, 0)), 513)) {
+            xf.push_back(u16(r.data, 4));
+        }
+        EXPECT_EQ(
+            xf, formatted ? (std::vector<int>{21, 15, 15, 15}) : (std::vector<int>{15, 15, 15, 15}))
+            << formatted;
+    }
+}
+
 TEST(Workbook, OptionsArePlainBits) {
     TExcelBIFF8 book(QString(), kFactors);
     book.SetOptions(kSaveFormat | kMergeCell);
