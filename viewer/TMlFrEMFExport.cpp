@@ -9,8 +9,7 @@
 namespace melta::viewer {
 
 QString TMlFrEMFExport::description() const {
-    // The metafile's description, with the mask of the file actually written.
-    return frLoadStr(frxEmfDescription).replace(QStringLiteral("*.emf"), QStringLiteral("*.svg"));
+    return frLoadStr(frxEmfDescription);
 }
 
 // The engine draws the page into a file of a folder of its own; its bytes are the picture.

@@ -312,7 +312,7 @@ TEST(PictureExport, MetafilePagesAreSvgDrawingsOfTheFullPage) {
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 210 150\""));
     EXPECT_EQ(filter.mask(), "*.svg");
-    EXPECT_EQ(filter.description(), "Расширенный метафайл (*.svg)");
+    EXPECT_EQ(filter.description(), "Рисунок SVG (*.svg)");
 }
 
 TEST(PictureExport, ColourOffGivesMonochromeBitmapsAndGreyJpegs) {
