@@ -4,6 +4,25 @@ namespace melta::viewer::BiffCellRules {
 
 namespace {
 
+// The most significant digits a double keeps exactly.
+constexpr int kMaxSignificantDigits = 15;
+
+// Digits that name something rather than count it: a leading zero before further digits
+// (INN, codes) or more significant digits than a double keeps (accounts, long numbers).
+bool isIdentifier(const QString& integerDigits, QString fractionDigits) {
+    if (integerDigits.size() > 1 && integerDigits.startsWith(QLatin1Char('0'))) {
+        return true;
+    }
+    while (fractionDigits.endsWith(QLatin1Char('0'))) {
+        fractionDigits.chop(1);
+    }
+    QString digits = integerDigits + fractionDigits;
+    while (digits.startsWith(QLatin1Char('0'))) {
+        digits.remove(0, 1);
+    }
+    return digits.size() > kMaxSignificantDigits;
+}
+
 // What the system's text-to-number conversion accepts: blanks, a sign, digits with one
 // decimal separator, an exponent, blanks; at least one digit before the exponent.
 std::optional<double> convert(const QString& text, QChar separator) {
@@ -24,9 +43,12 @@ std::optional<double> convert(const QString& text, QChar separator) {
     }
     int digits = 0;
     bool seenSeparator = false;
+    QString integerDigits;
+    QString fractionDigits;
     for (; i < n; ++i) {
         if (s[i].isDigit() && s[i].unicode() < 128) {
             plain += s[i];
+            (seenSeparator ? fractionDigits : integerDigits) += s[i];
             ++digits;
         } else if (s[i] == separator && !seenSeparator) {
             plain += QLatin1Char('.');
@@ -35,7 +57,7 @@ std::optional<double> convert(const QString& text, QChar separator) {
             break;
         }
     }
-    if (digits == 0) {
+    if (digits == 0 || isIdentifier(integerDigits, fractionDigits)) {
         return std::nullopt;
     }
     if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {

@@ -40,7 +40,8 @@ TextFormat TextCellFormat(int alignment, bool wrap, bool saveTextCellFormat);
 
 // The number a text reads as with the given decimal separator, or with the other one of "."
 // and "," put in its place; nullopt when it stays text. Blanks may stand around the number,
-// not inside it.
+// not inside it. Identifiers stay text: digits with a leading zero ("0012", an INN) and
+// numbers of more than 15 significant digits, which a double cannot keep.
 std::optional<double> NumberOf(const QString& text, QChar decimalSeparator);
 
 // A number put in front of a text that joins its cell: general form, up to 15 digits.

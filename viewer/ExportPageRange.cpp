@@ -1,5 +1,7 @@
 #include "viewer/ExportPageRange.h"
 
+#include "viewer/MlfrFilterConst.h"
+
 #include <limits>
 #include <optional>
 
@@ -38,6 +40,21 @@ ExportPageRange::Field ExportPageRange::read(const QString& fromText, const QStr
     }
     *out = ExportPageRange{*from, *to};
     return Field::None;
+}
+
+QVector<int> ExportPageRange::pick(const QVector<int>& pages) const {
+    QVector<int> kept;
+    for (int n = 1; n <= pages.size(); ++n) {
+        if (!skips(n)) {
+            kept.append(pages[n - 1]);
+        }
+    }
+    return kept;
+}
+
+QString ExportPageRange::noPageMessage(int count) const {
+    const int number = first > count || count == 0 ? qMax(1, int(first)) : int(last);
+    return frLoadStr(frxWrongPageNumber) + QString::number(number);
 }
 
 }  // namespace melta::viewer

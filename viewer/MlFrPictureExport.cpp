@@ -2,6 +2,7 @@
 
 #include "viewer/TMlfrPictureExportForm.h"
 #include "viewer/ViewerMessages.h"
+#include "viewer/biff/WholeFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,17 +33,20 @@ bool MlFrPictureExport::exportReport(const report::PreparedReport& report, const
     if (showDialog && askOptions && !askOptions(*this)) {
         return true;
     }
+    const QVector<int> all = pagesToExport(report);
+    const QVector<int> chosen = range.pick(all);
+    if (chosen.isEmpty()) {
+        *error = range.noPageMessage(int(all.size()));
+        return false;
+    }
     int written = 0;
-    int pageNumber = 0;
-    for (int p : pagesToExport(report)) {
-        ++pageNumber;
-        if (range.skips(pageNumber)) {
-            continue;
-        }
+    for (int p : chosen) {
+        const int pageNumber = int(all.indexOf(p)) + 1;
         const QString file =
             written == 0 ? path : furtherPageFileName(path, furtherPageNumber(written, pageNumber));
-        if (!writePage(report.pages[p], file)) {
-            *error = cannotWrite(file);
+        const QByteArray picture = drawPage(report.pages[p]);
+        if (picture.isEmpty() || !biff::WriteWholeFile(file, picture)) {
+            *error = biff::CannotWriteFile(file);
             return false;
         }
         ++written;

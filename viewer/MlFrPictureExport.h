@@ -3,9 +3,11 @@
 // size (one report unit one pixel). The first exported page goes into the chosen file; every
 // further page into a file beside it named base + "_" + three digits + the chosen extension,
 // the digits being what the member says (furtherPageNumber). Pages outside firstPage..lastPage
-// (0 = no limit, counted from 1 over the exported pages) are skipped. With OpenImage the chosen
-// file is opened in the desktop's program afterwards. The options dialog shows before each
-// export while showDialog is on; cancelling it writes nothing.
+// (0 = no limit, counted from 1 over the exported pages) are skipped; a range that keeps no
+// page is refused ("Неправильный номер страницы: ") and writes no file. With OpenImage the chosen
+// file is opened in the desktop's program afterwards. Each file is written whole: a failed
+// write is reported and leaves what stood under the name as it was. The options dialog shows before
+// each export while showDialog is on; cancelling it writes nothing.
 
 #include "platform/report/export/ExportFilter.h"
 #include "viewer/DesktopOpener.h"
@@ -43,7 +45,8 @@ public:
     std::function<void(const QString&)> showError;
 
 protected:
-    virtual bool writePage(const report::PreparedPage& page, const QString& file) const = 0;
+    // The page as the bytes of a picture file; empty when it cannot be drawn.
+    virtual QByteArray drawPage(const report::PreparedPage& page) const = 0;
 
 private:
     Kind kind_;

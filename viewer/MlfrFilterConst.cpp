@@ -11,7 +11,7 @@ QString frLoadStr(int id) {
         {frxPagesFrom, QStringLiteral("&с")},
         {frxPagesTo, QStringLiteral("&по")},
         {frxWrongPageNumber, QStringLiteral("Неправильный номер страницы: ")},
-        {frxEmfDescription, QStringLiteral("Расширенный метафайл (*.emf)")},
+        {frxEmfDescription, QStringLiteral("Рисунок SVG (*.svg)")},
         {frxXlsDescription, QStringLiteral("Книга Excel (*.xls)")},
         {frxJpegDescription, QStringLiteral("Рисунок в формате JPEG (*.jpg)")},
         {frxBmpDescription, QStringLiteral("Рисунок в формате BMP (*.bmp)")},

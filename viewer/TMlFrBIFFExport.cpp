@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace melta::viewer {
@@ -28,14 +29,16 @@ public:
         book_.SetSheetPrefix(filter.SheetPrefix);
     }
 
-    // Places a page below the pages before it, or on a sheet of its own.
+    // Places a page on a sheet of its own, or below the page before it and below all that
+    // stands on the sheet already.
     void BeginPage(const report::PreparedPage& page, int pageNumber) {
         if (filter_.CreateNewSheet || !book_.CurrentSheet()) {
             book_.Sheets().AddSheet(filter_.SheetPrefix + QString::number(pageNumber));
             book_.CurrentSheet()->SetLandscape(page.orientation == report::Orientation::Landscape);
             offset_ = 0;
+            lowest_ = 0;
         } else {
-            offset_ += previousHeight_;
+            offset_ = std::max(offset_ + previousHeight_, double(lowest_));
         }
         previousHeight_ = page.size.height();
     }
@@ -50,6 +53,7 @@ public:
         if (rect.Bottom == rect.Top) {
             return;
         }
+        lowest_ = std::max(lowest_, rect.Bottom);
         TExcelSheetItem& sheet = *book_.CurrentSheet();
         sheet.AddRowBoundary(rect.Top);
         sheet.AddRowBoundary(rect.Bottom);
@@ -58,11 +62,7 @@ public:
         Memo(object, rect, EntryOf(object));
     }
 
-    // A workbook holds at least one sheet, also when no page was in the range.
     bool Save(QString* error) {
-        if (!book_.CurrentSheet()) {
-            book_.Sheets().AddSheet(filter_.SheetPrefix + QLatin1Char('1'));
-        }
         if (filter_.onWorkbook) {
             filter_.onWorkbook(book_);
         }
@@ -85,9 +85,13 @@ private:
         return entry;
     }
 
+    // With MergeCell the memo joins the first cell it overlaps, which then takes in every
+    // cell it has grown over; without, it joins a cell at its very place. Either way no grid
+    // place gets two cells.
     void Memo(const report::ReportObject& object, const CellRect& rect, TExcelXFEntry entry) {
         biff::TExcelSheetCells& cells = book_.CurrentSheet()->Cells();
-        const int target = filter_.MergeCell ? cells.MergeInto(rect) : -1;
+        const int target =
+            filter_.MergeCell ? cells.MergeInto(rect) : cells.FindPlace(rect.Top, rect.Left);
         QStringList lines = object.lines();
         for (QString& line : lines) {
             line.replace(QChar(1), QLatin1Char(' '));
@@ -100,23 +104,30 @@ private:
         entry.Wrap = text.wrap;
         const QString cellText =
             lines.join(filter_.SaveFormat ? QLatin1Char('\n') : QLatin1Char(' '));
+        const auto content = [&] { return ContentOf(lines.join(QLatin1Char('\n')), cellText); };
         if (target < 0) {
             const int format =
                 filter_.SaveFormat ? book_.XF().AddXF(entry) : biff::TExportCells::kDefaultFormat;
-            const Content content = ContentOf(lines.join(QLatin1Char('\n')), cellText);
-            cells.AddCell(rect, format, content.kind, content.index);
+            const Content c = content();
+            cells.AddCell(rect, format, c.kind, c.index);
             return;
         }
-        JoinInto(target, lines, cellText, entry.Font);
+        JoinInto(target, cellText, lines.join(QLatin1Char(' ')), entry.Font, content);
+        if (filter_.MergeCell) {
+            AbsorbOverlaps(target);
+        }
     }
 
     struct Content {
         std::uint8_t kind;
         std::int32_t index;
     };
-    // A number when the text reads as one, else the stored text; blank for the empty text.
+    // With ConvertToNumber a number when the text reads as one, else the stored text; blank
+    // for the empty text.
     Content ContentOf(const QString& numberText, const QString& cellText) {
-        if (const std::optional<double> number = NumberOf(numberText, filter_.decimalSeparator)) {
+        if (const std::optional<double> number =
+                filter_.ConvertToNumber ? NumberOf(numberText, filter_.decimalSeparator)
+                                        : std::nullopt) {
             return {biff::kCellNumber, book_.Numbers().AddNumber(*number)};
         }
         const int index = book_.SST().AddPlain(cellText);
@@ -124,45 +135,85 @@ private:
                 index};
     }
 
-    // The memo's text joins the cell it overlaps; the cell keeps its format.
-    void JoinInto(int target, const QStringList& lines, const QString& cellText, int font) {
+    // A text joins the target cell after a blank; the cell keeps its format. After a number
+    // the cell becomes the text of the number, a blank and afterNumber. An empty cell takes
+    // the content instead; an empty text changes nothing.
+    void JoinInto(int target, const QString& text, const QString& afterNumber, int font,
+                  const std::function<Content()>& content) {
         biff::TExcelSheetCells& cells = book_.CurrentSheet()->Cells();
+        if (text.isEmpty()) {
+            return;
+        }
         switch (cells.Kind(target)) {
             case biff::kCellPlainText:
-                book_.SST().AppendPlain(cells.Content(target), cellText);
+                cells.SetContent(target, book_.SST().AppendPlain(cells.Content(target), text));
                 break;
             case biff::kCellRichText:
-                if (filter_.SaveFormat) {
-                    book_.SST().AppendRich(cells.Content(target), cellText,
-                                           {biff::TextRun{0, font}});
-                } else {
-                    book_.SST().AppendPlain(cells.Content(target), cellText);
-                }
+                cells.SetContent(target, book_.SST().AppendRich(cells.Content(target), text,
+                                                                {biff::TextRun{0, font}}));
                 break;
             case biff::kCellNumber:
             case biff::kCellNumberToo: {
                 const QString joined = NumberText(book_.Numbers().Value(cells.Content(target))) +
-                                       QLatin1Char(' ') + lines.join(QLatin1Char(' '));
+                                       QLatin1Char(' ') + afterNumber;
                 cells.SetKind(target, biff::kCellPlainText);
                 cells.SetContent(target, book_.SST().AddPlain(joined));
                 break;
             }
             default: {
-                // An empty cell placed earlier takes the text instead of losing it.
-                const Content content = ContentOf(lines.join(QLatin1Char('\n')), cellText);
-                if (content.kind != biff::kCellBlank) {
-                    cells.SetKind(target, content.kind);
-                    cells.SetContent(target, content.index);
-                }
+                const Content c = content();
+                cells.SetKind(target, c.kind);
+                cells.SetContent(target, c.index);
                 break;
             }
         }
+    }
+
+    // The grown cell takes in every cell it now overlaps, until no two cells overlap; of each
+    // pair the earlier cell stays and the later one's text follows its own.
+    void AbsorbOverlaps(int cell) {
+        biff::TExcelSheetCells& cells = book_.CurrentSheet()->Cells();
+        for (int other = cells.FindOverlap(cells.Rect(cell), cell); other >= 0;
+             other = cells.FindOverlap(cells.Rect(cell), cell)) {
+            const int keep = std::min(cell, other);
+            const int gone = std::max(cell, other);
+            cells.SetRect(keep, cells.Rect(keep).United(cells.Rect(gone)));
+            const QString text = TextOf(gone);
+            const Content content{cells.Kind(gone), cells.Content(gone)};
+            JoinInto(keep, text, text, FontOf(gone), [content] { return content; });
+            cells.RemoveCell(gone);
+            cell = keep;
+        }
+    }
+
+    // The text a cell gives to the cell that takes it in.
+    QString TextOf(int cell) {
+        const biff::TExcelSheetCells& cells = book_.CurrentSheet()->Cells();
+        switch (cells.Kind(cell)) {
+            case biff::kCellPlainText:
+                return book_.SST().PlainText(cells.Content(cell));
+            case biff::kCellRichText:
+                return book_.SST().RichText(cells.Content(cell));
+            case biff::kCellNumber:
+            case biff::kCellNumberToo:
+                return NumberText(book_.Numbers().Value(cells.Content(cell)));
+            default:
+                return {};
+        }
+    }
+
+    int FontOf(int cell) {
+        const int format = book_.CurrentSheet()->Cells().Format(cell);
+        return filter_.SaveFormat && format >= 0 && format < book_.XF().Count()
+                   ? book_.XF().Entry(format).Font
+                   : 0;
     }
 
     const TMlFrBIFFExport& filter_;
     TExcelBIFF8 book_;
     double offset_ = 0;
     double previousHeight_ = 0;
+    std::int32_t lowest_ = 0;  // the lowest edge on the current sheet
 };
 
 }  // namespace
@@ -201,15 +252,16 @@ bool TMlFrBIFFExport::exportReport(const report::PreparedReport& report, const Q
     if (showDialog && askOptions && !askOptions(*this)) {
         return true;
     }
+    const QVector<int> all = pagesToExport(report);
+    const QVector<int> chosen = range.pick(all);
+    if (chosen.isEmpty()) {
+        *error = range.noPageMessage(int(all.size()));
+        return false;
+    }
     BiffExportRun run(*this, path);
-    int pageNumber = 0;
-    for (int p : pagesToExport(report)) {
-        ++pageNumber;
-        if (range.skips(pageNumber)) {
-            continue;
-        }
+    for (int p : chosen) {
         const report::PreparedPage& page = report.pages[p];
-        run.BeginPage(page, pageNumber);
+        run.BeginPage(page, int(all.indexOf(p)) + 1);
         for (const report::ReportObject& object : page.objects) {
             run.Object(object);
         }

@@ -2,9 +2,11 @@
 // The Excel workbook filter: writes the prepared report as an Excel 97 workbook of its own
 // making, without any spreadsheet program. Every memo becomes a cell on a grid made of the
 // memos' edges, with its font, frame, fill, alignment and merged area as the options ask;
-// texts that read as numbers become number cells; each page may get a sheet of its own
+// with ConvertToNumber texts that read as numbers (identifiers such as an INN with its leading
+// zero excepted) become number cells; each page may get a sheet of its own
 // (SheetPrefix + page number), otherwise the pages stand below each other on one sheet.
-// Pages are counted from 1 over the exported pages; range limits them (0 = no limit).
+// Pages are counted from 1 over the exported pages; range limits them (0 = no limit); a
+// range that keeps no page is refused ("Неправильный номер страницы: ") and writes no file.
 // With OpenExcel the workbook is opened in the desktop's spreadsheet program afterwards: "Excel
 // не установлен." when the desktop has none for the type, "Ошибка при открытии Excel." when it
 // cannot be started; the workbook stays either way. The options dialog shows before each
@@ -38,7 +40,7 @@ public:
     std::uint16_t OptionsWord() const;
 
     bool CreateNewSheet = false;
-    bool ConvertToNumber = false;  // shown in the dialog; every text is tried as a number
+    bool ConvertToNumber = false;  // texts that read as numbers become numbers
     QString SheetPrefix = QStringLiteral("Лист");
     bool SaveTextCellFormat = false;
     bool SaveFont = false;

@@ -3,6 +3,7 @@
 #include "platform/report/PageRenderer.h"
 #include "viewer/MlfrFilterConst.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 
 namespace melta::viewer {
@@ -11,14 +12,16 @@ QString TMlFrBMPExport::description() const {
     return frLoadStr(frxBmpDescription);
 }
 
-bool TMlFrBMPExport::writePage(const report::PreparedPage& page, const QString& file) const {
+QByteArray TMlFrBMPExport::drawPage(const report::PreparedPage& page) const {
     const QImage drawn = report::PageRenderer::toImage(page, 96);
     const QImage image =
         ExportImageColor
             ? drawn.convertToFormat(QImage::Format_RGB888)
             : drawn.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
-    QImageWriter writer(file, "BMP");
-    return writer.write(image);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "BMP");
+    return writer.write(image) ? buffer.data() : QByteArray();
 }
 
 }  // namespace melta::viewer

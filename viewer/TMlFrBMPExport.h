@@ -16,7 +16,7 @@ public:
     int furtherPageNumber(int written, int) const override { return written - 1; }
 
 protected:
-    bool writePage(const report::PreparedPage& page, const QString& file) const override;
+    QByteArray drawPage(const report::PreparedPage& page) const override;
 };
 
 }  // namespace melta::viewer

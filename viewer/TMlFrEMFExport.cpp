@@ -3,15 +3,25 @@
 #include "platform/report/export/SvgExport.h"
 #include "viewer/MlfrFilterConst.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace melta::viewer {
 
 QString TMlFrEMFExport::description() const {
-    // The metafile's description, with the mask of the file actually written.
-    return frLoadStr(frxEmfDescription).replace(QStringLiteral("*.emf"), QStringLiteral("*.svg"));
+    return frLoadStr(frxEmfDescription);
 }
 
-bool TMlFrEMFExport::writePage(const report::PreparedPage& page, const QString& file) const {
-    return report::writeSvgPage(page, file);
+// The engine draws the page into a file of a folder of its own; its bytes are the picture.
+QByteArray TMlFrEMFExport::drawPage(const report::PreparedPage& page) const {
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("page.svg"));
+    QFile drawn(file);
+    if (!folder.isValid() || !report::writeSvgPage(page, file) ||
+        !drawn.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return drawn.readAll();
 }
 
 }  // namespace melta::viewer

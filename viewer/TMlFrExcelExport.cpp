@@ -31,6 +31,8 @@ bool TMlFrExcelExport::exportReport(const report::PreparedReport& report, const 
     writer_.SaveFrame = saveFormatting;
     writer_.SaveFill = saveFormatting;
     writer_.MergeCell = saveFormatting;
+    // A spreadsheet reads the texts it is given as numbers where they are numbers.
+    writer_.ConvertToNumber = true;
     writer_.CreateNewSheet = newSheets;
     writer_.OpenExcel = openExcel;
     return writer_.exportReport(report, path, error);

@@ -3,6 +3,7 @@
 #include "platform/report/PageRenderer.h"
 #include "viewer/MlfrFilterConst.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 
 namespace melta::viewer {
@@ -11,14 +12,16 @@ QString TMlFrJPEGExport::description() const {
     return frLoadStr(frxJpegDescription);
 }
 
-bool TMlFrJPEGExport::writePage(const report::PreparedPage& page, const QString& file) const {
+QByteArray TMlFrJPEGExport::drawPage(const report::PreparedPage& page) const {
     QImage image = report::PageRenderer::toImage(page, 96);
     if (!ExportImageColor) {
         image = image.convertToFormat(QImage::Format_Grayscale8);
     }
-    QImageWriter writer(file, "JPEG");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
     writer.setQuality(qBound(1, ExportImageQuality, 100));
-    return writer.write(image);
+    return writer.write(image) ? buffer.data() : QByteArray();
 }
 
 }  // namespace melta::viewer

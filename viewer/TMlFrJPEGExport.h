@@ -16,7 +16,7 @@ public:
     int furtherPageNumber(int, int pageNumber) const override { return pageNumber; }
 
 protected:
-    bool writePage(const report::PreparedPage& page, const QString& file) const override;
+    QByteArray drawPage(const report::PreparedPage& page) const override;
 };
 
 }  // namespace melta::viewer

@@ -90,6 +90,12 @@ TEST(BiffCellRules, NumbersInText) {
         {".5", '.', 0.5},
         {"5.", '.', 5},
         {"12 345", '.', std::nullopt},  // digit groups stay text
+        {"0", '.', 0},
+        {"0.25", '.', 0.25},
+        {"0012", '.', std::nullopt},  // identifiers stay text
+        {"+0274012345", '.', std::nullopt},
+        {"1234567890123456", '.', std::nullopt},
+        {"0.0000000000000001", '.', 1e-16},
         {"1.234,5", '.', std::nullopt},
         {"", '.', std::nullopt},
         {" ", '.', std::nullopt},

@@ -1,4 +1,5 @@
 #include "FakeOpener.h"
+#include "biff/WorkbookReader.h"
 
 #include "viewer/CheckExt.h"
 #include "viewer/ExportPageGroup.h"
@@ -94,6 +95,20 @@ protected:
         EXPECT_TRUE(QFileInfo(dir.filePath("book.xls")).size() > 0);
         return ok;
     }
+    // The workbook as written, read back from its records.
+    biff_test::ReadBook written() const { return biff_test::readBook(dir.filePath("book.xls")); }
+    // The texts of the first sheet's cells in record order (blank cells left out).
+    QStringList writtenTexts() const {
+        QStringList texts;
+        const biff_test::ReadBook book = written();
+        EXPECT_TRUE(book.error.isEmpty()) << book.error.toStdString();
+        for (const biff_test::ReadCell& c : book.sheets.value(0).cells) {
+            if (c.record != 513) {
+                texts.append(c.text);
+            }
+        }
+        return texts;
+    }
     QTemporaryDir dir;
     FakeOpener opener;
     TMlFrBIFFExport filter{&opener};
@@ -103,29 +118,53 @@ protected:
 
 }  // namespace
 
+// With ConvertToNumber a text that reads as a number becomes a number cell, unless it is an
+// identifier: digits with a leading zero or more than 15 significant digits (a double holds
+// no more) stay text; without ConvertToNumber every text stays text.
 TEST_F(BiffExport, TextsThatReadAsNumbersBecomeNumbers) {
     struct Case {
         QString text;
         QChar separator;
-        int kind;
+        bool convert;
+        int record;  // of the written cell: 515 NUMBER, 253 LABELSST, 513 BLANK
         QString value;
     };
     const Case cases[] = {
-        {"1234.5", ',', melta::biff::kCellNumber, "1234.5"},
-        {"1234,5", '.', melta::biff::kCellNumber, "1234.5"},
-        {"12 345", '.', melta::biff::kCellPlainText, "12 345"},
+        {"1234.5", ',', true, 515, "1234.5"},
+        {"1234,5", '.', true, 515, "1234.5"},
+        {"-5", '.', true, 515, "-5"},
+        {"0", '.', true, 515, "0"},
+        {"0,5", '.', true, 515, "0.5"},
+        {"123456789012345", '.', true, 515, "123456789012345"},
+        {"1234567890.12345", '.', true, 515, "1234567890.12345"},
+        {"1.50000000000000000", '.', true, 515, "1.5"},
+        {"0274012345", '.', true, 253, "0274012345"},  // an INN
+        {"0012", '.', true, 253, "0012"},
+        {"-0012", '.', true, 253, "-0012"},
+        {"12345678901234567", '.', true, 253, "12345678901234567"},
+        {"40702810900000000001", '.', true, 253, "40702810900000000001"},
+        {"1234567890.123456", '.', true, 253, "1234567890.123456"},
+        {"1 234,50", '.', true, 253, "1 234,50"},
+        {"12 345", '.', true, 253, "12 345"},
+        {"5-", '.', true, 253, "5-"},
         {"a\x01"
          "b",
-         '.', melta::biff::kCellPlainText, "a b"},
-        {"", '.', melta::biff::kCellBlank, ""},
+         '.', true, 253, "a b"},
+        {"", '.', true, 513, ""},
+        {"1234.5", '.', false, 253, "1234.5"},
+        {"-5", '.', false, 253, "-5"},
+        {"0274012345", '.', false, 253, "0274012345"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + (c.convert ? " converted" : " kept"));
         filter.decimalSeparator = c.separator;
+        filter.ConvertToNumber = c.convert;
         ASSERT_TRUE(run(onePage({memo({10, 10, 50, 20}, c.text)})));
-        ASSERT_EQ(sheets.size(), 1);
-        ASSERT_EQ(sheets[0].cells.size(), 1) << c.text.toStdString();
-        EXPECT_EQ(sheets[0].cells[0].kind, c.kind) << c.text.toStdString();
-        EXPECT_EQ(sheets[0].cells[0].value, c.value) << c.text.toStdString();
+        const biff_test::ReadBook book = written();
+        ASSERT_EQ(book.sheets.size(), 1);
+        ASSERT_EQ(book.sheets[0].cells.size(), 1);
+        EXPECT_EQ(book.sheets[0].cells[0].record, c.record);
+        EXPECT_EQ(book.sheets[0].cells[0].text, c.value);
     }
 }
 
@@ -144,6 +183,7 @@ TEST_F(BiffExport, LinesJoinByLineFeedInTheFormattedFormAndByBlankInThePlain) {
 
 TEST_F(BiffExport, OverlappingMemosJoinOneCellWithMergeCell) {
     filter.MergeCell = true;
+    filter.ConvertToNumber = true;
     ReportObject number = memo({0, 0, 40, 20}, "42");
     ReportObject unit = memo({30, 0, 40, 20}, "kg");
     ReportObject first = memo({0, 100, 40, 20}, "first");
@@ -163,6 +203,37 @@ TEST_F(BiffExport, OverlappingMemosJoinOneCellWithMergeCell) {
     filter.MergeCell = false;
     ASSERT_TRUE(run(onePage({number, unit})));
     EXPECT_EQ(sheets[0].cells.size(), 2);
+}
+
+// A text joined to one cell makes a string of its own; other cells with the old text keep it.
+TEST_F(BiffExport, JoiningATextLeavesOtherCellsWithTheSameTextAlone) {
+    filter.MergeCell = true;
+    for (bool format : {false, true}) {
+        filter.SaveFormat = format;
+        ASSERT_TRUE(run(onePage({memo({0, 0, 40, 20}, "x"), memo({0, 100, 40, 20}, "x"),
+                                 memo({20, 100, 40, 20}, "y"), memo({0, 200, 40, 20}, "x y")})));
+        EXPECT_EQ(writtenTexts(), (QStringList{"x", "x y", "x y"})) << format;
+    }
+}
+
+// A memo over two cells joins the first; grown, that cell takes in the second as well, and
+// without merging a memo at the place of another joins it.
+TEST_F(BiffExport, CellsJoinUntilNoneOverlapsAndNoPlaceIsWrittenTwice) {
+    const QVector<ReportObject> memos{memo({0, 0, 50, 20}, "a"), memo({60, 0, 50, 20}, "b"),
+                                      memo({40, 0, 30, 20}, "c"), memo({0, 50, 50, 20}, "d"),
+                                      memo({0, 50, 80, 10}, "e")};
+    filter.SaveFormat = true;
+    filter.MergeCell = true;
+    ASSERT_TRUE(run(onePage(memos)));
+    EXPECT_EQ(writtenTexts(), (QStringList{"a c b", "d e"}));
+    const biff_test::ReadSheet sheet = written().sheets.value(0);
+    ASSERT_EQ(sheet.merges.size(), 2);
+    // Columns at 0 40 50 60 70 80 110: the first area spans the six of them.
+    EXPECT_EQ(sheet.merges[0].lastCol - sheet.merges[0].firstCol, 5);
+
+    filter.MergeCell = false;
+    ASSERT_TRUE(run(onePage(memos)));
+    EXPECT_EQ(writtenTexts(), (QStringList{"a", "c", "b", "d e"}));
 }
 
 TEST_F(BiffExport, PagesGetSheetsOrStandBelowEachOther) {
@@ -190,12 +261,57 @@ TEST_F(BiffExport, PagesGetSheetsOrStandBelowEachOther) {
     ASSERT_EQ(sheets[0].cells.size(), 2);
     EXPECT_EQ(sheets[0].cells[0].rect.Top, 5);
     EXPECT_EQ(sheets[0].cells[1].rect.Top, 200 + 5);
+}
 
-    // Nothing in the range still gives a workbook with one sheet.
-    filter.range = {7, 0};
+// On one sheet a page starts below the page before it, also below what stands out of it.
+TEST_F(BiffExport, APageOnASharedSheetStartsBelowEverythingAboveIt) {
+    PreparedReport report;
+    for (const ReportObject& object : {memo({0, 90, 50, 50}, "a"), memo({0, 0, 50, 20}, "b")}) {
+        PreparedPage page;
+        page.size = QSizeF(300, 100);
+        page.objects.append(object);
+        report.pages.append(page);
+    }
+    filter.SaveFormat = filter.MergeCell = true;
     ASSERT_TRUE(run(report));
-    ASSERT_EQ(sheets.size(), 1);
-    EXPECT_TRUE(sheets[0].cells.isEmpty());
+    EXPECT_EQ(writtenTexts(), (QStringList{"a", "b"}));
+}
+
+// A sheet holds at most 256 columns and 65536 rows and a name of at most 31 characters: a
+// page that does not fit is refused with a message and no file is written.
+TEST_F(BiffExport, WhatASheetCannotHoldIsRefused) {
+    QVector<ReportObject> wide;
+    for (int i = 0; i < 300; ++i) {
+        wide.append(memo({5.0 * i, 0, 5, 20}, QString::number(i)));
+    }
+    const QVector<ReportObject> tall{memo({0, 0, 50, 10}, "top"),
+                                     memo({0, 36000000, 50, 10}, "bottom")};
+    struct Case {
+        QVector<ReportObject> objects;
+        bool format;
+        QString prefix;
+        QString message;
+    };
+    const Case cases[] = {
+        {wide, true, "Лист", "Лист Лист1: больше 256 столбцов, книга Excel их не вмещает."},
+        {wide, false, "Лист", "Лист Лист1: больше 256 столбцов, книга Excel их не вмещает."},
+        {tall, true, "Лист", "Лист Лист1: больше 65536 строк, книга Excel их не вмещает."},
+        {onePage({}).pages[0].objects, true, QString(31, 'x'),
+         "Имя листа длиннее 31 знака: " + QString(31, 'x') + "1"},
+        {onePage({}).pages[0].objects, true, "a/b", "Недопустимое имя листа: a/b1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        filter.SaveFormat = c.format;
+        filter.SheetPrefix = c.prefix;
+        QString error;
+        EXPECT_FALSE(filter.exportReport(onePage(c.objects), dir.filePath("big.xls"), &error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("big.xls")));
+    }
+    filter.SheetPrefix = QString(30, 'x');
+    ASSERT_TRUE(run(onePage({memo({0, 0, 50, 10}, "x")})));
+    EXPECT_EQ(written().sheets.value(0).name, QString(30, 'x') + "1");
 }
 
 TEST_F(BiffExport, ObjectsWithoutHeightAndOtherKindsMakeNoCells) {
@@ -252,13 +368,13 @@ TEST(ExcelExport, ChoicesSteerTheWorkbookWriter) {
     report.pages.append(report.pages[0]);
     ASSERT_TRUE(filter.exportReport(report, dir.filePath("a.xls"), &error));
     EXPECT_EQ(sheets, 2);
-    EXPECT_EQ(filter.writer().OptionsWord(), 63);
+    EXPECT_EQ(filter.writer().OptionsWord(), 127);
     EXPECT_EQ(opener.opened, QStringList{dir.filePath("a.xls")});
 
     filter.saveFormatting = filter.newSheets = filter.openExcel = false;
     ASSERT_TRUE(filter.exportReport(report, dir.filePath("a.xls"), &error));
     EXPECT_EQ(sheets, 1);
-    EXPECT_EQ(filter.writer().OptionsWord(), 0);
+    EXPECT_EQ(filter.writer().OptionsWord(), 64);
     EXPECT_EQ(opener.opened.size(), 1);
 }
 
@@ -361,7 +477,7 @@ TEST(BiffExportFile, ASpreadsheetProgramReadsTheCells) {
     TMlFrBIFFExport filter;
     filter.showDialog = false;
     filter.SaveFormat = filter.SaveFont = filter.SaveFrame = filter.MergeCell = true;
-    filter.SaveTextCellFormat = true;
+    filter.SaveTextCellFormat = filter.ConvertToNumber = true;
     ReportObject title = memo({0, 0, 200, 20}, "Ведомость");
     title.font.style = melta::report::kBold;
     title.frameSides = melta::report::kFrameAll;

@@ -28,6 +28,13 @@
 
 #include <memory>
 
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <csignal>
+
 using namespace melta::viewer;
 using melta::report::PreparedPage;
 using melta::report::PreparedReport;
@@ -102,7 +109,6 @@ TEST(PictureExport, FurtherPagesAreNamedByTheMembersRule) {
         {Kind::Bmp, "x.bmp", 5, {2, 3}, {"x.bmp", "x_000.bmp"}, {2, 3}},
         {Kind::Jpeg, "x.jpg", 5, {4, 0}, {"x.jpg", "x_005.jpg"}, {4, 5}},
         {Kind::Bmp, "x.y.bmp", 2, {}, {"x.y.bmp", "x.y_000.bmp"}, {1, 2}},
-        {Kind::Bmp, "x.bmp", 2, {3, 0}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -119,8 +125,178 @@ TEST(PictureExport, FurtherPagesAreNamedByTheMembersRule) {
         for (int i = 0; i < c.shown.size(); ++i) {
             EXPECT_EQ(pageOfPicture(dir.filePath(c.files[i])), c.shown[i]) << i;
         }
-        // Only the chosen file is opened, and only when something was written.
-        EXPECT_EQ(opener.opened, c.files.isEmpty() ? QStringList{} : QStringList{path});
+        // Only the chosen file is opened.
+        EXPECT_EQ(opener.opened, QStringList{path});
+    }
+}
+
+// A range that keeps no page is refused by every filter of the viewer, and no file is written.
+TEST(PictureExport, ARangeWithoutPagesIsRefusedInEveryFilter) {
+    struct Case {
+        ExportPageRange range;
+        int pages;
+        QString message;
+    };
+    const Case cases[] = {
+        {{3, 0}, 2, "Неправильный номер страницы: 3"},
+        {{3, 2}, 5, "Неправильный номер страницы: 2"},
+        {{1, 0}, 0, "Неправильный номер страницы: 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        FakeOpener opener;
+        std::vector<std::unique_ptr<melta::report::ExportFilter>> filters;
+        std::vector<ExportPageRange*> ranges;
+        for (auto kind : {MlFrPictureExport::Kind::Emf, MlFrPictureExport::Kind::Bmp,
+                          MlFrPictureExport::Kind::Jpeg}) {
+            auto picture = filterOf(kind, &opener);
+            picture->showDialog = false;
+            picture->OpenImage = true;
+            ranges.push_back(&picture->range);
+            filters.push_back(std::move(picture));
+        }
+        auto biff = std::make_unique<TMlFrBIFFExport>(&opener);
+        biff->showDialog = false;
+        biff->OpenExcel = true;
+        ranges.push_back(&biff->range);
+        filters.push_back(std::move(biff));
+        for (ExportPageRange* range : ranges) {
+            *range = c.range;
+        }
+        if (c.pages == 0) {  // the automation filter exports every page there is
+            auto excel = std::make_unique<TMlFrExcelExport>(&opener);
+            excel->showDialog = false;
+            excel->openExcel = true;
+            filters.push_back(std::move(excel));
+        }
+        for (const auto& filter : filters) {
+            QTemporaryDir dir;
+            QString error;
+            EXPECT_FALSE(filter->exportReport(numberedPages(c.pages),
+                                              dir.filePath("x" + filter->extension()), &error))
+                << filter->description().toStdString();
+            EXPECT_EQ(error, c.message) << filter->description().toStdString();
+            EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filter->description().toStdString();
+        }
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
+}
+
+namespace {
+
+// Every filter of the viewer that writes files of its own.
+std::vector<std::unique_ptr<melta::report::ExportFilter>> everyFilter() {
+    std::vector<std::unique_ptr<melta::report::ExportFilter>> filters;
+    for (auto kind : {MlFrPictureExport::Kind::Emf, MlFrPictureExport::Kind::Bmp,
+                      MlFrPictureExport::Kind::Jpeg}) {
+        auto picture = filterOf(kind, nullptr);
+        picture->showDialog = false;
+        filters.push_back(std::move(picture));
+    }
+    auto biff = std::make_unique<TMlFrBIFFExport>();
+    biff->showDialog = false;
+    filters.push_back(std::move(biff));
+    return filters;
+}
+
+// A device that takes no byte, like /dev/full; made in the folder when the tests run as root,
+// so that a writer that wrongly replaces it replaces only this one.
+QString fullDevice(const QString& folder) {
+    if (::geteuid() != 0) {
+        return QStringLiteral("/dev/full");
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("full"));
+    EXPECT_EQ(::mknod(path.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    return path;
+}
+
+bool isDevice(const QString& path) {
+    struct stat st {};
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// Files of at most limit bytes while it lives: a medium that is full after them.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit small{limit, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+// Without the right to write into folders that are not its own (for root too).
+class OtherUser {
+public:
+    OtherUser() {
+        if (::geteuid() == 0) {
+            ::setfsuid(65534);
+        }
+    }
+    ~OtherUser() {
+        if (::geteuid() == 0) {
+            ::setfsuid(0);
+        }
+    }
+};
+
+}  // namespace
+
+// A write that fails (a full medium, a folder without write permission) is reported, and
+// what stood under the chosen name stays as it was.
+TEST(PictureExport, AFailedWriteIsReportedAndLeavesNoDamagedFile) {
+    const PreparedReport report = numberedPages(2);
+    for (const auto& filter : everyFilter()) {
+        SCOPED_TRACE(filter->description().toStdString());
+        QString error;
+        {
+            QTemporaryDir dir;
+            const QString device = fullDevice(dir.path());
+            EXPECT_FALSE(filter->exportReport(report, device, &error));
+            EXPECT_TRUE(error.contains(device)) << error.toStdString();
+            EXPECT_TRUE(isDevice(device));
+        }
+        {
+            QTemporaryDir dir;
+            const QString path = dir.filePath("old" + filter->extension());
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            error.clear();
+            bool written = true;
+            {
+                FileSizeLimit limit(1024);
+                written = filter->exportReport(report, path, &error);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(error.contains(dir.path())) << error.toStdString();
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "old");
+            EXPECT_EQ(filesIn(dir.path()), QStringList{"old" + filter->extension()});
+        }
+        {
+            QTemporaryDir dir;
+            ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther));
+            const QString path = dir.filePath("x" + filter->extension());
+            error.clear();
+            bool written = true;
+            {
+                OtherUser other;
+                written = filter->exportReport(report, path, &error);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+            QFile::setPermissions(dir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
     }
 }
 
@@ -136,7 +312,7 @@ TEST(PictureExport, MetafilePagesAreSvgDrawingsOfTheFullPage) {
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 210 150\""));
     EXPECT_EQ(filter.mask(), "*.svg");
-    EXPECT_EQ(filter.description(), "Расширенный метафайл (*.svg)");
+    EXPECT_EQ(filter.description(), "Рисунок SVG (*.svg)");
 }
 
 TEST(PictureExport, ColourOffGivesMonochromeBitmapsAndGreyJpegs) {

@@ -17,16 +17,12 @@ enum BiffOption : std::uint16_t {
     kConvertToNumber = 64
 };
 
+// The program's factors are fixed, so that a workbook is the same on every machine: a report
+// unit is a pixel at 96 dpi (15 twips), and a column-width unit is 1/256 of a character of
+// 7 pixels plus 1.5 (255 / 8.5 = 30 per pixel).
 struct BiffFactors {
-    // Twips per report unit: 1440 / the screen's vertical pixels per inch.
-    double Row = 15;
-    // Column-width units per report unit: 255 / (average character width in pixels of
-    // "Arial Cyr" 10 points on the screen + 1.5).
-    double Column = 30;
-
-    // The factors of the primary screen; without a screen those of 96 pixels per inch and an
-    // average character width of 7 pixels.
-    static BiffFactors FromScreen();
+    double Row = 15;     // twips per report unit
+    double Column = 30;  // column-width units per report unit
 };
 
 }  // namespace melta::biff

@@ -1,7 +1,7 @@
 #include "viewer/biff/CompoundFile.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include "viewer/biff/WholeFile.h"
+
 #include <QtEndian>
 
 #include <cstdint>
@@ -196,13 +196,11 @@ QByteArray CompoundFile::Build(const QString& streamName, const QByteArray& stre
 
 bool CompoundFile::Write(const QString& path, const QString& streamName, const QByteArray& stream,
                          QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(Build(streamName, stream)) >= 0 &&
-        file.commit()) {
+    if (WriteWholeFile(path, Build(streamName, stream))) {
         return true;
     }
     if (error != nullptr) {
-        *error = QStringLiteral("Не удается записать файл %1.").arg(QDir::toNativeSeparators(path));
+        *error = CannotWriteFile(path);
     }
     return false;
 }

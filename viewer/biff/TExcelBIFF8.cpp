@@ -149,17 +149,33 @@ QByteArray TExcelBIFF8::WorkbookStream() {
     sst_.WriteSST(stream);
     stream.WriteRecord(255);
     stream.WriteRecord(10);
+    sheets_.WriteSheets(stream, Context());
+    return stream.Bytes();
+}
+
+SheetWriteContext TExcelBIFF8::Context() const {
     SheetWriteContext context;
     context.Options = options_;
     context.Factors = factors_;
     context.Strings = &sst_;
     context.Numbers = &numbers_;
+    context.CellFormats = xf_.Count();
     context.DumpFolder = dumpFolder_;
-    sheets_.WriteSheets(stream, context);
-    return stream.Bytes();
+    return context;
 }
 
 bool TExcelBIFF8::Save(QString* error) {
+    for (int i = 0; i < sheets_.Count(); ++i) {
+        TExcelSheetItem& sheet = sheets_.Sheet(i);
+        sheet.Prepare(Context());
+        const QString refused = sheet.CheckLimits();
+        if (!refused.isEmpty()) {
+            if (error != nullptr) {
+                *error = refused;
+            }
+            return false;
+        }
+    }
     return CompoundFile::Write(fileName_, QStringLiteral("Workbook"), WorkbookStream(), error);
 }
 

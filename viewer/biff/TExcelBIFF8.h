@@ -22,8 +22,7 @@ namespace melta::biff {
 
 class TExcelBIFF8 {
 public:
-    explicit TExcelBIFF8(const QString& fileName,
-                         const BiffFactors& factors = BiffFactors::FromScreen());
+    explicit TExcelBIFF8(const QString& fileName, const BiffFactors& factors = BiffFactors{});
     TExcelBIFF8(const TExcelBIFF8&) = delete;
     TExcelBIFF8& operator=(const TExcelBIFF8&) = delete;
 
@@ -51,10 +50,12 @@ public:
 
     // The whole "Workbook" stream: the globals, then every sheet. Call once per workbook.
     QByteArray WorkbookStream();
-    // Writes the file; false with a Russian message in *error when it cannot be written.
+    // Writes the file; false with a Russian message in *error when it cannot be written or a
+    // sheet does not fit a workbook (TExcelSheetItem::CheckLimits), and then no file is written.
     bool Save(QString* error = nullptr);
 
 private:
+    SheetWriteContext Context() const;
     void WriteGlobalsHead(BiffStream& stream) const;
     void WriteFixedXF(BiffStream& stream) const;
     void WriteStyles(BiffStream& stream) const;

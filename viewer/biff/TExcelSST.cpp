@@ -24,23 +24,6 @@ int addTo(QStringList& list, QHash<QString, int>& index, int& counter, const QSt
     return int(list.size()) - 1;
 }
 
-// Keeps the lookup after string i changed from oldText: a text always finds the first string
-// that holds it, as a search of the list would.
-void reindex(QStringList& list, QHash<QString, int>& index, int i, const QString& oldText) {
-    const auto it = index.constFind(oldText);
-    if (it != index.constEnd() && it.value() == i) {
-        index.remove(oldText);
-        const int other = int(list.indexOf(oldText));
-        if (other >= 0) {
-            index.insert(oldText, other);
-        }
-    }
-    const auto now = index.constFind(list[i]);
-    if (now == index.constEnd() || now.value() > i) {
-        index.insert(list[i], i);
-    }
-}
-
 // Writes the table into SST and CONTINUE records of at most 8224 data bytes.
 class SstWriter {
 public:
@@ -114,31 +97,31 @@ void TExcelSST::AddRuns(const RunGroup& group) {
     }
 }
 
-void TExcelSST::AppendPlain(int index, const QString& text) {
-    if (index >= 0 && index < PlainCount()) {
-        const QString old = plain_[index];
-        plain_[index] += QLatin1Char(' ') + text;
-        reindex(plain_, plainIndex_, index, old);
+int TExcelSST::AppendPlain(int index, const QString& text) {
+    if (index < 0 || index >= PlainCount()) {
+        return -1;
     }
+    --plainAdded_;
+    return AddPlain(plain_[index] + QLatin1Char(' ') + text);
 }
 
-void TExcelSST::AppendRich(int index, const QString& text, const QVector<TextRun>& runs) {
+int TExcelSST::AppendRich(int index, const QString& text, const QVector<TextRun>& runs) {
     if (index < 0 || index >= RichCount()) {
-        return;
+        return -1;
     }
-    const int shift = int(rich_[index].size()) + 1;
     const QString old = rich_[index];
-    rich_[index] += QLatin1Char(' ') + text;
-    reindex(rich_, richIndex_, index, old);
-    RunGroup* group = GroupOf(index);
-    if (group == nullptr) {
-        AddRuns(RunGroup{index, {}});
-        group = &groups_.back();
+    QVector<TextRun> joined = Runs(index);
+    const int count = RichCount();
+    --richAdded_;
+    const int added = AddRich(old + QLatin1Char(' ') + text);
+    if (added == count) {
+        for (TextRun run : runs) {
+            run.Position += int(old.size()) + 1;
+            joined.append(run);
+        }
+        AddRuns(RunGroup{added, joined});
     }
-    for (TextRun run : runs) {
-        run.Position += shift;
-        group->Runs.append(run);
-    }
+    return added;
 }
 
 QString TExcelSST::PlainText(int i) const {

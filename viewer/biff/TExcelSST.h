@@ -36,10 +36,13 @@ public:
     int AddPlain(const QString& text);
     int AddRich(const QString& text);
     void AddRuns(const RunGroup& group);
-    // The stored string becomes old text + " " + text; nothing for an index out of range.
-    void AppendPlain(int index, const QString& text);
-    // The same for a rich string; the runs move right by the old length + 1 and join its group.
-    void AppendRich(int index, const QString& text, const QVector<TextRun>& runs);
+    // The index of the string old text + " " + text, for the one cell that named string index
+    // and now names the joined one (its addition moves there); the old string stays as it is
+    // for the other cells. -1 for an index out of range.
+    int AppendPlain(int index, const QString& text);
+    // The same for a rich string: a new joined string has the old string's runs followed by
+    // the given ones moved right by the old length + 1.
+    int AppendRich(int index, const QString& text, const QVector<TextRun>& runs);
 
     QString PlainText(int i) const;  // empty out of range
     QString RichText(int i) const;

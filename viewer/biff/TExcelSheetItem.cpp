@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QtMath>
 
+#include <algorithm>
 #include <vector>
 
 namespace melta::biff {
@@ -16,6 +17,10 @@ constexpr int kRowsPerBlock = 32;
 constexpr double kMaxRowTwips = 8180;
 // The widest column BIFF8 holds: 255 characters of 256 width units.
 constexpr double kMaxColumnUnits = 255 * 256;
+// What a BIFF8 sheet holds.
+constexpr int kMaxColumns = 256;
+constexpr int kMaxRows = 65536;
+constexpr int kMaxNameLength = 31;
 
 bool formatted(const SheetWriteContext& c) {
     return (c.Options & kSaveFormat) != 0;
@@ -57,6 +62,43 @@ void TExcelSheetItem::LimitGaps(TCoordinates& list, double limit) {
     }
 }
 
+void TExcelSheetItem::Prepare(const SheetWriteContext& context) {
+    if (prepared_) {
+        return;
+    }
+    prepared_ = true;
+    LimitGaps(rows_, kMaxRowTwips / context.Factors.Row);
+    LimitGaps(cols_, kMaxColumnUnits / context.Factors.Column);
+    cells_.BuildCells(context.Options);
+}
+
+QString TExcelSheetItem::CheckLimits() const {
+    static const QString kForbidden = QStringLiteral(":\\/?*[]");
+    if (name_.size() > kMaxNameLength) {
+        return QStringLiteral("Имя листа длиннее 31 знака: ") + name_;
+    }
+    if (name_.isEmpty() ||
+        std::any_of(name_.begin(), name_.end(), [](QChar c) { return kForbidden.contains(c); })) {
+        return QStringLiteral("Недопустимое имя листа: ") + name_;
+    }
+    // A cell without width may stand at the last boundary, one column beyond the grid.
+    int columns = cols_.Count() - 1;
+    int rows = rows_.Count() - 1;
+    for (int i = 0; i < cells_.CellCount(); ++i) {
+        const CellRect r = cells_.Rect(i);
+        columns = std::max(columns, cols_.IndexOf(r.Left) + 1);
+        rows = std::max(rows, rows_.IndexOf(r.Top) + 1);
+    }
+    const QString sheet = QStringLiteral("Лист ") + name_;
+    if (columns > kMaxColumns) {
+        return sheet + QStringLiteral(": больше 256 столбцов, книга Excel их не вмещает.");
+    }
+    if (rows > kMaxRows) {
+        return sheet + QStringLiteral(": больше 65536 строк, книга Excel их не вмещает.");
+    }
+    return {};
+}
+
 void TExcelSheetItem::Dump(const SheetWriteContext& context, const QString& name) const {
     if (context.DumpFolder.isEmpty()) {
         return;
@@ -83,12 +125,10 @@ void TExcelSheetItem::Dump(const SheetWriteContext& context, const QString& name
 //  7. the row blocks: ROW records, their cell records, DBCELL
 //  8. WINDOW2 (574), SELECTION (29), MERGEDCELLS (229), EOF (10)
 void TExcelSheetItem::WriteSheet(BiffStream& stream, const SheetWriteContext& context) {
-    LimitGaps(rows_, kMaxRowTwips / context.Factors.Row);
-    LimitGaps(cols_, kMaxColumnUnits / context.Factors.Column);
+    Prepare(context);
     if (boundSheetField_ >= 0) {
         stream.PatchDWord(boundSheetField_, std::uint32_t(stream.Size()));
     }
-    cells_.BuildCells(context.Options);
 
     stream.WriteRecordHeader(2057, 16);
     stream.WriteHexBytes("0006 1000 460F CC07 00000000 00000000");
@@ -254,8 +294,8 @@ int TExcelSheetItem::WriteBlockRows(BiffStream& stream, const SheetWriteContext&
     return written;
 }
 
-// Cell records; the cell format is the dynamic entry + 21 in the formatted form and the
-// default format 15 as it stands in the plain form.
+// Cell records; the cell format is the dynamic entry + 21 in the formatted form, and the
+// default format 15 in the plain form and for an entry the workbook does not hold.
 // | record        | data                                                      |
 // | 513 BLANK     | row (2), column (2), format (2)                           |
 // | 253 LABELSST  | row (2), column (2), format (2), string number (4)        |
@@ -263,7 +303,9 @@ int TExcelSheetItem::WriteBlockRows(BiffStream& stream, const SheetWriteContext&
 void TExcelSheetItem::WriteCell(BiffStream& stream, const SheetWriteContext& context, int cell,
                                 int row, int col) const {
     const std::int32_t format = cells_.Format(cell);
-    const std::uint16_t xf = std::uint16_t(formatted(context) ? format + kFixedXFCount : format);
+    const bool held = formatted(context) && format >= 0 && format < context.CellFormats;
+    const std::uint16_t xf =
+        std::uint16_t(held ? format + kFixedXFCount : TExportCells::kDefaultFormat);
     const std::int32_t content = cells_.Content(cell);
     switch (cells_.Kind(cell)) {
         case kCellBlank:

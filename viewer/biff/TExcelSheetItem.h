@@ -24,6 +24,8 @@ struct SheetWriteContext {
     BiffFactors Factors;
     const TExcelSST* Strings = nullptr;
     const TExcelNumber* Numbers = nullptr;
+    // The dynamic cell formats the workbook writes: a cell may name only these.
+    int CellFormats = 0;
     // The folder of the diagnostic dumps Row.txt, Col.txt and cells.txt; none when empty.
     QString DumpFolder;
 };
@@ -47,6 +49,13 @@ public:
     TExcelSheetCells& Cells() { return cells_; }
     const TExcelSheetCells& Cells() const { return cells_; }
 
+    // Settles the grid for writing, once: boundaries within the largest row height and column
+    // width, then the cells built (TExcelSheetCells::BuildCells). WriteSheet calls it itself.
+    void Prepare(const SheetWriteContext& context);
+    // After Prepare: why the sheet cannot be written (a name Excel refuses, more than 256
+    // columns or 65536 rows), empty when it can.
+    QString CheckLimits() const;
+
     // The BOUNDSHEET record; its position field is patched by WriteSheet.
     void WriteBoundSheet(BiffStream& stream);
     void WriteSheet(BiffStream& stream, const SheetWriteContext& context);
@@ -66,6 +75,7 @@ private:
     TCoordinates cols_;
     TExcelSheetCells cells_;
     bool landscape_ = false;
+    bool prepared_ = false;
     qint64 boundSheetField_ = -1;
     qint64 firstIndexSlot_ = -1;
     int blocks_ = 0;

@@ -16,11 +16,11 @@ std::int32_t bandOf(std::int32_t y) {
     return y >= 0 ? y / kBandHeight : -((-y + kBandHeight - 1) / kBandHeight);
 }
 
-bool isEmpty(const CellRect& r) {
-    return r.Right <= r.Left || r.Bottom <= r.Top;
-}
-
 }  // namespace
+
+CellRect CellRect::Occupied() const {
+    return CellRect{Left, Top, std::max(Right, Left + 1), std::max(Bottom, Top + 1)};
+}
 
 bool CellRect::Intersects(const CellRect& other) const {
     return std::min(Right, other.Right) > std::max(Left, other.Left) &&
@@ -40,21 +40,7 @@ int TExportCells::AddCell(const CellRect& rect, std::int32_t format, std::uint8_
 }
 
 int TExportCells::MergeInto(const CellRect& rect) {
-    if (isEmpty(rect)) {
-        return -1;
-    }
-    int best = -1;
-    for (std::int32_t band = bandOf(rect.Top); band <= bandOf(rect.Bottom - 1); ++band) {
-        const auto it = bands_.find(band);
-        if (it == bands_.end()) {
-            continue;
-        }
-        for (int i : it->second) {
-            if ((best < 0 || i < best) && cells_[std::size_t(i)].rect.Intersects(rect)) {
-                best = i;
-            }
-        }
-    }
+    const int best = FindOverlap(rect);
     if (best >= 0) {
         Cell& c = cells_[std::size_t(best)];
         c.rect = c.rect.United(rect);
@@ -63,11 +49,48 @@ int TExportCells::MergeInto(const CellRect& rect) {
     return best;
 }
 
-void TExportCells::IndexCell(int i) {
-    const CellRect& r = cells_[std::size_t(i)].rect;
-    if (isEmpty(r)) {
-        return;
+int TExportCells::FindOverlap(const CellRect& rect, int except) const {
+    const CellRect r = rect.Occupied();
+    int best = -1;
+    for (std::int32_t band = bandOf(r.Top); band <= bandOf(r.Bottom - 1); ++band) {
+        const auto it = bands_.find(band);
+        if (it == bands_.end()) {
+            continue;
+        }
+        for (int i : it->second) {
+            if (i != except && (best < 0 || i < best) &&
+                cells_[std::size_t(i)].rect.Occupied().Intersects(r)) {
+                best = i;
+            }
+        }
     }
+    return best;
+}
+
+int TExportCells::FindPlace(std::int32_t top, std::int32_t left) const {
+    const auto it = bands_.find(bandOf(top));
+    if (it == bands_.end()) {
+        return -1;
+    }
+    int best = -1;
+    for (int i : it->second) {
+        const CellRect& r = cells_[std::size_t(i)].rect;
+        if (r.Top == top && r.Left == left && (best < 0 || i < best)) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+void TExportCells::RemoveCell(int i) {
+    if (InRange(i)) {
+        cells_.erase(cells_.begin() + i);
+        Reindex();
+    }
+}
+
+void TExportCells::IndexCell(int i) {
+    const CellRect r = cells_[std::size_t(i)].rect.Occupied();
     for (std::int32_t band = bandOf(r.Top); band <= bandOf(r.Bottom - 1); ++band) {
         std::vector<int>& list = bands_[band];
         if (list.empty() || list.back() != i) {

@@ -21,6 +21,8 @@ struct CellRect {
 
     // Overlap of positive width and height; rectangles that only touch do not intersect.
     bool Intersects(const CellRect& other) const;
+    // At least one unit wide and high: the grid place a rectangle without size stands in.
+    CellRect Occupied() const;
     CellRect United(const CellRect& other) const;
     bool operator==(const CellRect&) const = default;
 };
@@ -48,8 +50,15 @@ public:
 
     int AddCell(const CellRect& rect, std::int32_t format, std::uint8_t kind, std::int32_t content);
     // The first cell (in list order) that intersects the rectangle takes the union of both and
-    // its index is returned; -1 when none intersects.
+    // its index is returned; -1 when none intersects. A rectangle without width or height
+    // counts as one unit wide or high here, so that it meets the cell whose grid place it is in.
     int MergeInto(const CellRect& rect);
+    // The first cell other than except that intersects the rectangle (as in MergeInto); -1.
+    int FindOverlap(const CellRect& rect, int except = -1) const;
+    // The first cell whose rectangle starts at that place (same Top and Left); -1.
+    int FindPlace(std::int32_t top, std::int32_t left) const;
+    // Takes cell i out; the cells after it move up by one. Ignored out of range.
+    void RemoveCell(int i);
     int AddMerge(const MergeArea& area);
 
     CellRect Rect(int i) const;                 // all -1 out of range
@@ -77,7 +86,7 @@ private:
         std::uint8_t kind;
     };
     bool InRange(int i) const { return i >= 0 && i < CellCount(); }
-    // Cells by horizontal bands of their rectangles, so that MergeInto looks only at the
+    // Cells by horizontal bands of their rectangles, so that the searches look only at the
     // cells near the rectangle. A band may name a cell that has since grown or moved; the
     // rectangle itself is always checked.
     void IndexCell(int i);

@@ -75,7 +75,9 @@ TEST(ExportCells, OnlyOverlappingRectanglesMerge) {
         {"touching bottom edge", {0, 20, 100, 40}, -1, {0, 0, 100, 20}},
         {"overlapping", {90, 0, 150, 20}, 0, {0, 0, 150, 20}},
         {"inside", {10, 5, 20, 10}, 0, {0, 0, 100, 20}},
-        {"empty rectangle inside", {10, 5, 10, 10}, -1, {0, 0, 100, 20}},
+        // A rectangle without width stands in the grid place it starts in.
+        {"empty rectangle inside", {10, 5, 10, 10}, 0, {0, 0, 100, 20}},
+        {"empty rectangle at the right edge", {100, 5, 100, 10}, -1, {0, 0, 100, 20}},
     };
     for (const Case& k : cases) {
         TExportCells cells;

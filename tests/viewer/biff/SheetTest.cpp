@@ -38,6 +38,7 @@ struct Sheet {
         SheetWriteContext c;
         c.Options = options;
         c.Factors = BiffFactors{15, 30};
+        c.CellFormats = 100;  // the formats the cells name are in the workbook
         c.Strings = &sst;
         c.Numbers = &numbers;
         item.WriteSheet(stream, c);

@@ -43,41 +43,29 @@ TEST(Sst, TextsAreStoredOnceAndEveryAdditionCounts) {
     EXPECT_EQ(u32(recs[0].data, 4), 3u);
 }
 
-TEST(Sst, AppendsJoinWithABlank) {
+// An append gives the joined text a string of its own; the old string stays for the other
+// cells that name it, and the addition of the joining cell moves to the joined string.
+TEST(Sst, AppendsJoinWithABlankIntoANewString) {
     TExcelSST sst;
     sst.AddPlain(QStringLiteral("a"));
-    sst.AppendPlain(0, QStringLiteral("b"));
-    sst.AppendPlain(1, QStringLiteral("c"));
-    EXPECT_EQ(sst.PlainText(0), QStringLiteral("a b"));
-    EXPECT_EQ(sst.PlainText(1), QString());
+    sst.AddPlain(QStringLiteral("a"));
+    EXPECT_EQ(sst.AppendPlain(0, QStringLiteral("b")), 1);
+    EXPECT_EQ(sst.AppendPlain(5, QStringLiteral("c")), -1);
+    EXPECT_EQ(sst.PlainText(0), QStringLiteral("a"));
+    EXPECT_EQ(sst.PlainText(1), QStringLiteral("a b"));
+    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 1);
+    EXPECT_EQ(sst.AppendPlain(0, QStringLiteral("b")), 1);  // an existing text is shared
+    EXPECT_EQ(sst.Additions(), 3);
 
     sst.AddRich(QStringLiteral("abc"));
     sst.AddRuns(RunGroup{0, {{0, 4}, {1, 5}}});
-    sst.AppendRich(0, QStringLiteral("de"), {{0, 6}, {1, 4}});
-    sst.AppendRich(3, QStringLiteral("x"), {{0, 6}});
-    EXPECT_EQ(sst.RichText(0), QStringLiteral("abc de"));
-    const QVector<TextRun> runs{{0, 4}, {1, 5}, {4, 6}, {5, 4}};
-    EXPECT_EQ(sst.Runs(0), runs);
-}
-
-// After an append a text finds the first string that holds it, whichever way it got there.
-TEST(Sst, AppendedStringsAreFoundUnderTheirNewText) {
-    TExcelSST sst;
-    EXPECT_EQ(sst.AddPlain(QStringLiteral("a")), 0);
-    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 1);
-    sst.AppendPlain(0, QStringLiteral("b"));
-    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 0);
-    EXPECT_EQ(sst.AddPlain(QStringLiteral("a")), 2);
-    sst.AppendPlain(1, QStringLiteral("c"));
-    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 0);
-    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b c")), 1);
-    sst.AppendPlain(0, QStringLiteral("c"));
-    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b c")), 0);
-    EXPECT_EQ(sst.AddPlain(QStringLiteral("a b")), 3);
-    EXPECT_EQ(sst.AddRich(QStringLiteral("x")), 0);
-    sst.AppendRich(0, QStringLiteral("y"), {});
-    EXPECT_EQ(sst.AddRich(QStringLiteral("x y")), 0);
-    EXPECT_EQ(sst.AddRich(QStringLiteral("x")), 1);
+    EXPECT_EQ(sst.AppendRich(0, QStringLiteral("de"), {{0, 6}, {1, 4}}), 1);
+    EXPECT_EQ(sst.AppendRich(3, QStringLiteral("x"), {{0, 6}}), -1);
+    EXPECT_EQ(sst.RichText(0), QStringLiteral("abc"));
+    EXPECT_EQ(sst.RichText(1), QStringLiteral("abc de"));
+    EXPECT_EQ(sst.Runs(0), (QVector<TextRun>{{0, 4}, {1, 5}}));
+    EXPECT_EQ(sst.Runs(1), (QVector<TextRun>{{0, 4}, {1, 5}, {4, 6}, {5, 4}}));
+    EXPECT_EQ(sst.Additions(), 4);
 }
 
 TEST(Sst, PlainAndRichStringBytes) {

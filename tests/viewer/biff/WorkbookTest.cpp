@@ -4,6 +4,7 @@
 #include "viewer/biff/CompoundFile.h"
 #include "viewer/biff/TExcelBIFF8.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -127,12 +128,87 @@ TEST(Workbook, DynamicFontsFormatsAndPaletteFollowTheFixedOnes) {
     EXPECT_EQ(*(at + 1), 352);
 }
 
-TEST(Workbook, ScreenFactorsArePositive) {
-    const BiffFactors f = BiffFactors::FromScreen();
-    EXPECT_GT(f.Row, 0);
-    EXPECT_LT(f.Row, 100);
-    EXPECT_GT(f.Column, 0);
-    EXPECT_LT(f.Column, 255);
+// The grid of a workbook written without given factors: its COLINFO and ROW records.
+QByteArray gridRecords() {
+    TExcelBIFF8 book{QString()};
+    book.SetOptions(kSaveFormat);
+    TExcelSheetItem& s = book.Sheets().Sheet(book.Sheets().AddSheet(QStringLiteral("Лист1")));
+    for (int p : {100, 250}) {
+        s.AddColumnBoundary(p);
+        s.AddRowBoundary(p / 5);
+    }
+    const QByteArray stream = book.WorkbookStream();
+    const Record bound = withNumber(biff_test::substream(stream, 0), 133)[0];
+    QByteArray grid;
+    for (const Record& r : biff_test::substream(stream, u32(bound.data, 0))) {
+        if (r.number == 125 || r.number == 520) {
+            grid += r.data;
+        }
+    }
+    return grid;
+}
+
+// Run by the test below in a child process with other screen settings: writes its grid.
+TEST(Workbook, GridOfAnotherScreen) {
+    const QString out = qEnvironmentVariable("MELTA_BIFF_GRID_OUT");
+    if (out.isEmpty()) {
+        GTEST_SKIP() << "run by WidthsAndHeightsDoNotFollowTheScreen";
+    }
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gridRecords());
+}
+
+// Rows are 15 twips and columns 30 width units per report unit (7 pixels of a character at
+// 96 dpi), whatever the screen and its fonts.
+TEST(Workbook, WidthsAndHeightsDoNotFollowTheScreen) {
+    const QByteArray here = gridRecords();
+    ASSERT_EQ(here.size(), 2 * 12 + 2 * 16);
+    EXPECT_EQ(u16(here, 4), 3000);       // column 0: 100 units
+    EXPECT_EQ(u16(here, 12 + 4), 4500);  // column 1: 150 units
+    EXPECT_EQ(u16(here, 24 + 6), 300);   // row 0: 20 units
+    EXPECT_EQ(u16(here, 40 + 6), 450);   // row 1: 30 units
+
+    QTemporaryDir dir;
+    for (const char* dpi : {"72", "144"}) {
+        const QString out = dir.filePath(QStringLiteral("grid%1").arg(dpi));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MELTA_BIFF_GRID_OUT"), out);
+        env.insert(QStringLiteral("QT_FONT_DPI"), QString::fromLatin1(dpi));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=Workbook.GridOfAnotherScreen")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(readFile(out), here) << dpi;
+    }
+}
+
+// A cell names a cell format that the workbook holds: one whose format is not in the table
+// (or any cell of the plain form) gets the default cell format 15.
+TEST(Workbook, CellsNameOnlyCellFormatsThatExist) {
+    for (const bool formatted : {true, false}) {
+        TExcelBIFF8 book(QString(), kFactors);
+        book.SetOptions(formatted ? kSaveFormat : 0);
+        EXPECT_EQ(book.XF().AddXF(TExcelXFEntry{}), 0);
+        TExcelSheetItem& s = book.Sheets().Sheet(book.Sheets().AddSheet(QStringLiteral("Лист1")));
+        const int formats[] = {0, 1, -1, 15};
+        for (int i = 0; i < 4; ++i) {
+            s.AddRowBoundary(10 * i + 10);
+            s.AddColumnBoundary(50);
+            s.Cells().AddCell({0, 10 * i, 50, 10 * i + 10}, formats[i], kCellBlank, -1);
+        }
+        const QByteArray stream = book.WorkbookStream();
+        const Record bound = withNumber(biff_test::substream(stream, 0), 133)[0];
+        std::vector<int> xf;
+        for (const Record& r : withNumber(biff_test::substream(stream, u32(bound.data, 0)), 513)) {
+            xf.push_back(u16(r.data, 4));
+        }
+        EXPECT_EQ(
+            xf, formatted ? (std::vector<int>{21, 15, 15, 15}) : (std::vector<int>{15, 15, 15, 15}))
+            << formatted;
+    }
 }
 
 TEST(Workbook, OptionsArePlainBits) {
