@@ -106,8 +106,10 @@ TEST_F(Preparation, TwoReconciliationsNeverMixTables) {
         for (;;)
             ReconcileData(view, protocol);
     }
+    // Six runs at least, and on until one meets the child's run (a loaded machine may start
+    // the child late).
     int refused = 0;
-    for (int run = 0; run < 6; ++run) {
+    for (int run = 0; run < 6 || (refused == 0 && run < 2000); ++run) {
         messages.clear();
         NoView view;
         QStringList protocol;

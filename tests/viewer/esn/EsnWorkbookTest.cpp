@@ -5,10 +5,10 @@
 #include "reports/common/EntryRun.h"
 #include "reports/frame/common/FrameFixture.h"
 
-#include "platform/report/PreviewWindow.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/ui/LookupCombo.h"
+#include "reports/esn/ReportAvEsnN.h"
 #include "reports/frame/PersonChoice.h"
-#include "reports/frame/ReportAvEsnN.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/TFormYslov.h"
 #include "reports/frame/VarOtch.h"
