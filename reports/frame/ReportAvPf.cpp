@@ -232,6 +232,7 @@ void PfAvForm::writeVariables(report::Report& report) {
     if (form_ == PfForm::AvPfN) {
         return;
     }
+    firma_.attach(report);
     if (form_ == PfForm::AvPf) {
         SetPrintedPages(report.tmpl(), templateName());
     }

@@ -11,6 +11,7 @@
 // variables Page1..Page3 (frDecl_PF) before preparation, each template page being one sheet.
 
 #include "reports/frame/PfAvSums.h"
+#include "reports/frame/ReportAvEsn.h"
 #include "reports/frame/ReportForm.h"
 
 #include <memory>
@@ -46,6 +47,7 @@ private:
 
     PfForm form_;
     std::unique_ptr<PfAvSums> sums_;
+    FirmaRequisites firma_;      // the organisation's INN, KPP and name on the title page
     bool pageCountSet_ = false;  // the declaration counts its pages after the first preparation
 };
 

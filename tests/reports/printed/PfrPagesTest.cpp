@@ -95,6 +95,14 @@ void build(Built& b, PfForm which) {
     ASSERT_TRUE(r.prepare(&error)) << error.toStdString();
 }
 
+QStringList texts(const report::PreparedPage& page) {
+    QStringList all;
+    for (const report::ReportObject& o : page.objects) {
+        all << o.text;
+    }
+    return all;
+}
+
 }  // namespace
 
 TEST(PfrPages, SevenDigitAmountsStandWholeAndCellsDoNotOverlap) {
@@ -109,6 +117,17 @@ TEST(PfrPages, SevenDigitAmountsStandWholeAndCellsDoNotOverlap) {
                 << int(which) << " page " << i;
             EXPECT_EQ(test::OverlappingCells(p.pages[i]).join(u'\n').toStdString(), "")
                 << int(which) << " page " << i;
+        }
+    }
+}
+
+TEST(PfrPages, TitlePageShowsTheOrganisation) {
+    for (PfForm which : {PfForm::AvPf, PfForm::DeclPf}) {
+        Built b;
+        build(b, which);
+        const QStringList title = texts(b.report.prepared().pages[0]);
+        for (const char* wanted : {"7701000017", "770101001", "ООО \"МЕЛТА-ДЕМО\""}) {
+            EXPECT_TRUE(title.contains(QString::fromUtf8(wanted))) << int(which) << " " << wanted;
         }
     }
 }

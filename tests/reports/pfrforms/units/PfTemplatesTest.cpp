@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/Template.h"
+#include "platform/report/UserDataSet.h"
 #include "reports/frame/Fss4Sums.h"
 #include "reports/frame/PfAvSums.h"
 #include "reports/frame/ReportAvPf.h"
@@ -133,6 +134,9 @@ TEST(PfTemplates, PreparedFormShowsTheFigures) {
     for (auto it = vars.begin(); it != vars.end(); ++it) {
         report.variables().set(it.key(), it.value());
     }
+    report::UserDataSet firma(1);
+    firma.onValue = [](const QString&) { return QVariant(QString()); };
+    report.addDataSet(QStringLiteral("ApTable1"), &firma);
     ASSERT_TRUE(report.prepare(&error)) << error.toStdString();
     ASSERT_EQ(report.pageCount(), 7);
     const report::ReportObject* a1 =
