@@ -1,5 +1,6 @@
 // The ESN advance-payment form and declaration as printed: the rows of the disabled persons'
-// sections stand below their column titles.
+// sections stand below their column titles, and every highlighted cell has the name under
+// which what the user types is kept.
 #include "PageChecks.h"
 
 #include "platform/report/Report.h"
@@ -7,6 +8,10 @@
 #include "platform/report/Variables.h"
 #include "reports/frame/ListInval.h"
 #include "reports/frame/ReportAvEsn.h"
+#include "reports/frame/TypedValues.h"
+#include "reports/frame/common/FrameFixture.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -58,5 +63,36 @@ TEST(EsnPages, DisabledPersonsStandBelowTheirColumnTitles) {
             EXPECT_EQ(test::OverlappingCells(page).join(u'\n').toStdString(), "") << c.declaration;
             EXPECT_EQ(test::CutNumbers(page).join(u'\n').toStdString(), "") << c.declaration;
         }
+    }
+}
+
+TEST(EsnPages, EveryHighlightedCellHasItsName) {
+    for (const Case& c : kCases) {
+        AvEsnForm form(c.declaration);
+        report::Template tmpl;
+        QString error;
+        ASSERT_TRUE(form.loadTemplate(tmpl, &error)) << error.toStdString();
+        EXPECT_EQ(test::UnnamedHighlightedCells(tmpl).join(u'\n').toStdString(), "")
+            << c.declaration;
+    }
+}
+
+// What the user types into the head's and the accountant's cells is printed on the rebuild.
+TEST(EsnPages, TypedPersonalCellsAreApplied) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("AV_ALL.dbf"));
+    test::CreateValueTable(table, {{QStringLiteral("FioRuk"), QStringLiteral("СИДОРОВ П. П.")},
+                                   {QStringLiteral("TelBuh"), QStringLiteral("2001234")}});
+    for (const Case& c : kCases) {
+        AvEsnForm form(c.declaration);
+        report::Variables vars;
+        report::Report report(&vars);
+        QString error;
+        ASSERT_TRUE(form.loadTemplate(report.tmpl(), &error)) << error.toStdString();
+        ApplyTypedValues(table, report.tmpl(), vars);
+        EXPECT_EQ(vars.text(QStringLiteral("FioRuk")), QStringLiteral("СИДОРОВ П. П."));
+        const report::ReportObject* cell = report.tmpl().findObject(QStringLiteral("TelBuh"));
+        ASSERT_NE(cell, nullptr) << c.declaration;
+        EXPECT_EQ(cell->text, QStringLiteral("2001234"));
     }
 }
