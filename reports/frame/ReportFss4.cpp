@@ -13,6 +13,7 @@
 #include "reports/frame/Fss4Sums.h"
 #include "reports/frame/LibraryPersonSource.h"
 #include "reports/frame/PreviewLoop.h"
+#include "reports/frame/ReportAvEsn.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm1.h"
 #include "reports/frame/TypedValues.h"
@@ -52,6 +53,7 @@ void setHeader(const VariableSink& sink, int last) {
              firstLetter(ProgIni->readString(firma, QStringLiteral("sPatronRuk"), {})) +
              QLatin1Char('.'));
     sink(QStringLiteral("FIObuh"), QString());
+    sink(QStringLiteral("RegNomFSS"), QString());  // typed by the user, kept in FSS4.DBF
     const int day = ProgIni->readInteger(kMain, QStringLiteral("iDateSost"), 0);
     sink(QStringLiteral("DateSost"),
          day == 0 ? QString() : DatePropis(QDate(1899, 12, 30).addDays(day)));
@@ -174,6 +176,8 @@ void ReportFss4() {
     sums.setCells(sink);
     bFrView = ProgIni->readBool(kMain, QStringLiteral("bFrView"), true);
     ApplyTypedValues(ValueTablePath(ValueTableKind::Fss4), report.tmpl(), report.variables());
+    FirmaRequisites firma;
+    firma.attach(report);
     if (!report.prepare(&error)) {
         ui::error(error);
         return;

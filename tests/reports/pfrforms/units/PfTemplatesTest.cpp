@@ -163,13 +163,16 @@ TEST(PfTemplates, FssReportPreparesFromItsFigures) {
     sums.finish(sink);
     sums.setCells(sink);
     for (const char* name : {"Year", "OGRN", "FIOruk", "FIObuh", "DateSost", "Mes1", "Mes2", "Mes3",
-                             "Ras310", "Ras410"}) {
+                             "RegNomFSS", "Ras310", "Ras410"}) {
         sink(QString::fromLatin1(name), QStringLiteral("x"));
     }
     for (int n = 1; n <= 9; ++n) {
         sink(QStringLiteral("Ras3%1").arg(n), QString());
         sink(QStringLiteral("Ras4%1").arg(n), QString());
     }
+    report::UserDataSet firma(1);
+    firma.onValue = [](const QString&) { return QVariant(QString()); };
+    report.addDataSet(QStringLiteral("ApTable1"), &firma);
     ASSERT_TRUE(report.prepare(&error)) << error.toStdString();
     EXPECT_EQ(report.pageCount(), 7);
     const QString dir = QDir::currentPath() + QStringLiteral("/pfr_pages");
