@@ -7,6 +7,7 @@
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/PersonChoice.h"
@@ -60,6 +61,7 @@ test::EntryRun runEntry(const std::function<void()>& entry, Writer writer) {
     answers.conditions = [row](frame::TFormYslov* d) {
         d->RadioGroupFilSpis->setItemIndex(2);
         d->RadioGroupFilSpis->RxDBLookComboSpis->setRow(row);
+        d->DateEditSost->setDate(QDate(2004, 7, 15));
     };
     answers.file = test::WriteTaxFile(writer, QDateTime(QDate(2004, 7, 15), QTime(10, 30)));
     const test::EntryRun run = test::RunEntry(entry, answers);
