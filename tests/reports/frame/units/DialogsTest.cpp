@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -86,6 +88,43 @@ struct OpenModule {
 
 }  // namespace
 
+// The person box opens by Alt+Down and by the mouse and stays enabled while its list is
+// open; only leaving it for another field greys it. The department box starts on the first
+// department when none is stored.
+TEST_F(Dialogs, PersonAndDepartmentBoxesOpenAndStartOnARow) {
+    OpenModule m;
+    ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sShop"), QString());
+    frame::TFormYslov dialog(m.module);
+    dialog.FillFromSettings();
+    EXPECT_EQ(dialog.RadioGroupFilSpis->RxDBLooComShop->row(), 0);
+    EXPECT_FALSE(dialog.RadioGroupFilSpis->shopCode().trimmed().isEmpty());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.RadioGroupFilSpis->setItemIndex(2);
+    ui::LookupCombo* box = dialog.RadioGroupFilSpis->RxDBLookComboSpis;
+    box->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->view()->isVisible());
+    EXPECT_TRUE(box->isEnabled());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(box->row(), 1);
+    EXPECT_TRUE(box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->view()->isVisible());
+    EXPECT_TRUE(box->isEnabled());
+    box->hidePopup();
+    QApplication::processEvents();
+    dialog.SpinEditNomer->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->isEnabled());
+}
+
 TEST_F(Dialogs, ConditionsOkWritesEveryChoiceAndTheDepartmentFilter) {
     OpenModule m;
     frame::TFormYslov dialog(m.module);
@@ -140,6 +179,7 @@ TEST_F(Dialogs, ConditionsFilterByThePersonShown) {
 // why and stores nothing. The date starts as the one last stored, or today.
 TEST_F(Dialogs, ConditionsRefuseADateOfCompilationThatIsNoDate) {
     OpenModule m;
+    ProgIni->writeInteger(QStringLiteral("Main"), QStringLiteral("iDateSost"), 0);
     {
         frame::TFormYslov dialog(m.module);
         dialog.FillFromSettings();
