@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -66,6 +67,13 @@ void showProtocol(const QStringList& lines, QWidget* parent) {
     ViewTxtFile(path, parent);
 }
 
+// The tables could not be opened: the cause, then what to do.
+void preparationNeeded(const QString& cause) {
+    ui::warning(cause + QStringLiteral("\nДля работы программы требуется предварительная "
+                                       "подготовка. Воспользуйтесь пунктом <Cогласование данных>."),
+                ui::Ok, kHelpStart);
+}
+
 }  // namespace
 
 TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
@@ -82,6 +90,9 @@ TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
     LabelVers->setAlignment(Qt::AlignCenter);
     LabelPath = new QLabel(QStringLiteral("Расположение"), this);
     LabelPath->setWordWrap(true);
+    LabelHint = new QLabel(this);
+    LabelHint->setWordWrap(true);
+    LabelHint->hide();
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
@@ -111,6 +122,7 @@ TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(8);
     layout->addWidget(ProgressBar1);
     layout->addWidget(LabelPath);
+    layout->addWidget(LabelHint);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(480);
 
@@ -122,11 +134,30 @@ TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
     connect(Button2, &QPushButton::clicked, this, &TStartForm::Button2Click);
 
     LabelVers->setText(VersionLabel());
-    ButtonBegin->setEnabled(FirstMissingStartFile().isEmpty());
+    showStartGate();
     FormCreate();
 }
 
 TStartForm::~TStartForm() = default;
+
+void TStartForm::showStartGate() {
+    const QString folder = sys::programFolder();
+    const QString missing = FirstMissingStartFile();
+    QString hint;
+    if (!QFileInfo(folder).isWritable()) {
+        hint = QStringLiteral(
+                   "Папка %1 недоступна для записи: программа не сможет сохранить "
+                   "данные. Разрешите запись в эту папку и запустите программу снова.")
+                   .arg(folder);
+    } else if (!missing.isEmpty()) {
+        hint = QStringLiteral("Нет файла индекса %1. Нажмите \"Инициализация\".")
+                   .arg(QString(missing).replace(u'\\', u'/'));
+    }
+    ButtonBegin->setEnabled(hint.isEmpty());
+    ButtonBegin->setToolTip(hint);
+    LabelHint->setText(hint);
+    LabelHint->setVisible(!hint.isEmpty());
+}
 
 void TStartForm::FormCreate() {
     LabelAbout->setText(LabelAbout->text() + QStringLiteral(" 200") + VersionDigit() +
@@ -176,14 +207,10 @@ void TStartForm::ButtonBeginClick() {
         hide();
         main.LabelOtchGod->setText(QStringLiteral("Отчетный год ") + sOtchGod);
         main.execModal();
-    } catch (const xbase::XbaseError&) {
-        ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
-                                   "Воспользуйтесь пунктом <Cогласование данных>."),
-                    ui::Ok, kHelpStart);
-    } catch (const RefDataError&) {
-        ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
-                                   "Воспользуйтесь пунктом <Cогласование данных>."),
-                    ui::Ok, kHelpStart);
+    } catch (const xbase::XbaseError& e) {
+        preparationNeeded(e.message());
+    } catch (const RefDataError& e) {
+        preparationNeeded(e.message());
     }
     if (SpisDModule)
         CloseAllApTable(*SpisDModule);
@@ -196,8 +223,8 @@ void TStartForm::ButtonBeginClick() {
 
 void TStartForm::InicClick() {
     beginTask();
-    if (Inicialization(*this))
-        ButtonBegin->setEnabled(true);
+    Inicialization(*this);
+    showStartGate();
     endTask();
 }
 

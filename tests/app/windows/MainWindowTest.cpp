@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace melta;
 
 namespace {
@@ -368,11 +370,33 @@ TEST_F(StartDialog, InitialisationEnablesBeginWhenIndexesWereMissing) {
     ASSERT_TRUE(QFile::remove(dir.filePath("kladr/k_street.ntx")));
     TStartForm start;
     EXPECT_FALSE(start.ButtonBegin->isEnabled());
+    // The grey button says why, and what to do.
+    const QString hint = QStringLiteral(
+        "Нет файла индекса kladr/k_street.ntx. Нажмите "
+        "\"Инициализация\".");
+    EXPECT_EQ(start.LabelHint->text(), hint);
+    EXPECT_EQ(start.ButtonBegin->toolTip(), hint);
+    EXPECT_FALSE(start.LabelHint->isHidden());
     start.Inic->click();
     EXPECT_TRUE(start.ButtonBegin->isEnabled());
+    EXPECT_TRUE(start.LabelHint->isHidden());
     EXPECT_TRUE(QFile::exists(dir.filePath("kladr/k_street.ntx")));
     EXPECT_FALSE(start.ProgressBar1->isVisible());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+// A working folder that cannot be written keeps "Начать работу" grey and says so.
+TEST_F(StartDialog, FolderWithoutWritePermissionIsNamed) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write into any folder";
+    }
+    const QFile::Permissions before = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    TStartForm start;
+    QFile::setPermissions(dir.path(), before);
+    EXPECT_FALSE(start.ButtonBegin->isEnabled());
+    EXPECT_TRUE(start.LabelHint->text().startsWith(QStringLiteral("Папка ") + sys::programFolder() +
+                                                   QStringLiteral(" недоступна для записи")));
 }
 
 TEST_F(StartDialog, BeginWithoutTheCardsAsksForPreparation) {
@@ -380,7 +404,12 @@ TEST_F(StartDialog, BeginWithoutTheCardsAsksForPreparation) {
     TStartForm start;
     start.show();
     start.ButtonBegin->click();
-    EXPECT_EQ(messages.value(0),
+    // The message names the table that could not be opened before it says what to do.
+    const QStringList message = messages.value(0).split(u'\n');
+    ASSERT_EQ(message.size(), 2) << messages.value(0).toStdString();
+    EXPECT_TRUE(message[0].contains(QStringLiteral("SPIS"), Qt::CaseInsensitive))
+        << message[0].toStdString();
+    EXPECT_EQ(message[1],
               QStringLiteral("Для работы программы требуется предварительная подготовка. "
                              "Воспользуйтесь пунктом <Cогласование данных>."));
     EXPECT_FALSE(start.isVisible());  // the dialog closes, which ends the program
