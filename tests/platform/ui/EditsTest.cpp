@@ -10,8 +10,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -164,6 +167,16 @@ TEST(Translations, QtDialogsSpeakRussian) {
     auto& app = melta::test::application();
     ASSERT_TRUE(loadQtTranslations(app));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    // The file dialog's "Тип" column.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFileSystemModel model;
+    model.setRootPath(dir.path());
+    const QModelIndex sub = model.index(dir.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model.data(sub.siblingAtColumn(3)).toString().isEmpty(); }));
+    EXPECT_EQ(model.data(sub.siblingAtColumn(2)).toString(), QStringLiteral("Папка"));
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(MoneyEdit, CalculatorResultGoesIntoTheField) {
