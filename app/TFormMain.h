@@ -78,6 +78,7 @@ private:
     void afterCursorMove();
     void refreshGrid();
     void applyColumnWidths();
+    void keepTitlesWhole();
     void walkMarks(const QString& question, int walk);
     void showModalTask(QDialog& dialog);
 
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<SpisConditionSources> sources_;
     QHash<QString, QAction*> items_;
     QList<int> widths_;
+    QList<int> titleWidths_;  // the least width of each column: its title in bold
     int markColumn_ = 0;
     int order_ = 1;
     bool shown_ = false;

@@ -3,6 +3,7 @@
 #include "app/TFormArx.h"
 #include "app/TFormMain.h"
 #include "app/TStartForm.h"
+#include "platform/ui/TableModel.h"
 
 #include "core/Collate.h"
 #include "core/CommVar.h"
@@ -26,6 +27,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <QHeaderView>
 
 #include <unistd.h>
 
@@ -120,6 +125,27 @@ TEST_F(MainWindow, ShowsTheCardsYearAndOrganisation) {
     EXPECT_EQ(window->LabelVers->text(), QStringLiteral("  Версия 4.09"));
     EXPECT_EQ(window->listOrder(), 1);
     EXPECT_TRUE(window->item("ItemOrderABC")->isChecked());
+}
+
+// At its opening size the grid shows its seven titles whole, in bold as marked rows are; the
+// exclusion flag reads "да" or nothing.
+TEST_F(MainWindow, GridFitsItsTitlesAndSaysYesForTheFlag) {
+    QApplication::processEvents();
+    QHeaderView* header = window->DBGridSpis->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    ui::TableModel& model = window->DBGridSpis->model();
+    for (int i = 0; i < 7; ++i) {
+        const QString title = model.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(header->sectionSize(i), metrics.horizontalAdvance(title) + 8)
+            << title.toStdString();
+    }
+    QSet<QString> flags;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        flags << model.data(model.index(row, 6), Qt::DisplayRole).toString();
+    }
+    EXPECT_TRUE((flags - QSet<QString>{QStringLiteral("да"), QString()}).isEmpty());
 }
 
 TEST_F(MainWindow, IncrementalSearchExtendsWithinThePauseAndStartsAnewAfter) {
