@@ -348,10 +348,15 @@ void TFormMain::buildMenu() {
           "Резервное сохранение данных",
           {},
           [this] {
+              const std::uint32_t card = tables_.currentCard();
               TFormArx form(this);
               form.exec();
-              if (form.endProgram())
+              if (form.endProgram()) {
                   close();
+                  return;
+              }
+              tables_.goToCard(card);
+              showCurrentCard();
           },
           {}},
          {{},
@@ -663,7 +668,14 @@ void TFormMain::launch(const QString& name) {
                         LaunchProgramFile(launchItem->program));
             break;
     }
+    showCurrentCard();
     DBGridSpis->setFocus();
+}
+
+// The grid shows the reopened tables on the card their cursor stands on.
+void TFormMain::showCurrentCard() {
+    DBGridSpis->refresh();
+    DBGridSpis->showCursorRow();
 }
 
 void TFormMain::reception(int helpContext) {

@@ -79,6 +79,7 @@ private:
     void refreshGrid();
     void applyColumnWidths();
     void keepTitlesWhole();
+    void showCurrentCard();
     void walkMarks(const QString& question, int walk);
     void showModalTask(QDialog& dialog);
 

@@ -280,6 +280,8 @@ TEST_F(MainWindow, LaunchGivesKeyAndCardApartAndComesBackToTheCard) {
         EXPECT_EQ(cards().recNo(), card);
         EXPECT_EQ(surname(), name);
         EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->DBGridSpis->currentIndex().row(),
+                  window->DBGridSpis->model().rowOfRecNo(card));
     }
 }
 
@@ -319,11 +321,17 @@ TEST_F(MainWindow, BackupItemOpensTheWindowAndARestoreClosesTheProgram) {
     };
     answer = ui::Yes;
     const std::uint32_t before = cards().liveCount();
+    type(QStringLiteral("С"));  // some card other than the first
+    const std::uint32_t card = cards().recNo();
     press("save");
     window->item("ItemArx")->trigger();
     EXPECT_TRUE(QFile::exists(dir.filePath("arx/arx_r1.zip")));
     EXPECT_EQ(cards().liveCount(), before);  // the tables are open again
     EXPECT_TRUE(window->isVisible());
+    // ... on the card the user was on.
+    EXPECT_EQ(cards().recNo(), card);
+    EXPECT_EQ(window->DBGridSpis->currentIndex().row(),
+              window->DBGridSpis->model().rowOfRecNo(card));
 
     press("restore");
     window->item("ItemArx")->trigger();
