@@ -1,6 +1,8 @@
 #include "platform/ui/Calculator.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
+#include "platform/ui/FolderDialog.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/Translations.h"
@@ -11,8 +13,10 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,4 +200,30 @@ TEST(MoneyEdit, CalculatorResultGoesIntoTheField) {
     EXPECT_EQ(edit.text(), QStringLiteral("150.00"));
     EXPECT_TRUE(edit.isModified());
     EXPECT_TRUE(finished);
+}
+
+// A folder typed into the folder chooser that does not exist yet is created after a question
+// and chosen; answered No, the dialog stays and nothing is made.
+TEST(FolderDialog, ATypedNewFolderIsCreatedAfterAQuestion) {
+    melta::test::application();
+    QTemporaryDir dir;
+    for (const Button answer : {No, Yes}) {
+        QStringList questions;
+        const MessageHandler previous = setMessageHandler([&](const Message& m) {
+            questions << m.text;
+            return answer;
+        });
+        FolderDialog dialog(nullptr, QStringLiteral("Выбор папки"), dir.path());
+        dialog.show();
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("A/new"));
+        dialog.accept();
+        setMessageHandler(previous);
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("A/new"));
+        EXPECT_EQ(questions,
+                  QStringList{QStringLiteral("Папка %1 не существует. Создать ее?").arg(path)});
+        EXPECT_EQ(QFileInfo::exists(path), answer == Yes);
+        EXPECT_EQ(dialog.result(), answer == Yes ? QDialog::Accepted : QDialog::Rejected);
+    }
 }
