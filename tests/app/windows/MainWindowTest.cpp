@@ -419,6 +419,23 @@ TEST_F(StartDialog, InitialisationEnablesBeginWhenIndexesWereMissing) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 
+// A path in a message is the user's path, written with "/" throughout.
+TEST_F(StartDialog, MissingRateTableIsNamedByItsPath) {
+    ASSERT_TRUE(QFile::remove(dir.filePath("tabl/TESN.DBF")));
+    QFile::remove(dir.filePath("work/YEAR2004/TESN.DBF"));
+    TStartForm start;
+    start.ButtonSmVr->click();
+    const QString prefix = QStringLiteral("Отсутствует файл справочника ставок ЕСН :");
+    QString said;
+    for (const QString& m : messages) {
+        if (m.startsWith(prefix)) {
+            said = m;
+        }
+    }
+    EXPECT_EQ(said, prefix + dir.path() + QStringLiteral("/work/YEAR2004/TESN.DBF"))
+        << messages.join(" | ").toStdString();
+}
+
 // A working folder that cannot be written keeps "Начать работу" grey and says so.
 TEST_F(StartDialog, FolderWithoutWritePermissionIsNamed) {
     if (geteuid() == 0) {
