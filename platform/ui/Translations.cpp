@@ -51,4 +51,10 @@ bool loadQtTranslations(QCoreApplication& app) {
     return any;
 }
 
+void useRussianDates() {
+    if (qEnvironmentVariableIsEmpty("LC_ALL")) {
+        qputenv("LC_TIME", "ru_RU.UTF-8");
+    }
+}
+
 }  // namespace melta::ui

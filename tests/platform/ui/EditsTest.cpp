@@ -183,6 +183,28 @@ TEST(Translations, QtDialogsSpeakRussian) {
     QLocale::setDefault(QLocale::c());
 }
 
+// The file dialog's dates are Russian ("26.12.2026", not "26 Dec 2026") when the programs
+// ask for it before their application object exists (as each test process of ctest does).
+TEST(Translations, FileDialogDatesAreRussian) {
+    if (QCoreApplication::instance() != nullptr) {
+        GTEST_SKIP() << "the application of this process was made before";
+    }
+    useRussianDates();
+    auto& app = melta::test::application();
+    loadQtTranslations(app);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFileSystemModel model;
+    model.setRootPath(dir.path());
+    const QModelIndex sub = model.index(dir.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model.data(sub.siblingAtColumn(3)).toString().isEmpty(); }));
+    const QString date = model.data(sub.siblingAtColumn(3)).toString();
+    EXPECT_TRUE(date.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+        << date.toStdString();
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(MoneyEdit, CalculatorResultGoesIntoTheField) {
     melta::test::application();
     MoneyEdit edit;
