@@ -167,19 +167,30 @@ TEST(EnterNavigation, EnterMovesToTheNextFieldButPressesButtons) {
     EXPECT_TRUE(ok->hasFocus());
 }
 
+// The columns the file dialog shows for a folder: name, size, kind, date.
+static QStringList folderRowOfTheFileDialog() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    QFileSystemModel model;
+    model.setRootPath(dir.path());
+    const QModelIndex sub = model.index(dir.filePath(QStringLiteral("sub")));
+    if (!QTest::qWaitFor(
+            [&] { return !model.data(sub.siblingAtColumn(3)).toString().isEmpty(); })) {
+        return {};
+    }
+    QStringList row;
+    for (int column = 0; column < 4; ++column) {
+        row << model.data(sub.siblingAtColumn(column)).toString();
+    }
+    return row;
+}
+
 TEST(Translations, QtDialogsSpeakRussian) {
     auto& app = melta::test::application();
     ASSERT_TRUE(loadQtTranslations(app));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     // The file dialog's "Тип" column.
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    QFileSystemModel model;
-    model.setRootPath(dir.path());
-    const QModelIndex sub = model.index(dir.filePath(QStringLiteral("sub")));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !model.data(sub.siblingAtColumn(3)).toString().isEmpty(); }));
-    EXPECT_EQ(model.data(sub.siblingAtColumn(2)).toString(), QStringLiteral("Папка"));
+    EXPECT_EQ(folderRowOfTheFileDialog().value(2), QStringLiteral("Папка"));
     QLocale::setDefault(QLocale::c());
 }
 
@@ -192,14 +203,7 @@ TEST(Translations, FileDialogDatesAreRussian) {
     useRussianDates();
     auto& app = melta::test::application();
     loadQtTranslations(app);
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    QFileSystemModel model;
-    model.setRootPath(dir.path());
-    const QModelIndex sub = model.index(dir.filePath(QStringLiteral("sub")));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !model.data(sub.siblingAtColumn(3)).toString().isEmpty(); }));
-    const QString date = model.data(sub.siblingAtColumn(3)).toString();
+    const QString date = folderRowOfTheFileDialog().value(3);
     EXPECT_TRUE(date.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
         << date.toStdString();
     QLocale::setDefault(QLocale::c());
