@@ -157,7 +157,7 @@ bool reconcileStep(PreparationView& view, TableComponent& table, QStringList& pr
 
 bool reconcileScratch(PreparationView& view, TSpisDModule& spis, const QString& folder,
                       const QString& file, const QString& templateName, QStringList& protocol) {
-    view.setStatus(QStringLiteral("Расположение ") + folder + file);
+    view.setStatus(QStringLiteral("Расположение ") + sys::resolvePath(folder + file));
     ReconcileLog log;
     const bool ok =
         ReconcileFile(spis.ApT_Temp, QStringLiteral("MAIN\\") + templateName, file, folder, log);
@@ -224,8 +224,8 @@ void copyRateTable() {
     if (exists(kTabl + QStringLiteral("TESN.DBF")))
         copyIfPresent(kTabl + QStringLiteral("TESN.DBF"), yearTable);
     else
-        ui::error(QStringLiteral("Отсутствует файл справочника ставок ЕСН :") + sPathProg +
-                  yearTable);
+        ui::error(QStringLiteral("Отсутствует файл справочника ставок ЕСН :") +
+                  sys::resolvePath(yearTable));
 }
 
 // Logical fields made plain, an empty UNIC drawn, an empty DOP_ADRS made of the address.
@@ -453,8 +453,8 @@ bool ReconcileData(PreparationView& view, QStringList& protocol) {
             copyRateTable();
         } catch (const xbase::XbaseError&) {
         }
-        view.setStatus(QStringLiteral("Расположение ") + spis.ApTFirMes.folder() +
-                       spis.ApTFirMes.fileName());
+        view.setStatus(QStringLiteral("Расположение ") +
+                       sys::resolvePath(spis.ApTFirMes.folder() + spis.ApTFirMes.fileName()));
         try {
             spis.FirMes12();
         } catch (const xbase::XbaseError&) {

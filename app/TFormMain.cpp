@@ -39,12 +39,16 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -201,12 +205,27 @@ void TFormMain::buildGrid() {
     for (const auto& c : columns)
         gridColumns.push_back(
             {QString::fromUtf8(c.title), QString::fromLatin1(c.field), {}, 0, true});
+    // The flag reads "да", not the table's "T".
+    gridColumns[6].text = [](const xbase::Table& t) {
+        return t.asBool(u"NO_ESN") ? QStringLiteral("да") : QString();
+    };
     DBGridSpis->model().setColumns(std::move(gridColumns));
     const int markColumn = int(std::size(columns)) - 1;
-    for (int i = 0; i < markColumn; ++i)
-        widths_ << std::max(
-            columns[i].width * 3 / 2,
-            DBGridSpis->fontMetrics().horizontalAdvance(QString::fromUtf8(columns[i].title)) + 16);
+    // Each column holds its title and its text drawn in bold (the marked cards).
+    QFont bold = DBGridSpis->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics titles(bold);
+    int needed = DBGridSpis->verticalHeader()->width() + 2 * DBGridSpis->frameWidth() +
+                 DBGridSpis->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + markColumn + 40;
+    for (int i = 0; i < markColumn; ++i) {
+        titleWidths_ << titles.horizontalAdvance(QString::fromUtf8(columns[i].title)) + 16;
+        widths_ << std::max(columns[i].width * 3 / 2, titleWidths_.last());
+        needed += widths_.last();
+    }
+    // The window opens wide enough for all of them, within the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        needed = std::min(needed, screen->availableGeometry().width());
+    resize(std::max(width(), needed), height());
     markColumn_ = markColumn;
     DBGridSpis->horizontalHeader()->setStretchLastSection(false);
     DBGridSpis->setWordWrap(false);
@@ -406,10 +425,15 @@ void TFormMain::buildMenu() {
           "Резервное сохранение данных",
           {},
           [this] {
+              const std::uint32_t card = tables_.currentCard();
               TFormArx form(this);
               form.exec();
-              if (form.endProgram())
+              if (form.endProgram()) {
                   close();
+                  return;
+              }
+              tables_.goToCard(card);
+              showCurrentCard();
           },
           {}},
          {{},
@@ -511,6 +535,34 @@ void TFormMain::applyColumnWidths() {
     DBGridSpis->setColumnHidden(markColumn_, true);
     DBGridSpis->setColumnWidth(markColumn_, 0);
     FitGridColumns(DBGridSpis);
+    keepTitlesWhole();
+}
+
+// A column fitted below its title takes the room from the columns that have some to spare.
+void TFormMain::keepTitlesWhole() {
+    QHeaderView* header = DBGridSpis->horizontalHeader();
+    int deficit = 0;
+    for (int i = 0; i < titleWidths_.size(); ++i) {
+        if (header->sectionSize(i) < titleWidths_[i]) {
+            deficit += titleWidths_[i] - header->sectionSize(i);
+            header->resizeSection(i, titleWidths_[i]);
+        }
+    }
+    while (deficit > 0) {
+        int widest = -1;
+        int spare = 0;
+        for (int i = 0; i < titleWidths_.size(); ++i) {
+            if (header->sectionSize(i) - titleWidths_[i] > spare) {
+                spare = header->sectionSize(i) - titleWidths_[i];
+                widest = i;
+            }
+        }
+        if (widest < 0)
+            break;
+        const int take = std::min(spare, deficit);
+        header->resizeSection(widest, header->sectionSize(widest) - take);
+        deficit -= take;
+    }
 }
 
 void TFormMain::refreshGrid() {
@@ -767,7 +819,14 @@ void TFormMain::launch(const QString& name) {
                         LaunchProgramFile(launchItem->program));
             break;
     }
+    showCurrentCard();
     DBGridSpis->setFocus();
+}
+
+// The grid shows the reopened tables on the card their cursor stands on.
+void TFormMain::showCurrentCard() {
+    DBGridSpis->refresh();
+    DBGridSpis->showCursorRow();
 }
 
 void TFormMain::reception(int helpContext) {

@@ -87,6 +87,8 @@ private:
     void afterCursorMove();
     void refreshGrid();
     void applyColumnWidths();
+    void keepTitlesWhole();
+    void showCurrentCard();
     void walkMarks(const QString& question, int walk);
 
     DataModules modules_;
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<SpisConditionSources> sources_;
     QHash<QString, QAction*> items_;
     QList<int> widths_;
+    QList<int> titleWidths_;  // the least width of each column: its title in bold
     int markColumn_ = 0;
     int order_ = 1;
     bool shown_ = false;

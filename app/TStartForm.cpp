@@ -5,16 +5,19 @@
 #include "core/KDokMod.h"
 #include "core/LibZE.h"
 #include "core/M_LibTables.h"
+#include "core/RefDataError.h"
 #include "core/SpisDModule.h"
 #include "core/allvar.h"
 #include "core/forms/TFormTwoTxtStr.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/xbase/XbaseError.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -47,10 +50,6 @@ namespace {
 constexpr int kHelpStart = 3;
 constexpr int kHelpNotes = 23;
 
-const QString kPreparationNeeded = QStringLiteral(
-    "Для работы программы требуется предварительная подготовка. "
-    "Воспользуйтесь пунктом <Cогласование данных>.");
-
 QPushButton* button(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setAutoDefault(false);
@@ -70,6 +69,13 @@ void showProtocol(const QStringList& lines, QWidget* parent) {
     ViewTxtFile(path, parent);
 }
 
+// The tables could not be opened: the cause, then what to do.
+void preparationNeeded(const QString& cause) {
+    ui::warning(cause + QStringLiteral("\nДля работы программы требуется предварительная "
+                                       "подготовка. Воспользуйтесь пунктом <Cогласование данных>."),
+                ui::Ok, kHelpStart);
+}
+
 }  // namespace
 
 TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
@@ -86,6 +92,9 @@ TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
     LabelVers->setAlignment(Qt::AlignCenter);
     LabelPath = new QLabel(QStringLiteral("Расположение"), this);
     LabelPath->setWordWrap(true);
+    LabelHint = new QLabel(this);
+    LabelHint->setWordWrap(true);
+    LabelHint->hide();
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
@@ -115,6 +124,7 @@ TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(8);
     layout->addWidget(ProgressBar1);
     layout->addWidget(LabelPath);
+    layout->addWidget(LabelHint);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(480);
 
@@ -126,11 +136,30 @@ TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
     connect(Button2, &QPushButton::clicked, this, &TStartForm::Button2Click);
 
     LabelVers->setText(VersionLabel());
-    ButtonBegin->setEnabled(FirstMissingStartFile().isEmpty());
+    showStartGate();
     FormCreate();
 }
 
 TStartForm::~TStartForm() = default;
+
+void TStartForm::showStartGate() {
+    const QString folder = sys::programFolder();
+    const QString missing = FirstMissingStartFile();
+    QString hint;
+    if (!QFileInfo(folder).isWritable()) {
+        hint = QStringLiteral(
+                   "Папка %1 недоступна для записи: программа не сможет сохранить "
+                   "данные. Разрешите запись в эту папку и запустите программу снова.")
+                   .arg(folder);
+    } else if (!missing.isEmpty()) {
+        hint = QStringLiteral("Нет файла индекса %1. Нажмите \"Инициализация\".")
+                   .arg(QString(missing).replace(u'\\', u'/'));
+    }
+    ButtonBegin->setEnabled(hint.isEmpty());
+    ButtonBegin->setToolTip(hint);
+    LabelHint->setText(hint);
+    LabelHint->setVisible(!hint.isEmpty());
+}
 
 void TStartForm::FormCreate() {
     LabelAbout->setText(LabelAbout->text() + QStringLiteral(" 200") + VersionDigit() +
@@ -180,9 +209,13 @@ void TStartForm::ButtonBeginClick() {
         hide();
         main.LabelOtchGod->setText(QStringLiteral("Отчетный год ") + sOtchGod);
         main.execModal();
-    } catch (const std::exception&) {
-        // Tables, reference data, amounts and scales alike: the work cannot begin.
-        ui::warning(kPreparationNeeded, ui::Ok, kHelpStart);
+    } catch (const xbase::XbaseError& e) {
+        preparationNeeded(e.message());
+    } catch (const RefDataError& e) {
+        preparationNeeded(e.message());
+    } catch (const std::exception& e) {
+        // An amount out of range, a bad scale: the work cannot begin either.
+        preparationNeeded(QString::fromUtf8(e.what()));
     }
     if (SpisDModule)
         CloseAllApTable(*SpisDModule);
@@ -196,14 +229,12 @@ void TStartForm::ButtonBeginClick() {
 void TStartForm::InicClick() {
     beginTask();
     try {
-        if (Inicialization(*this))
-            ButtonBegin->setEnabled(true);
-    } catch (const std::exception&) {
+        Inicialization(*this);
+    } catch (const std::exception& e) {
         // An error the task does not report itself (an amount, a scale) ends it the same way.
-        ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
-                                   "Воспользуйтесь кнопкой \"Cогласование данных\"."),
-                    ui::Ok, kHelpStart);
+        preparationNeeded(QString::fromUtf8(e.what()));
     }
+    showStartGate();
     endTask();
 }
 

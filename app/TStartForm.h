@@ -45,12 +45,17 @@ public:
     QLabel* LabelAbout = nullptr;
     QLabel* LabelVers = nullptr;
     QLabel* LabelPath = nullptr;
+    // Why "Начать работу" cannot be pressed, and what to do; hidden when it can.
+    QLabel* LabelHint = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Enables "Начать работу" when the folder can be written and every start index exists;
+    // otherwise says which and what to do.
+    void showStartGate();
     class Progress;
     void FormCreate();
     void FormActivate();

@@ -15,10 +15,20 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
+    const char* const usage =
+        "Использование: MeltaDemo [--anew] <папка программы>\n"
+        "Готовит в папке программы рабочую папку с примером: справочники, организацию и "
+        "людей.\n"
+        "  --anew  подготовить папку заново, даже если она уже подготовлена\n";
     QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        QTextStream(stdout) << usage;
+        return 0;
+    }
     const bool anew = args.removeAll(QStringLiteral("--anew")) > 0;
-    if (args.size() != 1) {
-        err << "Использование: MeltaDemo [--anew] <папка программы>\n";
+    // Any other option is no folder name.
+    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) {
+        err << usage;
         return 2;
     }
     const QString folder = QDir(args[0]).absolutePath();

@@ -3,10 +3,18 @@
 #include "core/CommVar.h"
 #include "core/forms/ConditionSources.h"
 #include "core/forms/SettingsWriter.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
 
 namespace melta {
+
+QDate StartDateSost() {
+    const int day =
+        ProgIni ? ProgIni->readInteger(QStringLiteral("Main"), QStringLiteral("iDateSost"), 0) : 0;
+    const QDate stored = QDate(1899, 12, 30).addDays(day);
+    return day > 0 && stored.isValid() ? stored : QDate::currentDate();
+}
 
 bool CheckDateSost(ui::DateEdit* edit) {
     if (edit->date().isValid()) {

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -223,6 +224,7 @@ QWidget* TFormNstAll::pageEsn() {
     tariff->addWidget(
         new QLabel(QStringLiteral("Тариф стахов.\nот несчастных\nслучаев (%)"), page));
     SpinTTravm = new QDoubleSpinBox(page);
+    SpinTTravm->setLocale(QLocale::c());  // "." for decimals, whatever the language
     SpinTTravm->setRange(0, 9);
     SpinTTravm->setDecimals(1);
     SpinTTravm->setSingleStep(0.1);

@@ -10,4 +10,9 @@ namespace melta::ui {
 // Installs qtbase_ru (and qt_ru where present) into the application; true when one loaded.
 bool loadQtTranslations(QCoreApplication& app);
 
+// Called before the application object is made: the dates Qt's dialogs show (the file
+// dialog's modification dates) follow a Russian locale (LC_TIME, unless LC_ALL governs
+// everything). Numbers and the system's own texts do not depend on it.
+void useRussianDates();
+
 }  // namespace melta::ui

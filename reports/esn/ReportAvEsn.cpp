@@ -138,10 +138,11 @@ bool AvEsnForm::loadTemplate(report::Template& tmpl, QString* error) {
 }
 
 void AvEsnForm::beforeLoop(TDModOtch& module) {
-    lastMonth_ = std::max(iniInt("Main", "iLastMes", 12), 3);
+    lastMonth_ = declaration_ ? kDeclarationLastMonth : std::max(iniInt("Main", "iLastMes", 12), 3);
+    iLastMesOtch = lastMonth_;
     const bool early = IsYearBefore2005(OtchGodYear());
     figures_ = std::make_unique<AvEsnFigures>(
-        lastMonth_, iniInt("Main", "iLastMes", 3),
+        lastMonth_, declaration_ ? kDeclarationLastMonth : iniInt("Main", "iLastMes", 3),
         ProgIni->readBool(QStringLiteral("Main"), QStringLiteral("bFillRegr"), true), early);
     EsnBrackets.clear();
     ListInval.clear();
@@ -276,7 +277,7 @@ void AvEsnForm::writeOther(report::Variables& v) {
         v.set(QStringLiteral("NomKorr"),
               declaration_ ? QString::number(variant - 1) : iniText("Main", "iVarFOtch"));
     }
-    const int stored = iniInt("Main", "iLastMes", 3);
+    const int stored = declaration_ ? kDeclarationLastMonth : iniInt("Main", "iLastMes", 3);
     static const char* const kPer[] = {"3", "6", "9", "0"};
     static const char* const kKvart[] = {"1", "2", "3", ""};
     if (stored >= 1 && stored <= 12) {

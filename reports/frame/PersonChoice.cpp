@@ -6,7 +6,7 @@
 #include "platform/ui/TableLookupSource.h"
 #include "reports/frame/TDModOtch.h"
 
-#include <QFocusEvent>
+#include <QApplication>
 #include <QGridLayout>
 #include <QRadioButton>
 
@@ -63,10 +63,9 @@ PersonChoice::PersonChoice(TDModOtch& module, QWidget* parent)
     RxDBLookComboSpis = new ui::LookupCombo(this);
     RxDBLookComboSpis->setSource(persons_.get());
     RxDBLookComboSpis->setRow(persons_->rowCount() > 0 ? 0 : -1);
-    // Leaving a box disables it again.
-    for (ui::LookupCombo* box : {RxDBLooComShop, RxDBLookComboSpis}) {
-        box->installEventFilter(this);
-    }
+    // Leaving a box for another field of the dialog disables it again; its own list, a
+    // window of its own, does not.
+    connect(qApp, &QApplication::focusChanged, this, &PersonChoice::focusMoved);
     layout->addWidget(RxDBLooComShop, 1, 1);
     layout->addWidget(RxDBLookComboSpis, 2, 1);
     setItemIndex(3);
@@ -75,14 +74,17 @@ PersonChoice::PersonChoice(TDModOtch& module, QWidget* parent)
 
 PersonChoice::~PersonChoice() = default;
 
-bool PersonChoice::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        if (auto* box = qobject_cast<QWidget*>(watched)) {
+void PersonChoice::focusMoved(QWidget* old, QWidget* now) {
+    if (old == nullptr || now == nullptr || now->window() != window()) {
+        return;
+    }
+    for (ui::LookupCombo* box : {RxDBLooComShop, RxDBLookComboSpis}) {
+        const bool wasInside = old == box || box->isAncestorOf(old);
+        const bool isInside = now == box || box->isAncestorOf(now);
+        if (wasInside && !isInside) {
             paintEnabled(box, false);
         }
     }
-    return QGroupBox::eventFilter(watched, event);
 }
 
 int PersonChoice::itemIndex() const {
@@ -113,6 +115,10 @@ void PersonChoice::setShopCode(const QString& code) {
     RxDBLooComShop->setKey(code);
     if (RxDBLooComShop->key().isEmpty()) {
         RxDBLooComShop->setKey(code.trimmed());
+    }
+    // No department stored, or one that is gone: the first department.
+    if (RxDBLooComShop->key().isEmpty() && shops_->rowCount() > 0) {
+        RxDBLooComShop->setRow(0);
     }
 }
 

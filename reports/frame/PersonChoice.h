@@ -1,7 +1,8 @@
 #pragma once
 // The person choice of the condition dialogs, "Выбор лиц": only marked cards, one department,
 // one person, all persons. The department box and the person box are enabled (white) only
-// while their item is chosen, and disabled (grey) again when the focus leaves them. filter() gives
+// while their item is chosen, and disabled (grey) again when the focus leaves them for
+// another field of the dialog (their drop-down lists keep them enabled). filter() gives
 // the person filter of the choice:
 //
 // | item | filter                                        |
@@ -48,10 +49,8 @@ public:
     ui::LookupCombo* RxDBLooComShop = nullptr;
     ui::LookupCombo* RxDBLookComboSpis = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void focusMoved(QWidget* old, QWidget* now);
     void itemChosen();
     QString chosenUnic() const;
 

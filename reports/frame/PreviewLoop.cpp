@@ -23,6 +23,7 @@ void RunPreviewLoop(report::Report& report, const QString& templateName,
     };
     PreviewChanges changes(report, templateName);
     QPoint scroll;
+    int page = -1;  // the page the user was on, shown again after a rebuild
     bool again = true;
     while (again) {
         again = false;
@@ -38,6 +39,9 @@ void RunPreviewLoop(report::Report& report, const QString& templateName,
         changes.attach(preview);
         preview.setWindowTitle(ReportProgramTitle());
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+        if (page >= 0) {
+            preview.setCurrentPage(page);
+        }
         preview.setScrollPosition(scroll);
         const bool autoPrint = changes.printRequested();
         changes.clearPrintRequest();
@@ -50,6 +54,7 @@ void RunPreviewLoop(report::Report& report, const QString& templateName,
         ++n.previews;
         preview.exec();
         scroll = preview.scrollPosition();
+        page = preview.currentPage();
         if (!changes.printRequested()) {
             bOtchPrint = false;  // kept for the preparation for the printer
         }

@@ -15,6 +15,10 @@ namespace melta {
 
 class TDModOtch;
 
+// A declaration covers the reporting year, whatever period the last advance-payment report
+// stored in [Main] iLastMes.
+inline constexpr int kDeclarationLastMonth = 12;
+
 struct ConditionGroups {
     bool period = true;
     bool fileNumber = false;

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
 namespace melta {
 
 const std::vector<ReportKeyInfo>& ReportKeys() {
@@ -100,6 +102,19 @@ std::optional<int> ParseRecordNumber(const QString& text) {
 
 int ReportProgramStart(const QStringList& arguments, const RunEntry& run) {
     const CommandLine line = ParseCommandLine(arguments);
+    if (FindReportKey(line.key) == nullptr) {
+        const QString start = QStringLiteral(
+            "Программа отчетов запускается из программы \"Мелта\" пунктом меню отчета.");
+        const QString text =
+            line.key.isEmpty()
+                ? QStringLiteral("В командной строке нет ключа отчета. ") + start
+                : QStringLiteral("Неизвестный ключ отчета \"%1\". ").arg(line.key) + start;
+        // Also for a start from a terminal.
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        std::fflush(stderr);
+        ui::error(text);
+        return kUnknownKeyExit;
+    }
     // Each key is tested in turn; the keys are distinct, so at most one entry runs.
     for (const ReportKeyInfo& info : ReportKeys()) {
         if (line.key != info.key) {

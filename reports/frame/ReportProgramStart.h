@@ -2,7 +2,8 @@
 // The main block of the report program: the command line is a report key and, for four
 // keys, the record number of a card of SPIS.DBF. The key is compared exactly (letter case
 // counts) with each key of the table in turn and the entry of the one that matches runs
-// once; an unknown or missing key runs nothing. The arguments may come split at runs of
+// once; an unknown or missing key runs nothing, and the user is told so (exit code
+// kUnknownKeyExit): the program is started by melta_44. The arguments may come split at runs of
 // blanks or as one text ("KARTESN  17"): they are joined and split again at blanks.
 //
 // A number that is missing or not a whole number, for a key that takes one, runs nothing:
@@ -40,6 +41,7 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 std::optional<int> ParseRecordNumber(const QString& text);
 
 inline constexpr int kBadNumberExit = 2;
+inline constexpr int kUnknownKeyExit = 3;
 
 // Runs the entry of the key (number 0 for a key that takes none); the exit code.
 using RunEntry = std::function<void(const ReportKeyInfo& key, int number)>;

@@ -3,6 +3,7 @@
 #include "core/CommVar.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/ui/FolderDialog.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/frame/GniWriters.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -45,7 +45,7 @@ namespace frame {
 
 std::function<QString(QWidget*)>& TFormSelectProg::chooser() {
     static std::function<QString(QWidget*)> choose = [](QWidget* parent) {
-        return QFileDialog::getExistingDirectory(parent, QStringLiteral("Выбор папки"));
+        return ui::FolderDialog::getFolder(parent, QStringLiteral("Выбор папки"));
     };
     return choose;
 }

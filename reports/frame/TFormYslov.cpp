@@ -1,6 +1,7 @@
 #include "reports/frame/TFormYslov.h"
 
 #include "core/CommVar.h"
+#include "core/forms/DateSost.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/HelpService.h"
 #include "reports/frame/PersonChoice.h"
@@ -112,12 +113,15 @@ void TFormYslov::FillFromSettings() {
     SpinEditNomer->setValue(ProgIni->readInteger(kMain, QStringLiteral("iNomerFileGNI"), 1));
     SpinEditMes1->setValue(ProgIni->readInteger(kMain, QStringLiteral("iStartMes"), 1));
     SpinEditMes2->setValue(ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 12));
-    DateEditSost->setDate(dDateSost.isValid() ? dDateSost.date() : QDate());
+    DateEditSost->setDate(StartDateSost());
     RadioGroupFilSpis->setShopCode(ProgIni->readString(kMain, QStringLiteral("sShop"), {}));
     CheckBoxRegr->setChecked(ProgIni->readBool(kMain, QStringLiteral("bFillRegr"), true));
 }
 
 void TFormYslov::ButtonOKClick() {
+    if (!CheckDateSost(DateEditSost)) {
+        return;
+    }
     const QDate sost = DateEditSost->date();
     ProgIni->writeInteger(kMain, QStringLiteral("iNomerFileGNI"), SpinEditNomer->value());
     ProgIni->writeInteger(kMain, QStringLiteral("iFilSpis"), RadioGroupFilSpis->itemIndex());

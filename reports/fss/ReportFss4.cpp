@@ -11,6 +11,7 @@
 #include "platform/report/Template.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
+#include "reports/esn/ReportAvEsn.h"
 #include "reports/frame/PreviewLoop.h"
 #include "reports/frame/ReportEntries.h"
 #include "reports/frame/TDModOtch.h"
@@ -54,6 +55,7 @@ void setHeader(const VariableSink& sink, int last) {
              firstLetter(ProgIni->readString(firma, QStringLiteral("sPatronRuk"), {})) +
              QLatin1Char('.'));
     sink(QStringLiteral("FIObuh"), QString());
+    sink(QStringLiteral("RegNomFSS"), QString());  // typed by the user, kept in FSS4.DBF
     const int day = ProgIni->readInteger(kMain, QStringLiteral("iDateSost"), 0);
     sink(QStringLiteral("DateSost"),
          day == 0 ? QString() : DatePropis(QDate(1899, 12, 30).addDays(day)));
@@ -181,6 +183,8 @@ void ReportFss4() {
     sums.setCells(sink);
     bFrView = ProgIni->readBool(kMain, QStringLiteral("bFrView"), true);
     ApplyTypedValues(ValueTablePath(ValueTableKind::Fss4), report.tmpl(), report.variables());
+    FirmaRequisites firma;
+    firma.attach(report);
     if (!report.prepare(&error)) {
         ui::error(error);
         return;

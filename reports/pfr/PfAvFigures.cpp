@@ -28,6 +28,8 @@ const char* const kMonthCaptions[4] = {
     "                 3 месяц",
 };
 const char* const kGroupNames[3] = {"52", "53", "67"};
+const char* const kPrintedNames[5] = {"base", "novmen", "sumstr", "sumnak", "chis"};
+const char* const kPrintedTotals[5] = {"sbase", "snovmen", "sSumStr", "sSumNak", "sChis"};
 
 // Column a/b/c and the e share of line group k (1..4) from an age-group record.
 Money lineValue(int k, const TRecOneMesESN& r) {
@@ -160,20 +162,45 @@ void PfAvFigures::finish(int monthsSetting) {
     if (variant_ != PfVariant::Full) {
         return;
     }
+    roundToPrinted(monthsSetting);
+}
+
+// Whole roubles as the form prints them, every total the sum of the printed parts beside it:
+// month lines are rounded per age group, the quarter line is the sum of its months, the
+// period lines of the base and of both parts are the totals of section 2 (the sums of its
+// rounded bracket rows), column d is a + b + c, and the 0200 group is 0300 + 0400. A report
+// of the first quarter has one period: its third month takes what rounding leaves over.
+// Column e keeps its own rounding: it is a share of d, not a part of it.
+void PfAvFigures::roundToPrinted(int monthsSetting) {
     auto at = [this](int k, int j) -> PfLine& { return lines_[(k - 1) * 5 + j]; };
+    const PrintedBrackets printed = printedBrackets();
     for (int k : {1, 3, 4}) {
+        const int field = k == 1 ? kPrintedBase : (k == 3 ? kPrintedStr : kPrintedNak);
         for (int x = 0; x < 5; ++x) {
             Money s;
             for (int j = 2; j <= 4; ++j) {
-                s += wholeRoubles(at(k, j).col[x]);
+                at(k, j).col[x] = wholeRoubles(at(k, j).col[x]);
+                s += at(k, j).col[x];
             }
-            if (monthsSetting <= 3) {
-                at(k, 0).col[x] = at(k, 0).col[x] - at(k, 1).col[x] + s;
+            if (x == 4) {
+                if (monthsSetting <= 3) {
+                    at(k, 0).col[x] = at(k, 0).col[x] - at(k, 1).col[x] + s;
+                }
+                at(k, 1).col[x] = s;
+                continue;
+            }
+            if (x < 3) {
+                at(k, 0).col[x] = Money::fromInt(printed[field][PfBracketTable::kRows][x]);
             }
             at(k, 1).col[x] = s;
-            for (int j = 2; j <= 4; ++j) {
-                at(k, j).col[x] = wholeRoubles(at(k, j).col[x]);
+            if (monthsSetting <= 3) {
+                at(k, 4).col[x] += at(k, 0).col[x] - s;
+                at(k, 1).col[x] = at(k, 0).col[x];
             }
+        }
+        for (int j = 0; j < 5; ++j) {
+            PfLine& line = at(k, j);
+            line.col[3] = line.col[0] + line.col[1] + line.col[2];
         }
     }
     for (int j = 0; j < 5; ++j) {
@@ -181,6 +208,31 @@ void PfAvFigures::finish(int monthsSetting) {
             at(2, j).col[x] = wholeRoubles(at(3, j).col[x]) + wholeRoubles(at(4, j).col[x]);
         }
     }
+}
+
+// Section 2 in whole roubles: rows 1, 2, 5, 8 and the first parts 3 and 6 rounded, the
+// remainders 4 and 7 what is left of 2 and 5, row 9 the sum of rows 1, 2, 5 and 8.
+PfAvFigures::PrintedBrackets PfAvFigures::printedBrackets() const {
+    static constexpr std::array<Money, 3> TPfBracket::*fields[4] = {
+        &TPfBracket::Base, &TPfBracket::NoVmen, &TPfBracket::SumStr, &TPfBracket::SumNak};
+    PrintedBrackets p{};
+    for (int g = 0; g < 3; ++g) {
+        for (int r = 1; r < PfBracketTable::kRows; ++r) {
+            const TPfBracket& b = brackets_[r];
+            for (int f = 0; f < 4; ++f) {
+                p[f][r][g] = CurrToRub((b.*fields[f])[g]);
+            }
+            p[kPrintedChis][r][g] = roubles(b.Chis[g]);
+        }
+        for (int f = 0; f < 2; ++f) {
+            p[f][4][g] = p[f][2][g] - p[f][3][g];
+            p[f][7][g] = p[f][5][g] - p[f][6][g];
+        }
+        for (int f = 0; f < kPrintedFields; ++f) {
+            p[f][9][g] = p[f][1][g] + p[f][2][g] + p[f][5][g] + p[f][8][g];
+        }
+    }
+    return p;
 }
 
 QString PfAvFigures::lineText(int n, int column) const {
@@ -260,6 +312,7 @@ void PfAvFigures::writeBrackets(const VariableSink& sink) const {
         {"sumstr", "sSumStr", &TPfBracket::SumStr},
         {"sumnak", "sSumNak", &TPfBracket::SumNak},
     };
+    const PrintedBrackets printed = printedBrackets();
     for (int r = 1; r <= PfBracketTable::kRows; ++r) {
         const QString row = QString::number(r);
         const TPfBracket& b = brackets_[r];
@@ -279,24 +332,17 @@ void PfAvFigures::writeBrackets(const VariableSink& sink) const {
             }
             continue;
         }
-        for (const Field& f : fields) {
+        for (int f = 0; f < kPrintedFields; ++f) {
             std::int64_t total = 0;
             for (int g = 0; g < 3; ++g) {
-                const std::int64_t v = CurrToRub((b.*f.values)[g]);
+                const std::int64_t v = printed[f][r][g];
                 total += v;
-                sink(QString::fromLatin1(f.name) + QString::fromLatin1(kGroupNames[g]) + row,
+                sink(QString::fromLatin1(kPrintedNames[f]) + QString::fromLatin1(kGroupNames[g]) +
+                         row,
                      wholeOrEmpty(v));
             }
-            sink(QString::fromLatin1(f.total) + row, wholeOrEmpty(total));
+            sink(QString::fromLatin1(kPrintedTotals[f]) + row, wholeOrEmpty(total));
         }
-        std::int64_t heads = 0;
-        for (int g = 0; g < 3; ++g) {
-            const std::int64_t v = roubles(b.Chis[g]);
-            heads += v;
-            sink(QStringLiteral("chis") + QString::fromLatin1(kGroupNames[g]) + row,
-                 wholeOrEmpty(v));
-        }
-        sink(QStringLiteral("sChis") + row, wholeOrEmpty(heads));
         for (const char* name : {"tarifstr52", "tarifstr53", "tarifstr67", "starifstr",
                                  "tarifnak52", "tarifnak53", "tarifnak67", "starifnak"}) {
             sink(QString::fromLatin1(name) + row, QString());

@@ -23,6 +23,8 @@
 // Within each group of five: the period, the last quarter, its months 1, 2, 3. Column d is
 // a + b + c, e the share of d not paid for the imputed-income activity. Amounts are written
 // from their fixed-point value ("%.0f" whole roubles, "%f" kopecks), an exact half going up.
+// The full form prints whole roubles in which each total is the sum of the printed parts:
+// the period lines of the base and of both parts are section 2's totals (roundToPrinted).
 
 #include "core/LibRecords.h"
 #include "platform/text/Money.h"
@@ -95,6 +97,18 @@ public:
     QString lineText(int n, int column) const;
 
 private:
+    // Section 2 as printed: field (base, base without imputed income, insurance part, funded
+    // part, persons) by row 1..9 (index 0 unused) by age group, in whole roubles.
+    static constexpr int kPrintedBase = 0;
+    static constexpr int kPrintedStr = 2;
+    static constexpr int kPrintedNak = 3;
+    static constexpr int kPrintedChis = 4;
+    static constexpr int kPrintedFields = 5;
+    using PrintedBrackets =
+        std::array<std::array<std::array<std::int64_t, 3>, PfBracketTable::kRows + 1>,
+                   kPrintedFields>;
+    PrintedBrackets printedBrackets() const;
+    void roundToPrinted(int monthsSetting);
     void writeLines(const VariableSink& sink);
     void writeBrackets(const VariableSink& sink) const;
     void writeRates(const VariableSink& sink) const;

@@ -108,7 +108,8 @@ void WritePfDocument(const VariableSink& sink, int lastMonth, bool declaration) 
              declaration ? QString::number(variant - 1)
                          : setting(kMain, QStringLiteral("iVarFOtch")).trimmed());
     }
-    const int months = ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 3);
+    const int months = declaration ? kDeclarationLastMonth
+                                   : ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 3);
     static const char* const periods[4][2] = {{"3", "1"}, {"6", "2"}, {"9", "3"}, {"0", ""}};
     if (months >= 1 && months <= 12) {
         const int q = (months - 1) / 3;
@@ -164,7 +165,9 @@ bool PfAvForm::loadTemplate(report::Template& tmpl, QString* error) {
 }
 
 void PfAvForm::beforeLoop(TDModOtch&) {
-    const int n = std::max(ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 12), 3);
+    const int n = form_ == PfForm::DeclPf
+                      ? kDeclarationLastMonth
+                      : std::max(ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 12), 3);
     iLastMesOtch = n;
     const bool regr = ProgIni->readBool(kMain, QStringLiteral("bFillRegr"), true);
     sums_ = std::make_unique<PfAvFigures>(variant(), n, regr, PfBrackets);
@@ -185,7 +188,9 @@ void PfAvForm::person(TDModOtch& module) {
 }
 
 void PfAvForm::afterLoop() {
-    sums_->finish(ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 3));
+    sums_->finish(form_ == PfForm::DeclPf
+                      ? kDeclarationLastMonth
+                      : ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 3));
 }
 
 void PfAvForm::writeAll(const VariableSink& sink) {
@@ -240,6 +245,7 @@ void PfAvForm::writeVariables(report::Report& report) {
     if (form_ == PfForm::AvPfN) {
         return;
     }
+    firma_.attach(report);
     if (form_ == PfForm::AvPf) {
         SetPrintedPages(report.tmpl(), templateName());
     }

@@ -11,6 +11,7 @@
 // (set by the header); the page count goes into the memos Memo1372/1373/1376 (frAV_PF) or the
 // variables Page1..Page3 (frDecl_PF) before preparation, each template page being one sheet.
 
+#include "reports/esn/ReportAvEsn.h"
 #include "reports/frame/ReportForm.h"
 #include "reports/pfr/PfAvFigures.h"
 
@@ -47,6 +48,7 @@ private:
 
     PfForm form_;
     std::unique_ptr<PfAvFigures> sums_;
+    FirmaRequisites firma_;      // the organisation's INN, KPP and name on the title page
     bool pageCountSet_ = false;  // the declaration counts its pages after the first preparation
 };
 

@@ -102,11 +102,9 @@ bool TaxFileWriter::isOrganisation() const {
 }
 
 TaxMessageSink TaxFileWriter::sink() const {
-    TaxFileUi* ui = context_.ui;
-    return [ui](const QString& text) {
-        if (ui != nullptr) {
-            ui->message(text);
-        }
+    // A value that is no number is never written as 0: the file stops.
+    return [](const QString& text) {
+        throw TaxFileAbort{text + QStringLiteral(". Файл не сформирован.")};
     };
 }
 

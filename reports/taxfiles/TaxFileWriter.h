@@ -51,6 +51,8 @@ public:
     // The FIRMA row without the trailing blanks of its fields.
     const FirmaRow& firma() const { return firma_; }
     const TaxFileContext& context() const { return context_; }
+    // Where a value conversion reports a text that is no number: it aborts the run with the
+    // message and "Файл не сформирован.", so nothing is written under the file's name.
     TaxMessageSink sink() const;
     QString iniString(const QString& section, const QString& key, const QString& def) const;
     int iniInteger(const QString& section, const QString& key, int def) const;

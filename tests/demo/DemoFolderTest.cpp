@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QMap>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -292,4 +294,26 @@ TEST(DemoYear, BuildsTheFolderOfAnotherYear) {
     tesn.setOrder(1);
     ASSERT_TRUE(tesn.seek(QStringLiteral("00")));
     EXPECT_EQ(tesn.asInteger(QStringLiteral("BAZ")), 280000);
+}
+
+// MeltaDemo --help prints its usage and makes no folder; an unknown option is no folder name.
+TEST(MeltaDemoProgram, HelpPrintsTheUsageAndMakesNothing) {
+    QTemporaryDir dir;
+    struct Case {
+        QStringList args;
+        int exitCode;
+    };
+    for (const Case& c : {Case{{QStringLiteral("--help")}, 0}, Case{{QStringLiteral("-h")}, 0},
+                          Case{{QStringLiteral("--bogus")}, 2}}) {
+        QProcess demo;
+        demo.setWorkingDirectory(dir.path());
+        demo.start(QStringLiteral(MELTA_DEMO_PATH), c.args);
+        ASSERT_TRUE(demo.waitForFinished(20000));
+        EXPECT_EQ(demo.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
+        const QString said =
+            QString::fromUtf8(demo.readAllStandardOutput() + demo.readAllStandardError());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Использование: MeltaDemo")))
+            << said.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
 }

@@ -46,9 +46,10 @@ QStringList taxFiles(const ProgramFolder& f) {
     return QDir(f.file(kGni)).entryList(QDir::Files);
 }
 
-// The sample's person ФЕДОРОВ alone, January to June.
+// The sample's person ФЕДОРОВ alone, January to June, the date of the kept files.
 QString fedorovScript(const char* file) {
-    return QStringLiteral("persons 2 ФЕДОРОВ\nmonths 1 6\npreview form.frp\nfile ") +
+    return QStringLiteral(
+               "persons 2 ФЕДОРОВ\nmonths 1 6\ndate 15.07.2004\npreview form.frp\nfile ") +
            QString::fromLatin1(file) + QLatin1Char('\n');
 }
 

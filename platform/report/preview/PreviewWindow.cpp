@@ -302,7 +302,21 @@ void PreviewWindow::print() {
 
 bool PreviewWindow::exportWith(ExportFilter* filter, const QString& path) {
     QString error;
-    if (!filter->exportReport(*report_, path, &error)) {
+    // A PDF is a page as printed: the editable cells lose their colours, as on paper.
+    PreparedReport paper;
+    const PreparedReport* source = report_;
+    if (filter->extension().compare(QLatin1String(".pdf"), Qt::CaseInsensitive) == 0) {
+        paper = *report_;
+        for (PreparedPage& page : paper.pages) {
+            for (ReportObject& object : page.objects) {
+                if (object.isEditableCell()) {
+                    object.fill = kNoColor;
+                }
+            }
+        }
+        source = &paper;
+    }
+    if (!filter->exportReport(*source, path, &error)) {
         warn(this, error);
         return false;
     }

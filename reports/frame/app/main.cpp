@@ -19,6 +19,7 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    melta::ui::useRussianDates();
     QApplication app(argc, argv);
     melta::ui::loadQtTranslations(app);
     melta::StartReportProgram(QString());

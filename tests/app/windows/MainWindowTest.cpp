@@ -3,6 +3,7 @@
 #include "app/TFormArx.h"
 #include "app/TFormMain.h"
 #include "app/TStartForm.h"
+#include "platform/ui/TableModel.h"
 
 #include "core/Collate.h"
 #include "core/CommVar.h"
@@ -38,6 +39,12 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <QHeaderView>
+
+#include <unistd.h>
 
 using namespace melta;
 
@@ -156,6 +163,27 @@ TEST_F(MainWindow, ShowsTheCardsYearAndOrganisation) {
     EXPECT_EQ(window->LabelVers->text(), QStringLiteral("  Версия 4.09"));
     EXPECT_EQ(window->listOrder(), 1);
     EXPECT_TRUE(window->item("ItemOrderABC")->isChecked());
+}
+
+// At its opening size the grid shows its seven titles whole, in bold as marked rows are; the
+// exclusion flag reads "да" or nothing.
+TEST_F(MainWindow, GridFitsItsTitlesAndSaysYesForTheFlag) {
+    QApplication::processEvents();
+    QHeaderView* header = window->DBGridSpis->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    ui::TableModel& model = window->DBGridSpis->model();
+    for (int i = 0; i < 7; ++i) {
+        const QString title = model.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(header->sectionSize(i), metrics.horizontalAdvance(title) + 8)
+            << title.toStdString();
+    }
+    QSet<QString> flags;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        flags << model.data(model.index(row, 6), Qt::DisplayRole).toString();
+    }
+    EXPECT_TRUE((flags - QSet<QString>{QStringLiteral("да"), QString()}).isEmpty());
 }
 
 TEST_F(MainWindow, IncrementalSearchExtendsWithinThePauseAndStartsAnewAfter) {
@@ -290,6 +318,8 @@ TEST_F(MainWindow, LaunchGivesKeyAndCardApartAndComesBackToTheCard) {
         EXPECT_EQ(cards().recNo(), card);
         EXPECT_EQ(surname(), name);
         EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->DBGridSpis->currentIndex().row(),
+                  window->DBGridSpis->model().rowOfRecNo(card));
     }
 }
 
@@ -481,11 +511,17 @@ TEST_F(MainWindow, BackupItemOpensTheWindowAndARestoreClosesTheProgram) {
     };
     answer = ui::Yes;
     const std::uint32_t before = cards().liveCount();
+    type(QStringLiteral("С"));  // some card other than the first
+    const std::uint32_t card = cards().recNo();
     press("save");
     window->item("ItemArx")->trigger();
     EXPECT_TRUE(QFile::exists(dir.filePath("arx/arx_r1.zip")));
     EXPECT_EQ(cards().liveCount(), before);  // the tables are open again
     EXPECT_TRUE(window->isVisible());
+    // ... on the card the user was on.
+    EXPECT_EQ(cards().recNo(), card);
+    EXPECT_EQ(window->DBGridSpis->currentIndex().row(),
+              window->DBGridSpis->model().rowOfRecNo(card));
 
     press("restore");
     window->item("ItemArx")->trigger();
@@ -558,11 +594,50 @@ TEST_F(StartDialog, InitialisationEnablesBeginWhenIndexesWereMissing) {
     ASSERT_TRUE(QFile::remove(dir.filePath("kladr/k_street.ntx")));
     TStartForm start;
     EXPECT_FALSE(start.ButtonBegin->isEnabled());
+    // The grey button says why, and what to do.
+    const QString hint = QStringLiteral(
+        "Нет файла индекса kladr/k_street.ntx. Нажмите "
+        "\"Инициализация\".");
+    EXPECT_EQ(start.LabelHint->text(), hint);
+    EXPECT_EQ(start.ButtonBegin->toolTip(), hint);
+    EXPECT_FALSE(start.LabelHint->isHidden());
     start.Inic->click();
     EXPECT_TRUE(start.ButtonBegin->isEnabled());
+    EXPECT_TRUE(start.LabelHint->isHidden());
     EXPECT_TRUE(QFile::exists(dir.filePath("kladr/k_street.ntx")));
     EXPECT_FALSE(start.ProgressBar1->isVisible());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
+// A path in a message is the user's path, written with "/" throughout.
+TEST_F(StartDialog, MissingRateTableIsNamedByItsPath) {
+    ASSERT_TRUE(QFile::remove(dir.filePath("tabl/TESN.DBF")));
+    QFile::remove(dir.filePath("work/YEAR2004/TESN.DBF"));
+    TStartForm start;
+    start.ButtonSmVr->click();
+    const QString prefix = QStringLiteral("Отсутствует файл справочника ставок ЕСН :");
+    QString said;
+    for (const QString& m : messages) {
+        if (m.startsWith(prefix)) {
+            said = m;
+        }
+    }
+    EXPECT_EQ(said, prefix + dir.path() + QStringLiteral("/work/YEAR2004/TESN.DBF"))
+        << messages.join(" | ").toStdString();
+}
+
+// A working folder that cannot be written keeps "Начать работу" grey and says so.
+TEST_F(StartDialog, FolderWithoutWritePermissionIsNamed) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write into any folder";
+    }
+    const QFile::Permissions before = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    TStartForm start;
+    QFile::setPermissions(dir.path(), before);
+    EXPECT_FALSE(start.ButtonBegin->isEnabled());
+    EXPECT_TRUE(start.LabelHint->text().startsWith(QStringLiteral("Папка ") + sys::programFolder() +
+                                                   QStringLiteral(" недоступна для записи")));
 }
 
 TEST_F(StartDialog, BeginWithoutTheCardsAsksForPreparation) {
@@ -570,7 +645,12 @@ TEST_F(StartDialog, BeginWithoutTheCardsAsksForPreparation) {
     TStartForm start;
     start.show();
     start.ButtonBegin->click();
-    EXPECT_EQ(messages.value(0),
+    // The message names the table that could not be opened before it says what to do.
+    const QStringList message = messages.value(0).split(u'\n');
+    ASSERT_EQ(message.size(), 2) << messages.value(0).toStdString();
+    EXPECT_TRUE(message[0].contains(QStringLiteral("SPIS"), Qt::CaseInsensitive))
+        << message[0].toStdString();
+    EXPECT_EQ(message[1],
               QStringLiteral("Для работы программы требуется предварительная подготовка. "
                              "Воспользуйтесь пунктом <Cогласование данных>."));
     EXPECT_FALSE(start.isVisible());  // the dialog closes, which ends the program

@@ -181,6 +181,37 @@ TEST_F(Preview, ExportWritesThroughTheChosenFilter) {
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Report.txt"))));
 }
 
+// A PDF is a page as printed: no highlight colours; other files keep them.
+TEST_F(Preview, PdfLeavesOutTheHighlightColours) {
+    struct Capture : ExportFilter {
+        explicit Capture(QString mask) : mask_(std::move(mask)) {}
+        QString description() const override { return mask_; }
+        QString mask() const override { return mask_; }
+        bool exportReport(const PreparedReport& report, const QString&, QString*) override {
+            for (const PreparedPage& page : report.pages) {
+                for (const ReportObject& o : page.objects) {
+                    highlighted += o.fill == kYellow || o.fill == kAqua ? 1 : 0;
+                }
+            }
+            return true;
+        }
+        QString mask_;
+        int highlighted = 0;
+    };
+    ReportObject cell;
+    cell.name = QStringLiteral("typed");
+    cell.fill = kYellow;
+    cell.rect = QRectF(10, 10, 50, 20);
+    prepared.pages[0].objects << cell;
+    Capture pdf(QStringLiteral("*.pdf"));
+    Capture html(QStringLiteral("*.htm"));
+    ASSERT_TRUE(window->exportWith(&pdf, QStringLiteral("x.pdf")));
+    ASSERT_TRUE(window->exportWith(&html, QStringLiteral("x.htm")));
+    EXPECT_EQ(pdf.highlighted, 0);
+    EXPECT_GT(html.highlighted, 0);
+    EXPECT_EQ(prepared.pages[0].objects.last().fill, kYellow);  // the preview keeps them
+}
+
 TEST_F(Preview, AnEmptyReportShowsNoPage) {
     PreparedReport empty;
     PreviewWindow w(&empty);

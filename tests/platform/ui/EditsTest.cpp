@@ -1,6 +1,8 @@
 #include "platform/ui/Calculator.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EnterNavigation.h"
+#include "platform/ui/FolderDialog.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MoneyEdit.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/Translations.h"
@@ -10,8 +12,13 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -160,10 +167,46 @@ TEST(EnterNavigation, EnterMovesToTheNextFieldButPressesButtons) {
     EXPECT_TRUE(ok->hasFocus());
 }
 
+// The columns the file dialog shows for a folder: name, size, kind, date.
+static QStringList folderRowOfTheFileDialog() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    QFileSystemModel model;
+    model.setRootPath(dir.path());
+    const QModelIndex sub = model.index(dir.filePath(QStringLiteral("sub")));
+    if (!QTest::qWaitFor(
+            [&] { return !model.data(sub.siblingAtColumn(3)).toString().isEmpty(); })) {
+        return {};
+    }
+    QStringList row;
+    for (int column = 0; column < 4; ++column) {
+        row << model.data(sub.siblingAtColumn(column)).toString();
+    }
+    return row;
+}
+
 TEST(Translations, QtDialogsSpeakRussian) {
     auto& app = melta::test::application();
     ASSERT_TRUE(loadQtTranslations(app));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    // The file dialog's "Тип" column.
+    EXPECT_EQ(folderRowOfTheFileDialog().value(2), QStringLiteral("Папка"));
+    QLocale::setDefault(QLocale::c());
+}
+
+// The file dialog's dates are Russian ("26.12.2026", not "26 Dec 2026") when the programs
+// ask for it before their application object exists (as each test process of ctest does).
+TEST(Translations, FileDialogDatesAreRussian) {
+    if (QCoreApplication::instance() != nullptr) {
+        GTEST_SKIP() << "the application of this process was made before";
+    }
+    useRussianDates();
+    auto& app = melta::test::application();
+    loadQtTranslations(app);
+    const QString date = folderRowOfTheFileDialog().value(3);
+    EXPECT_TRUE(date.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+        << date.toStdString();
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(MoneyEdit, CalculatorResultGoesIntoTheField) {
@@ -183,4 +226,30 @@ TEST(MoneyEdit, CalculatorResultGoesIntoTheField) {
     EXPECT_EQ(edit.text(), QStringLiteral("150.00"));
     EXPECT_TRUE(edit.isModified());
     EXPECT_TRUE(finished);
+}
+
+// A folder typed into the folder chooser that does not exist yet is created after a question
+// and chosen; answered No, the dialog stays and nothing is made.
+TEST(FolderDialog, ATypedNewFolderIsCreatedAfterAQuestion) {
+    melta::test::application();
+    QTemporaryDir dir;
+    for (const Button answer : {No, Yes}) {
+        QStringList questions;
+        const MessageHandler previous = setMessageHandler([&](const Message& m) {
+            questions << m.text;
+            return answer;
+        });
+        FolderDialog dialog(nullptr, QStringLiteral("Выбор папки"), dir.path());
+        dialog.show();
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("A/new"));
+        dialog.accept();
+        setMessageHandler(previous);
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("A/new"));
+        EXPECT_EQ(questions,
+                  QStringList{QStringLiteral("Папка %1 не существует. Создать ее?").arg(path)});
+        EXPECT_EQ(QFileInfo::exists(path), answer == Yes);
+        EXPECT_EQ(dialog.result(), answer == Yes ? QDialog::Accepted : QDialog::Rejected);
+    }
 }

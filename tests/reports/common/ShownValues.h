@@ -9,6 +9,7 @@
 #include <QStringList>
 
 namespace melta::report {
+class PreparedReport;
 class Report;
 }  // namespace melta::report
 
@@ -19,8 +20,12 @@ struct ShownValues {
     QMap<QString, QString> memos;
     int pages = 0;
 
-    // Replaces what was read before with what report shows now.
+    // Replaces what was read before with what report shows now (and keeps its pictures).
     void read(report::Report& report, const QStringList& names);
 };
+
+// With MELTA_FORM_PNG naming a folder, the visible pages as shown (96 per inch) go there as
+// <name>_<page>.png, to be looked at; otherwise nothing.
+void KeepPagePictures(const report::PreparedReport& prepared, const QString& name);
 
 }  // namespace melta::test

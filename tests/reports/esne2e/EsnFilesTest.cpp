@@ -7,6 +7,7 @@
 #include "reports/frame/common/FrameFixture.h"
 
 #include "core/CommVar.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/esn/ReportAvEsn.h"
@@ -60,6 +61,7 @@ test::EntryRun runEntry(const std::function<void()>& entry, Writer writer) {
     answers.conditions = [row](frame::TFormYslov* d) {
         d->RadioGroupFilSpis->setItemIndex(2);
         d->RadioGroupFilSpis->RxDBLookComboSpis->setRow(row);
+        d->DateEditSost->setDate(QDate(2004, 7, 15));
     };
     answers.file = test::WriteTaxFile(writer, QDateTime(QDate(2004, 7, 15), QTime(10, 30)));
     const test::EntryRun run = test::RunEntry(entry, answers);
@@ -72,27 +74,35 @@ void expectGolden(const QString& path, const QString& golden) {
                        QStringLiteral(MELTA_SOURCE_DIR "/tests/reports/esne2e/") + golden);
 }
 
-// Figures of ФЕДОРОВ's half-year worked out by hand on the 2004 scale (base 180 000; budget
-// 28 000 + 15.8 % of 80 000; PFR 14 000 + 7.9 %; FSS 4 000 + 2.2 %; FFOMS 200 + 0.1 %; TFOMS
-// 3 400 + 1.9 %), which the kept files hold.
-void expectHandFigures(const QString& path) {
+// Figures of ФЕДОРОВ worked out by hand on the 2004 scale, which the kept files hold. The
+// advance payments are the half-year's (base 180 000; budget 28 000 + 15.8 % of 80 000; PFR
+// 14 000 + 7.9 %; FSS 4 000 + 2.2 %; FFOMS 200 + 0.1 %; TFOMS 3 400 + 1.9 %); the
+// declaration is the year's whatever the stored period (base 360 000; PFR 29 800 + 3.95 % of
+// 60 000; FFOMS 400 + 0.1 %; TFOMS 7 200 + 0.9 %).
+const char* const kHalfYearFigures[] = {
+    "П000020010003:180000", "П000020020003:40640", "П000020020004:5760", "П000020020005:280",
+    "П000020020006:4920",   "П000020030003:20320", "П000020060003:20320"};
+const char* const kYearFigures[] = {"П000020010003:360000", "П000020020005:460",
+                                    "П000020020006:7740", "П000020030003:32170"};
+
+template <std::size_t N>
+void expectHandFigures(const QString& path, const char* const (&figures)[N]) {
     const QStringList lines = OemLines(path);
-    for (const char* line :
-         {"П000020010003:180000", "П000020020003:40640", "П000020020004:5760", "П000020020005:280",
-          "П000020020006:4920", "П000020030003:20320", "П000020060003:20320"}) {
+    for (const char* line : figures) {
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     }
 }
 
+template <std::size_t N>
 void runToGolden(const std::function<void()>& entry, Writer writer, const QString& golden,
-                 int indicators) {
+                 int indicators, const char* const (&figures)[N]) {
     const test::EntryRun run = runEntry(entry, writer);
     EXPECT_EQ(run.conditionDialogs, 1) << "the conditions are asked once";
     ASSERT_TRUE(run.offered);
     ASSERT_TRUE(run.written);
     expectGolden(TaxFilePath(), golden);
     ExpectIndicatorCount(OemLines(TaxFilePath()), indicators);
-    expectHandFigures(TaxFilePath());
+    expectHandFigures(TaxFilePath(), figures);
 }
 
 // The writer declines to replace an existing file when the user says no, before composing it.
@@ -138,13 +148,13 @@ void avEsn() {
 TEST(EsnFiles, AdvancePaymentsFileMatchesTheKeptFile) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     startProgram();
-    runToGolden(avEsn, &WriteFileAvEsn, QStringLiteral("avesn.txt"), 350);
+    runToGolden(avEsn, &WriteFileAvEsn, QStringLiteral("avesn.txt"), 350, kHalfYearFigures);
 }
 
 TEST(EsnFiles, DeclarationAsksConditionsOnceAndMatchesTheKeptFile) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     startProgram();
-    runToGolden(RunDeclEsn, &WriteFileDeclEsn, QStringLiteral("declesn.txt"), 348);
+    runToGolden(RunDeclEsn, &WriteFileDeclEsn, QStringLiteral("declesn.txt"), 348, kYearFigures);
 }
 
 TEST(EsnFiles, DeclinedOverwriteLeavesTheTargetUntouched) {

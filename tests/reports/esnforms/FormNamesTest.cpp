@@ -120,7 +120,7 @@ TEST(EsnFormNames, SimpleFormPrepares) {
 }
 
 // The period and correction texts of the title: the advance-payment calculation prints the
-// stored variant, the declaration the number of the correction.
+// stored period and variant, the declaration the year and the number of the correction.
 TEST(EsnFormNames, PeriodAndCorrectionOfTheTitle) {
     struct Case {
         bool declaration;
@@ -128,7 +128,7 @@ TEST(EsnFormNames, PeriodAndCorrectionOfTheTitle) {
         const char *otchPer, *nomKvart, *vidDok, *nomKorr, *mesc;
     } cases[] = {
         {false, 9, 3, "9", "3", "3", "3", "9 месяцев"},
-        {true, 9, 3, "9", "3", "3", "2", "9 месяцев"},
+        {true, 9, 3, "0", "", "3", "2", "12 месяцев"},  // the year's, after a 9-month report
         {false, 2, 1, "3", "1", "1", "", "3 месяца"},
         {true, 12, 1, "0", "", "1", "", "12 месяцев"},
     };

@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "HostProcess.h"
 #include "reports/common/EntryRun.h"
+#include "reports/common/ShownValues.h"
 #include "reports/frame/common/FrameFixture.h"
 
 #include "calclib/Ml04_Dll.h"
@@ -245,6 +246,7 @@ OwnPreviewRun runWithOwnPreview(const QString& cell, const QString& value) {
     test::EntryAnswers answers;
     answers.preview = [&](report::PreviewWindow* p) {
         run.shown << *p->report();
+        test::KeepPagePictures(*p->report(), QStringLiteral("frRepFSS"));
         if (run.shown.size() > 1) {
             return true;
         }

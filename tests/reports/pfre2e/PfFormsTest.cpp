@@ -456,23 +456,27 @@ TEST(PfForms, SimpleFormShowsTheSameFiguresInKopecks) {
     expectFigures(run, other, false);
 }
 
-TEST(PfForms, DeclarationCoversTheStoredPeriodWithTheQuarterInCells) {
+// The declaration is the year's whatever period the last advance-payment report stored (6
+// here): the incomes of January to June make the year's period lines, the fourth quarter is
+// empty, and its digit cells hold "0".
+TEST(PfForms, DeclarationCoversTheYearWhateverPeriodWasStored) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     const Figures own = {
         {"TipFirm", "1"},  // a ten-digit INN: an organisation
-        {"OGRN", "1027700000019"},
-        {"OGRNIP", ""},
-        {"INNr", "770100000111"},
-        {"VidDok", "3"},
+        {"OGRN", "1027700000019"}, {"OGRNIP", ""},   {"INNr", "770100000111"}, {"VidDok", "3"},
         {"NomKorr", "1"},  // correction 2 is the first correction
-        {"OtchPer", "6"},
-        {"mesc", "6 месяцев"},  // months 1..6 as stored, not asked
-        {"Page1", "0"},
+        {"OtchPer", "0"},          {"NomKvart", ""}, {"mesc", "12 месяцев"},   {"Page1", "0"},
     };
-    // The quarter's insurance part (0310) and funded part (0410) as well.
-    const Figures shown =
-        joined({lineFigures(5, false), bracketFigures(true), kRates, kRegression, monthDigits(),
-                cells("Str0", "..........38705"), cells("Nak0", "..........14770")});
+    const Figures shown = joined({{{"d1", "1450000"},
+                                   {"d11", "93585"},
+                                   {"d16", "38570"},
+                                   {"e1", "1420000"},
+                                   {"d2", ""},
+                                   {"d12", ""},
+                                   {"sbase9", "1450000"},
+                                   {"sSumStr9", "93585"}},
+                                  cells("Str0", "..............0"),
+                                  cells("Nak0", "..............0")});
     QStringList names = namesOf(joined({own, shown}));
     names << QStringLiteral("Page2") << QStringLiteral("Page3");
     const Shown run = runKey(QStringLiteral("DECLPF"), names);

@@ -177,7 +177,7 @@ TEST_F(AvEsnFileTest, ValueKindsOfTheSections) {
     variables.set("fb115", "3");
     variables.set("a1", "-");
     variables.set("b1", "1500");
-    variables.set("b31", "12,5");
+    variables.set("b31", "12");
     variables.set("b32", "7");
     variables.set("a48", "11");
     variables.set("a50", "13");
@@ -187,13 +187,13 @@ TEST_F(AvEsnFileTest, ValueKindsOfTheSections) {
     setObject("sv13104", "wrong");
     setObject("sv1314", "44");
     setObject("prav33", "1234.5");
-    setObject("prav31", "1234.5");
+    setObject("prav31", "1234");
 
     const QStringList lines = write();
     EXPECT_EQ(valuesOf(lines, "П000010003000").first(), "123");
     EXPECT_EQ(valueOf(lines, "П000020010003"), "0");
     EXPECT_EQ(valueOf(lines, "П000020010004"), "1500");
-    EXPECT_EQ(valueOf(lines, "П000020070004"), "0");
+    EXPECT_EQ(valueOf(lines, "П000020070004"), "12");
     EXPECT_EQ(valueOf(lines, "П000020071004"), "7");
     EXPECT_EQ(valueOf(lines, "П000020110003"), "11");
     EXPECT_EQ(valueOf(lines, "П000020130003"), "13");
@@ -202,11 +202,35 @@ TEST_F(AvEsnFileTest, ValueKindsOfTheSections) {
     EXPECT_EQ(valueOf(lines, "П000220013104"), "44");
     EXPECT_EQ(valueOf(lines, "П000230008005"), "99");
     EXPECT_EQ(valueOf(lines, "П000320013003"), "1234.50");
-    EXPECT_EQ(valueOf(lines, "П000320011003"), "0");
+    EXPECT_EQ(valueOf(lines, "П000320011003"), "1234");
     EXPECT_EQ(valueOf(lines, "П000320011004"), "0");
-    EXPECT_EQ(ui.messages,
-              (QStringList{"Выражение \"12.5\" невозможно преобразовать в целое число",
-                           "Выражение \"1234.5\" невозможно преобразовать в целое число"}));
+    EXPECT_EQ(ui.messages, QStringList());
+}
+
+// Letters or a fraction where the file wants a number stop the file: one message, and no file
+// under the name (an older file of that name stays as it was).
+TEST_F(AvEsnFileTest, ANonNumberStopsTheFile) {
+    struct Case {
+        const char* variable;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a1", "абв",
+         "Выражение \"абв\" невозможно преобразовать в целое число. Файл не сформирован."},
+        {"b31", "12,5",
+         "Выражение \"12.5\" невозможно преобразовать в целое число. Файл не сформирован."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        ui.messages.clear();
+        QFile::remove(path());
+        variables.set(c.variable, QString::fromUtf8(c.text));
+        EXPECT_FALSE(WriteFileAvEsn(context, folder()));
+        EXPECT_EQ(ui.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(QFile::exists(path()));
+        variables.set(c.variable, QString());
+    }
 }
 
 TEST_F(AvEsnFileTest, EntrepreneurLines) {

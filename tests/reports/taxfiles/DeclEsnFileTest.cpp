@@ -94,15 +94,15 @@ TEST_F(DeclEsnFileTest, OrganisationsAndValues) {
     setObject("sv1313", "13");
     setObject("prav33", "1234.5");
     variables.set("a5", "-");
-    variables.set("b35", "3,0");
+    variables.set("b35", "3");
     const QStringList lines = write();
     EXPECT_TRUE(lines.contains("КолПокФОтч:351"));
     EXPECT_EQ(valueOf(lines, "П000220013003"), "12");
     EXPECT_EQ(valueOf(lines, "П000220013103"), "13");
     EXPECT_EQ(valueOf(lines, "П000320013003"), "1234.50");
     EXPECT_EQ(valueOf(lines, "П000020014003"), "0");
-    EXPECT_EQ(valueOf(lines, "П000020074004"), "0");
-    EXPECT_EQ(ui.messages, QStringList{"Выражение \"3.0\" невозможно преобразовать в целое число"});
+    EXPECT_EQ(valueOf(lines, "П000020074004"), "3");
+    EXPECT_EQ(ui.messages, QStringList());
     EXPECT_EQ(
         lines.mid(lines.size() - 5),
         (QStringList{"П000330001003:7701000001", "П000330001004:770101001", "###", "@@@", "==="}));

@@ -80,14 +80,23 @@ TEST_F(PfrFilesTest, TariffsAreMoneyWithTheFormsDecimals) {
     };
     const Case cases[] = {{"14", "14.00", "14.000", false},
                           {"14.5", "14.50", "14.500", false},
-                          {"0.2", "0.20", "0.200", false},
-                          {"2,8", "0.00", "0.000", true}};
+                          {"0.2", "0.20", "0.200", false}};
     for (const Case& c : cases) {
         ui.messages.clear();
         variables.set("tarifStr521", c.text);
         EXPECT_EQ(valueOf(writeAv(), "П000220010006"), c.advance) << c.text;
         EXPECT_EQ(valueOf(writeDecl(), "П000220010006"), c.declaration) << c.text;
         EXPECT_EQ(ui.messages.size(), c.message ? 2 : 0) << c.text;
+    }
+    // A comma is no decimal point: the rate is no number and neither file is written.
+    variables.set("tarifStr521", "2,8");
+    for (const auto writer : {&WriteFileAvPf, &WriteFileDeclPf}) {
+        ui.messages.clear();
+        QDir(folder()).removeRecursively();
+        EXPECT_FALSE(writer(context, folder()));
+        EXPECT_EQ(ui.messages, QStringList{"Выражение \"2,8\" невозможно преобразовать в "
+                                           "число. Файл не сформирован."});
+        EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
     }
 }
 

@@ -73,7 +73,7 @@ TEST(EsnWorkbook, DeclarationOpensInACalcWithItsFigures) {
     QString error;
     bool exported = false;
     test::EntryAnswers answers;
-    // One regular employee of the sample, ФЕДОРОВ: 30 000 a month, half of 2004.
+    // One regular employee of the sample, ФЕДОРОВ: 30 000 a month through 2004.
     answers.conditions = [](frame::TFormYslov* d) {
         d->RadioGroupFilSpis->setItemIndex(2);
         ui::LookupCombo* person = d->RadioGroupFilSpis->RxDBLookComboSpis;
@@ -94,13 +94,16 @@ TEST(EsnWorkbook, DeclarationOpensInACalcWithItsFigures) {
 
     const QString csv = toCsv(soffice, xls);
     ASSERT_FALSE(csv.isEmpty());
-    // Figures of ФЕДОРОВ's half-year (base 180 000 on the 2004 scale): each line of the form
-    // is one row with its code and its figures for the budget and the funds, in their columns.
+    // Figures of ФЕДОРОВ's year (the declaration covers the year: base 360 000 on the 2004
+    // scale, third bracket): budget 59 600 + 7,9 % of 60 000 = 64 340; FSS 8 400 + 1,1 % =
+    // 9 060; FFOMS 400 + 0,1 % = 460; TFOMS 7 200 + 0,9 % = 7 740; the PFR deduction
+    // 29 800 + 3,95 % of 60 000 = 32 170. Each line of the form is one row with its code and its
+    // figures for the budget and the funds, in their columns.
     const std::pair<const char*, QStringList> lines[] = {
-        {"0100", {"180000", "180000", "180000", "180000"}},
-        {"0200", {"40640", "5760", "280", "4920"}},
-        {"0300", {"20320"}},
-        {"0600", {"20320", "5760", "280", "4920"}},
+        {"0100", {"360000", "360000", "360000", "360000"}},
+        {"0200", {"64340", "9060", "460", "7740"}},
+        {"0300", {"32170"}},
+        {"0600", {"32170", "9060", "460", "7740"}},
     };
     for (const auto& [code, figures] : lines) {
         EXPECT_EQ(figuresOf(csv, QString::fromLatin1(code)), figures) << code;

@@ -18,6 +18,9 @@
 #include "reports/frame/TFormYslov.h"
 #include "reports/frame/VarOtch.h"
 
+#include "core/CommVar.h"
+#include "platform/ini/IniFile.h"
+
 #include <gtest/gtest.h>
 
 using namespace melta;
@@ -50,7 +53,7 @@ Shown runAll(test::CapturingForm<Form>& form, bool* fileOffered, QStringList* me
     answers.preview = [&](report::PreviewWindow*) {
         QStringList names;
         for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6", "a11", "a21", "a26", "b26",
-                                 "a28", "fb115", "base311", "mes3"}) {
+                                 "a28", "fb115", "base311", "mes3", "mesc"}) {
             names << QString::fromLatin1(name);
         }
         test::ShownValues values;
@@ -126,6 +129,20 @@ TEST(EsnPlan, AdvancePaymentsOverTheSampleFolder) {
     for (const QString& m : messages) {
         EXPECT_TRUE(m.contains(QStringLiteral("справки об инвалидности"))) << m.toStdString();
     }
+}
+
+// The declaration over the sample is the year's, whatever the period last stored.
+TEST(EsnPlan, DeclarationOverTheSampleFolderIsTheYear) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    StartReportProgram(test::ProgramFolder());
+    ProgIni->writeInteger(QStringLiteral("Main"), QStringLiteral("iLastMes"), 9);
+    test::CapturingForm<AvEsnForm> form(true);
+    bool fileOffered = false;
+    QStringList messages;
+    const Shown s = runAll(form, &fileOffered, &messages);
+    EXPECT_EQ(s.values.value(QStringLiteral("mesc")), QStringLiteral("12 месяцев"));
+    EXPECT_GE(s.pages, 12);
+    EXPECT_TRUE(fileOffered);
 }
 
 TEST(EsnPlan, SimpleFormOffersNoFile) {

@@ -276,6 +276,44 @@ TEST(Plan, TwoCellEditsPrepareTheReportThreeTimes) {
     EXPECT_TRUE(answers.messages().isEmpty()) << answers.messages().join('|').toStdString();
 }
 
+// After a cell of the second page is edited, the report shown again opens on that page.
+TEST(Plan, EditedCellKeepsThePageShown) {
+    MELTA_IN_PROGRAM_FOLDER(prepareFolder);
+    startInFolder();
+    QByteArray xml = test::cellsTemplateXml();
+    xml.replace("<page name=\"p1\">",
+                "<page name=\"p0\"><band kind=\"reportTitle\" name=\"First\" height=\"20\">"
+                "<memo name=\"first\" x=\"10\" y=\"0\" width=\"100\" height=\"20\">first</memo>"
+                "</band></page><page name=\"p1\">");
+    FakeForm form(EditableForm::AvEsn, xml);
+    QList<int> pagesShown;
+    ModalAnswers answers([&](QWidget* w) {
+        if (!FirstTime(w)) {
+            return;
+        }
+        if (auto* d = qobject_cast<frame::TFormYslov*>(w)) {
+            d->RadioGroupFilSpis->setItemIndex(3);
+            QTimer::singleShot(0, d, [d] { d->ButtonOKClick(); });
+        } else if (auto* p = qobject_cast<report::PreviewWindow*>(w)) {
+            pagesShown << p->currentPage();
+            if (pagesShown.size() == 1) {
+                p->setCurrentPage(1);
+                const report::ObjectRef ref = form.report->prepared().find(QStringLiteral("a1"));
+                QTimer::singleShot(0, p, [p, ref] { p->onObjectClick(ref); });
+            } else {
+                QTimer::singleShot(0, p, [p] { p->reject(); });
+            }
+        } else if (auto* v = qobject_cast<TForm2*>(w)) {
+            v->Edit1->setText(QStringLiteral("555"));
+            QTimer::singleShot(0, v, [v] { v->Button2->click(); });
+        } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(w)) {
+            QTimer::singleShot(0, f, [f] { f->reject(); });
+        }
+    });
+    RunReportPlan(form);
+    EXPECT_EQ(pagesShown, (QList<int>{0, 1}));
+}
+
 TEST(Plan, FailingTemplateIsReportedOnceAndTheLibraryDetached) {
     MELTA_IN_PROGRAM_FOLDER(prepareFolder);
     startInFolder();

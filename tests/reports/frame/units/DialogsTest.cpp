@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -87,6 +89,43 @@ struct OpenModule {
 
 }  // namespace
 
+// The person box opens by Alt+Down and by the mouse and stays enabled while its list is
+// open; only leaving it for another field greys it. The department box starts on the first
+// department when none is stored.
+TEST_F(Dialogs, PersonAndDepartmentBoxesOpenAndStartOnARow) {
+    OpenModule m;
+    ProgIni->writeString(QStringLiteral("Main"), QStringLiteral("sShop"), QString());
+    frame::TFormYslov dialog(m.module);
+    dialog.FillFromSettings();
+    EXPECT_EQ(dialog.RadioGroupFilSpis->RxDBLooComShop->row(), 0);
+    EXPECT_FALSE(dialog.RadioGroupFilSpis->shopCode().trimmed().isEmpty());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.RadioGroupFilSpis->setItemIndex(2);
+    ui::LookupCombo* box = dialog.RadioGroupFilSpis->RxDBLookComboSpis;
+    box->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->view()->isVisible());
+    EXPECT_TRUE(box->isEnabled());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(box->row(), 1);
+    EXPECT_TRUE(box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->view()->isVisible());
+    EXPECT_TRUE(box->isEnabled());
+    box->hidePopup();
+    QApplication::processEvents();
+    dialog.SpinEditNomer->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->isEnabled());
+}
+
 TEST_F(Dialogs, ConditionsOkWritesEveryChoiceAndTheDepartmentFilter) {
     OpenModule m;
     frame::TFormYslov dialog(m.module);
@@ -116,19 +155,17 @@ TEST_F(Dialogs, ConditionsOkWritesEveryChoiceAndTheDepartmentFilter) {
     EXPECT_EQ(dDateSost.date(), QDate(2004, 3, 15));
 }
 
-TEST_F(Dialogs, ConditionsFilterByThePersonShownAndDateZeroWhenEmpty) {
+TEST_F(Dialogs, ConditionsFilterByThePersonShown) {
     OpenModule m;
     frame::TFormYslov dialog(m.module);
     dialog.FillFromSettings();
     dialog.RadioGroupFilSpis->setItemIndex(2);
     EXPECT_TRUE(dialog.RadioGroupFilSpis->RxDBLookComboSpis->isEnabled());
     dialog.RadioGroupFilSpis->RxDBLookComboSpis->setRow(3);
-    dialog.DateEditSost->setDate(QDate());
     dialog.ButtonOKClick();
     const QString unic = m.module.ApTSpis.table().asString(QStringLiteral("UNIC")).trimmed();
     ASSERT_FALSE(unic.isEmpty());
     EXPECT_EQ(CurFilSpis, QStringLiteral("TRIM(UNIC)==\"") + unic + QLatin1Char('"'));
-    EXPECT_EQ(main("iDateSost"), QStringLiteral("0"));
     // The filter passes that one card only.
     xbase::Table& spis = m.module.ApTSpis.table();
     spis.setFilter(CurFilSpis);
@@ -137,6 +174,32 @@ TEST_F(Dialogs, ConditionsFilterByThePersonShownAndDateZeroWhenEmpty) {
         ++rows;
     }
     EXPECT_EQ(rows, 1);
+}
+
+// A date of compilation that is no date is refused where it is typed: the dialog stays, says
+// why and stores nothing. The date starts as the one last stored, or today.
+TEST_F(Dialogs, ConditionsRefuseADateOfCompilationThatIsNoDate) {
+    OpenModule m;
+    ProgIni->writeInteger(QStringLiteral("Main"), QStringLiteral("iDateSost"), 0);
+    {
+        frame::TFormYslov dialog(m.module);
+        dialog.FillFromSettings();
+        EXPECT_EQ(dialog.DateEditSost->date(), QDate::currentDate());
+    }
+    ProgIni->writeInteger(QStringLiteral("Main"), QStringLiteral("iDateSost"), 38061);
+    const QByteArray before = iniBytes();
+    for (const char* text : {"31.02.2005", "", "15.13.2004"}) {
+        SCOPED_TRACE(text);
+        messages_.clear();
+        frame::TFormYslov dialog(m.module);
+        dialog.FillFromSettings();
+        EXPECT_EQ(dialog.DateEditSost->date(), QDate(2004, 3, 15));
+        dialog.DateEditSost->setText(QString::fromLatin1(text));
+        dialog.ButtonOKClick();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(messages_, QStringList{QStringLiteral("Дата составления указана неверно.")});
+        EXPECT_EQ(iniBytes(), before);
+    }
 }
 
 TEST_F(Dialogs, CancelledDialogsWriteNothing) {

@@ -46,14 +46,28 @@ TEST(Dispatch, EachKeyRunsItsOwnEntryOnce) {
     }
 }
 
-TEST(Dispatch, KeysThatMatchNothingRunNothing) {
-    for (const QStringList& args :
-         {QStringList{QStringLiteral("avesn"), QStringLiteral("1")}, QStringList{"AvEsn"},
-          QStringList{}, QStringList{QStringLiteral("AVESN1")}, QStringList{" "}}) {
-        Dispatch d(args);
-        EXPECT_TRUE(d.calls.empty()) << args.join(' ').toStdString();
-        EXPECT_EQ(d.exitCode, 0);
-        EXPECT_TRUE(d.messages.isEmpty());
+// A key that matches nothing runs nothing and says so.
+TEST(Dispatch, KeysThatMatchNothingRunNothingAndSaySo) {
+    const QString start =
+        QStringLiteral("Программа отчетов запускается из программы \"Мелта\" пунктом меню отчета.");
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("avesn"), QStringLiteral("1")},
+         QStringLiteral("Неизвестный ключ отчета \"avesn\". ") + start},
+        {{QStringLiteral("AvEsn")}, QStringLiteral("Неизвестный ключ отчета \"AvEsn\". ") + start},
+        {{QStringLiteral("AVESN1")},
+         QStringLiteral("Неизвестный ключ отчета \"AVESN1\". ") + start},
+        {{}, QStringLiteral("В командной строке нет ключа отчета. ") + start},
+        {{QStringLiteral(" ")}, QStringLiteral("В командной строке нет ключа отчета. ") + start},
+    };
+    for (const Case& c : cases) {
+        Dispatch d(c.args);
+        EXPECT_TRUE(d.calls.empty()) << c.args.join(' ').toStdString();
+        EXPECT_EQ(d.exitCode, kUnknownKeyExit);
+        EXPECT_EQ(d.messages, QStringList{c.message});
     }
 }
 

@@ -238,8 +238,11 @@ TEST(PfAvFigures, ShortPeriodIsTheFirstQuarterAndItsLineIsTheQuarterLine) {
     sums.addPerson(p, 2, 1, 12);
     sums.finish(2);
     const Vars v = variables(sums);
-    EXPECT_EQ(v["c1"], QStringLiteral("303"));  // 301.80 by the period, 3 x 101 by months
-    EXPECT_EQ(v["c2"], QStringLiteral("303"));
+    // 301.80 for the period; its months print 101, 101 and what is left, 100.
+    EXPECT_EQ(v["c1"], QStringLiteral("302"));
+    EXPECT_EQ(v["c2"], QStringLiteral("302"));
+    EXPECT_EQ(v["c3"], QStringLiteral("101"));
+    EXPECT_EQ(v["c5"], QStringLiteral("100"));
     EXPECT_EQ(v["c11"], QStringLiteral("42"));
     EXPECT_EQ(v["kolmes1"], QStringLiteral("1"));
 }
@@ -325,5 +328,64 @@ TEST(PfAvFigures, ExactHalvesOfTheShownDigitGoUp) {
         const Vars v = variables(sums);
         EXPECT_EQ(v["a1"], QString::fromLatin1(c.base));
         EXPECT_EQ(v["a11"], QString::fromLatin1(c.insurance));
+    }
+}
+
+// Each total on the printed form is the sum of the parts printed beside it, though the parts
+// have kopecks that each round down: three persons, one of each age group, whose insurance
+// parts are 1 400.40, 1 200.40 and 800.40 a month give 8 402 + 7 202 + 4 802 = 20 406 for
+// line 0300 over six months (20 407.20 rounded as one amount would print 20 407), and
+// section 2's total of the insurance part is that same 20 406. The report of the first quarter has
+// one period: its quarter line equals the period line and its third month takes the rounding.
+TEST(PfAvFigures, EveryPrintedTotalIsTheSumOfItsPrintedParts) {
+    for (int lastMonth : {6, 3}) {
+        SCOPED_TRACE(lastMonth);
+        PfBracketTable brackets;
+        PfAvFigures sums(PfVariant::Full, lastMonth, true, brackets);
+        FakePerson p0(same(1, 12, {10000.40, 1400.40}));
+        FakePerson p1(same(1, 12, {10000.40, 1200.40, 200.40}));
+        FakePerson p2(same(1, 12, {10000.40, 800.40, 600.40}));
+        sums.addPerson(p0, 0, 1, 12);
+        sums.addPerson(p1, 1, 1, 12);
+        sums.addPerson(p2, 2, 1, 12);
+        sums.finish(lastMonth);
+        const Vars v = variables(sums);
+        const auto num = [&v](const QString& name) {
+            return v[name.toLatin1().constData()].toLongLong();
+        };
+        for (int n = 1; n <= 20; ++n) {
+            const QString s = QString::number(n);
+            EXPECT_EQ(num("d" + s), num("a" + s) + num("b" + s) + num("c" + s)) << n;
+        }
+        for (const char* x : {"a", "b", "c", "d", "e"}) {
+            const QString col = QString::fromLatin1(x);
+            for (int j = 0; j < 5; ++j) {
+                EXPECT_EQ(num(col + QString::number(6 + j)),
+                          num(col + QString::number(11 + j)) + num(col + QString::number(16 + j)))
+                    << x << j;
+            }
+            for (int first : {1, 6, 11, 16}) {
+                EXPECT_EQ(num(col + QString::number(first + 1)),
+                          num(col + QString::number(first + 2)) +
+                              num(col + QString::number(first + 3)) +
+                              num(col + QString::number(first + 4)))
+                    << x << first;
+            }
+        }
+        EXPECT_EQ(num("d11"), lastMonth == 6 ? 20406 : 10203);
+        const std::pair<const char*, int> totals[] = {{"base", 1}, {"sumstr", 11}, {"sumnak", 16}};
+        for (const auto& [field, line] : totals) {
+            const QString f = QString::fromLatin1(field);
+            const QString l = QString::number(line);
+            EXPECT_EQ(num(f + "529"), num("a" + l)) << field;
+            EXPECT_EQ(num(f + "539"), num("b" + l)) << field;
+            EXPECT_EQ(num(f + "679"), num("c" + l)) << field;
+        }
+        EXPECT_EQ(num("sbase9"), num("d1"));
+        EXPECT_EQ(num("sSumStr9"), num("d11"));
+        EXPECT_EQ(num("sSumNak9"), num("d16"));
+        if (lastMonth == 3) {
+            EXPECT_EQ(num("d12"), num("d11"));
+        }
     }
 }

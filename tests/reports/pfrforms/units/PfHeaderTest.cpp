@@ -101,7 +101,7 @@ TEST_F(PfHeader, DocumentKindPeriodAndCorrection) {
     const Case cases[] = {
         {1, 3, false, "1", "", "3", "1"},
         {2, 6, false, "3", "2", "6", "2"},
-        {2, 9, true, "3", "1", "9", "3"},
+        {2, 9, true, "3", "1", "0", ""},  // the declaration is the year's, whatever was stored
         {5, 12, true, "3", "4", "0", ""},
     };
     for (const Case& c : cases) {

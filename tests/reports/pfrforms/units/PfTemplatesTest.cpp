@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportObject.h"
 #include "platform/report/Template.h"
+#include "platform/report/UserDataSet.h"
 #include "reports/fss/Fss4Figures.h"
 #include "reports/fss/ReportFss4.h"
 #include "reports/pfr/PfAvFigures.h"
@@ -134,6 +135,9 @@ TEST(PfTemplates, PreparedFormShowsTheFigures) {
     for (auto it = vars.begin(); it != vars.end(); ++it) {
         report.variables().set(it.key(), it.value());
     }
+    report::UserDataSet firma(1);
+    firma.onValue = [](const QString&) { return QVariant(QString()); };
+    report.addDataSet(QStringLiteral("ApTable1"), &firma);
     ASSERT_TRUE(report.prepare(&error)) << error.toStdString();
     ASSERT_EQ(report.pageCount(), 7);
     const report::ReportObject* a1 =
@@ -160,13 +164,16 @@ TEST(PfTemplates, FssReportPreparesFromItsFigures) {
     sums.finish(sink);
     sums.setCells(sink);
     for (const char* name : {"Year", "OGRN", "FIOruk", "FIObuh", "DateSost", "Mes1", "Mes2", "Mes3",
-                             "Ras310", "Ras410"}) {
+                             "RegNomFSS", "Ras310", "Ras410"}) {
         sink(QString::fromLatin1(name), QStringLiteral("x"));
     }
     for (int n = 1; n <= 9; ++n) {
         sink(QStringLiteral("Ras3%1").arg(n), QString());
         sink(QStringLiteral("Ras4%1").arg(n), QString());
     }
+    report::UserDataSet firma(1);
+    firma.onValue = [](const QString&) { return QVariant(QString()); };
+    report.addDataSet(QStringLiteral("ApTable1"), &firma);
     ASSERT_TRUE(report.prepare(&error)) << error.toStdString();
     EXPECT_EQ(report.pageCount(), 7);
     const QString dir = QDir::currentPath() + QStringLiteral("/pfr_pages");
