@@ -42,4 +42,11 @@ DesktopOpener& DesktopOpener::standard() {
     return opener;
 }
 
+QString NoProgramMessage(const QString& path) {
+    return QStringLiteral(
+               "Файл %1 записан. Программа для открытия файлов этого типа не "
+               "зарегистрирована.")
+        .arg(path);
+}
+
 }  // namespace melta::viewer

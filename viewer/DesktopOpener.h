@@ -22,4 +22,7 @@ public:
     static DesktopOpener& standard();
 };
 
+// What the user reads when a document was written but no program is registered for its type.
+QString NoProgramMessage(const QString& path);
+
 }  // namespace melta::viewer

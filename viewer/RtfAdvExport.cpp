@@ -27,7 +27,7 @@ bool RtfAdvExport::exportReport(const report::PreparedReport& report, const QStr
         case DesktopOpener::Result::Opened:
             break;
         case DesktopOpener::Result::NoApplication:
-            showError(QStringLiteral("Word не установлен."));
+            showError(NoProgramMessage(path));
             break;
         case DesktopOpener::Result::Failed:
             showError(QStringLiteral("Ошибка при открытии Word."));

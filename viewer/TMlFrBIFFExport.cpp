@@ -274,7 +274,7 @@ bool TMlFrBIFFExport::exportReport(const report::PreparedReport& report, const Q
             case DesktopOpener::Result::Opened:
                 break;
             case DesktopOpener::Result::NoApplication:
-                showError(QStringLiteral("Excel не установлен."));
+                showError(NoProgramMessage(path));
                 break;
             case DesktopOpener::Result::Failed:
                 showError(QStringLiteral("Ошибка при открытии Excel."));

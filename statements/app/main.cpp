@@ -9,6 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    melta::ui::useRussianDates();
     QApplication app(argc, argv);
     melta::ui::loadQtTranslations(app);
     melta::StartReportProgram(QString());

@@ -328,7 +328,7 @@ TEST_F(BiffExport, OpeningTheWorkbookAndItsFailures) {
     filter.OpenExcel = true;
     const std::pair<DesktopOpener::Result, QStringList> cases[] = {
         {DesktopOpener::Result::Opened, {}},
-        {DesktopOpener::Result::NoApplication, {"Excel не установлен."}},
+        {DesktopOpener::Result::NoApplication, {NoProgramMessage(dir.filePath("book.xls"))}},
         {DesktopOpener::Result::Failed, {"Ошибка при открытии Excel."}},
     };
     for (const auto& [result, messages] : cases) {

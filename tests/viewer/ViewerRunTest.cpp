@@ -233,7 +233,7 @@ TEST_F(ViewerRun, WordButtonWritesTheRtfIntoTmpAndOpensIt) {
     };
     const Case cases[] = {
         {DesktopOpener::Result::Opened, {}},
-        {DesktopOpener::Result::NoApplication, {"Word не установлен."}},
+        {DesktopOpener::Result::NoApplication, {NoProgramMessage(folder.path("TMP/frWord.rtf"))}},
         {DesktopOpener::Result::Failed, {"Ошибка при открытии Word."}},
     };
     start();
@@ -267,7 +267,7 @@ TEST_F(ViewerRun, ExcelButtonWritesTheWorkbookIntoTmpAndOpensIt) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     // A compound document, as spreadsheet programs expect of an .xls file.
     EXPECT_TRUE(file.read(8).startsWith("\xD0\xCF\x11\xE0"));
-    EXPECT_EQ(messages, QStringList{"Excel не установлен."});
+    EXPECT_EQ(messages, QStringList{NoProgramMessage(xls)});
     EXPECT_EQ(run->preview()->currentPage(), 1);
 }
 

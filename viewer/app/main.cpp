@@ -2,6 +2,7 @@
 // the user edit its highlighted cells, print and export it, and ends when the preview closes.
 //   Viewrep <file.frp> [<folder Y> <table Y> [<folder B> <table B>]]
 
+#include "platform/ui/Translations.h"
 #include "viewer/TForm1.h"
 #include "viewer/TForm3.h"
 #include "viewer/ViewerScript.h"
@@ -13,6 +14,7 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    melta::ui::useRussianDates();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Просмотр отчета"));
     QApplication::setQuitOnLastWindowClosed(false);
