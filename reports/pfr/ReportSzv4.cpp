@@ -143,71 +143,15 @@ void exportText(const report::Report& report) {
 }
 
 void buildPack(TDModOtch& module) {
-    report::Report report;
-    QString error;
-    if (!LoadRepPFTemplate(report.tmpl(), &error)) {
-        throw std::runtime_error(error.toStdString());
-    }
-    report::Variables& vars = report.variables();
-    setRunVariables(vars, module.ApTFirma.table());
-    const PfFirma firma = firmaOf(module.ApTFirma.table());
-    if (!WriteHeadPFToFile(firma)) {
-        throw std::runtime_error(("Файл " + PfTmpPath() + " не записан.").toStdString());
-    }
-    const auto sink = [&vars](const QString& n, const QVariant& v) { vars.set(n, v); };
-    Szv4Walk walk(module, LibrarySzv4(), sink, [](const QString& m) { ui::information(m); });
-    SpisDataSet persons(walk, module.ApTSpis.table());
-    int nomStaj = 0;
-    const auto periodStep = [&walk, &nomStaj] {
-        walk.setStajVars(nomStaj);
-        if (nomStaj < static_cast<int>(walk.periods().size()) && bWriteFilePF && !bRunSpisPF) {
-            walk.writeStaj(nomStaj);
-        }
-    };
-    report::UserDataSet periods(100);
-    periods.onFirst = [&] {
-        nomStaj = 0;
-        periodStep();
-    };
-    periods.onNext = [&] {
-        ++nomStaj;
-        periodStep();
-    };
-    periods.onCheckEof = [&] {
-        return nomStaj > std::max(0, static_cast<int>(walk.periods().size()) - 1);
-    };
-    report.addDataSet(QStringLiteral("frDBDataSetSpis"), &persons);
-    report.addDataSet(QStringLiteral("frUserDatasetStaj"), &periods);
-    choosePages(report.tmpl());
-    for (const char* name :
-         {"Pol", "DatBorn", "KodPosSpis", "TerrKoef", "StrukPodraz", "prichis", "dateis"}) {
-        sink(QString::fromLatin1(name), QString());
-    }
-    ClearVarsSZV4(sink);
-    report.onBeginBand = [&](const report::Band& band) {
-        if (band.dataSet == QLatin1String("frDBDataSetSpis") && !walk.eof()) {
-            const xbase::Table& t = module.ApTSpis.table();
-            sink(QStringLiteral("Pol"), t.asBool(QStringLiteral("MAN")) ? "М" : "Ж");
-            sink(QStringLiteral("DatBorn"),
-                 t.asDate(QStringLiteral("DAT_BORN")).toString(QStringLiteral("dd.MM.yyyy")));
-        }
-    };
-    report.onBeginDoc = [&] {
-        sink(QStringLiteral("KolDocPach"), Szv4CoverDocs(FormaPF, KolChelPF));
-    };
-    if (!report.prepare(&error)) {
-        throw std::runtime_error(error.toStdString());
-    }
-    if (walk.writeFailed()) {
-        throw std::runtime_error(("Файл " + PfTmpPath() + " не записан.").toStdString());
-    }
-    exportText(report);
-    RunPreviewLoop(report, QStringLiteral("RepPF"));
+    Szv4Pack pack(module, LibrarySzv4(), [](const QString& m) { ui::information(m); });
+    pack.prepare();
+    exportText(pack.report());
+    RunPreviewLoop(pack.report(), QStringLiteral("RepPF"));
     const QString folder = PfTargetFolder();
-    const QString name = PfFileName(NomPachPF, firma.regPf);
+    const QString name = PfFileName(NomPachPF, pack.firma().regPf);
     if (ui::confirm(QStringLiteral("Записать файл ") + folder + name + QStringLiteral(" ?")) ==
         ui::Yes) {
-        WriteFilePFToDisk(firma,
+        WriteFilePFToDisk(pack.firma(),
                           {[](const QString& m) { ui::information(m); }, [] { ShowMesFile(); }});
     }
 }
@@ -225,6 +169,76 @@ void runPack() {
 }
 
 }  // namespace
+
+Szv4Pack::Szv4Pack(TDModOtch& module, Szv4Library library,
+                   std::function<void(const QString&)> message)
+    : module_(module),
+      walk_(std::make_unique<Szv4Walk>(
+          module, std::move(library),
+          [this](const QString& n, const QVariant& v) { report_.variables().set(n, v); },
+          std::move(message))),
+      persons_(std::make_unique<SpisDataSet>(*walk_, module.ApTSpis.table())),
+      periods_(100) {
+    firma_ = firmaOf(module.ApTFirma.table());
+}
+
+Szv4Pack::~Szv4Pack() = default;
+
+void Szv4Pack::periodStep() {
+    walk_->setStajVars(nomStaj_);
+    if (nomStaj_ < static_cast<int>(walk_->periods().size()) && bWriteFilePF && !bRunSpisPF) {
+        walk_->writeStaj(nomStaj_);
+    }
+}
+
+void Szv4Pack::prepare() {
+    QString error;
+    if (!LoadRepPFTemplate(report_.tmpl(), &error)) {
+        throw std::runtime_error(error.toStdString());
+    }
+    report::Variables& vars = report_.variables();
+    setRunVariables(vars, module_.ApTFirma.table());
+    if (!WriteHeadPFToFile(firma_)) {
+        throw std::runtime_error(("Файл " + PfTmpPath() + " не записан.").toStdString());
+    }
+    const auto sink = [&vars](const QString& n, const QVariant& v) { vars.set(n, v); };
+    periods_.onFirst = [this] {
+        nomStaj_ = 0;
+        periodStep();
+    };
+    periods_.onNext = [this] {
+        ++nomStaj_;
+        periodStep();
+    };
+    periods_.onCheckEof = [this] {
+        return nomStaj_ > std::max(0, static_cast<int>(walk_->periods().size()) - 1);
+    };
+    report_.addDataSet(QStringLiteral("frDBDataSetSpis"), persons_.get());
+    report_.addDataSet(QStringLiteral("frUserDatasetStaj"), &periods_);
+    choosePages(report_.tmpl());
+    for (const char* name :
+         {"Pol", "DatBorn", "KodPosSpis", "TerrKoef", "StrukPodraz", "prichis", "dateis"}) {
+        sink(QString::fromLatin1(name), QString());
+    }
+    ClearVarsSZV4(sink);
+    report_.onBeginBand = [this, sink](const report::Band& band) {
+        if (band.dataSet == QLatin1String("frDBDataSetSpis") && !walk_->eof()) {
+            const xbase::Table& t = module_.ApTSpis.table();
+            sink(QStringLiteral("Pol"), t.asBool(QStringLiteral("MAN")) ? "М" : "Ж");
+            sink(QStringLiteral("DatBorn"),
+                 t.asDate(QStringLiteral("DAT_BORN")).toString(QStringLiteral("dd.MM.yyyy")));
+        }
+    };
+    report_.onBeginDoc = [sink] {
+        sink(QStringLiteral("KolDocPach"), Szv4CoverDocs(FormaPF, KolChelPF));
+    };
+    if (!report_.prepare(&error)) {
+        throw std::runtime_error(error.toStdString());
+    }
+    if (walk_->writeFailed()) {
+        throw std::runtime_error(("Файл " + PfTmpPath() + " не записан.").toStdString());
+    }
+}
 
 bool LoadRepPFTemplate(report::Template& tmpl, QString* error) {
     initRepPFResourcesOutsideNamespace();

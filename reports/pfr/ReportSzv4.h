@@ -4,13 +4,46 @@
 // the report, the printed pack (cover ADV-6-1, SZV-4-1 or SZV-4-2, the name list) in the
 // preview, and, when the user agrees, the exchange file and the file-written dialog.
 
-namespace melta::report {
-class Template;
-}
+#include "platform/report/Report.h"
+#include "platform/report/UserDataSet.h"
+#include "reports/pfr/PfrFile.h"
+#include "reports/pfr/Szv4Walk.h"
 
-class QString;
+#include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace melta {
+
+class TDModOtch;
+
+// The pack of one run over the filtered SPIS of module: the opening records in tmp.txt, then
+// the report RepPF prepared over the person walk, whose first pass writes the records.
+class Szv4Pack {
+public:
+    Szv4Pack(TDModOtch& module, Szv4Library library, std::function<void(const QString&)> message);
+    ~Szv4Pack();
+
+    // Throws std::runtime_error with the user's message when the template cannot be read,
+    // tmp.txt cannot be written or the preparation fails.
+    void prepare();
+
+    report::Report& report() { return report_; }
+    Szv4Walk& walk() { return *walk_; }
+    const PfFirma& firma() const { return firma_; }
+
+private:
+    void periodStep();
+
+    TDModOtch& module_;
+    report::Report report_;
+    std::unique_ptr<Szv4Walk> walk_;
+    std::unique_ptr<report::DataSet> persons_;
+    report::UserDataSet periods_;
+    int nomStaj_ = 0;
+    PfFirma firma_;
+};
 
 bool ReportSzv4A();
 
