@@ -50,7 +50,10 @@ std::function<bool(const QString&)>& TFormMesFile::openDocument() {
 
 std::function<bool(const CheckRun&)>& TFormMesFile::runChecker() {
     static std::function<bool(const CheckRun&)> run = [](const CheckRun& r) {
-        return RunProgWait(r.program, r.arguments, r.folder);
+        SetErrorBox([](const QString& text) { ui::error(text); });
+        const bool started = RunProgWait(r.program, r.arguments, r.folder);
+        SetErrorBox(nullptr);
+        return started;
     };
     return run;
 }

@@ -215,38 +215,37 @@ TEST_F(Szv4Windows, CheckRunsTheCheckerInItsFolderWithTheFile) {
     ASSERT_TRUE(QDir().mkpath(path("pack folder")));
     FileNamePF = path("pack folder/00000100.123");
     writePack(FileNamePF);
-    std::vector<CheckRun> runs;
-    TFormMesFile::runChecker() = [&runs](const CheckRun& r) {
-        runs.push_back(r);
-        return true;
-    };
     TFormMesFile form;
 
     // the default checker is missing
     form.ButtonCheck->click();
     EXPECT_EQ(messages_, QStringList{" НЕ найдена проверочная программа " + sPathProg +
                                      "CHECKPSN\\checkpsn.exe"});
-    EXPECT_TRUE(runs.empty());
 
-    // a stand-in with its own option, in a folder with a blank in its name
+    // a stand-in with its own option, in a folder with a blank in its name, records its
+    // arguments and its folder
     ASSERT_TRUE(QDir().mkpath(path("pfr check")));
     QFile standIn(path("pfr check/run.sh"));
     ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    standIn.write("#!/bin/sh\npwd > args.txt\nfor a in \"$@\"; do echo \"$a\" >> args.txt; done\n");
     standIn.close();
+    standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ProgIni->writeString("Main", "sPathCheckPSN", "\"" + path("pfr check/run.sh") + "\" -q");
     messages_.clear();
     form.ButtonCheck->click();
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].program, path("pfr check/run.sh"));
-    EXPECT_EQ(runs[0].arguments, (QStringList{"-q", FileNamePF, "V1PS#EEP"}));
-    EXPECT_EQ(runs[0].folder, path("pfr check"));
+    QFile args(path("pfr check/args.txt"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{QDir(path("pfr check")).canonicalPath(), "-q", FileNamePF, "V1PS#EEP"}));
+    args.close();
 
     // the data file has gone
     QFile::remove(FileNamePF);
+    QFile::remove(path("pfr check/args.txt"));
     messages_.clear();
     form.ButtonCheck->click();
     EXPECT_EQ(messages_, QStringList{" НЕ найден файл с данными " + FileNamePF.toUpper()});
-    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(QFile::exists(path("pfr check/args.txt")));
     ProgIni->writeString("Main", "sPathCheckPSN", "");
 }
