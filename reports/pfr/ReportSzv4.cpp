@@ -123,10 +123,11 @@ private:
     const xbase::Table& spis_;
 };
 
-// Pages printed for the form; the others are left out.
-void choosePages(report::Template& tmpl) {
-    const std::vector<int> printed =
-        FormaPF == 42 ? std::vector<int>{0, 2, 4} : std::vector<int>{0, 1, 4};
+// Pages printed for the form (or those given); the others are left out.
+void choosePages(report::Template& tmpl, std::vector<int> printed) {
+    if (printed.empty()) {
+        printed = FormaPF == 42 ? std::vector<int>{0, 2, 4} : std::vector<int>{0, 1, 4};
+    }
     for (int i = 0; i < tmpl.pages.size(); ++i) {
         tmpl.setPageVisible(i, std::find(printed.begin(), printed.end(), i) != printed.end());
     }
@@ -191,6 +192,19 @@ void Szv4Pack::periodStep() {
     }
 }
 
+void Szv4Pack::lgotStep() {
+    const std::vector<LgotRow>& rows = walk_->lgotRows().rows();
+    if (lgotRow_ >= static_cast<int>(rows.size())) {
+        return;
+    }
+    const LgotRow& r = rows[static_cast<std::size_t>(lgotRow_)];
+    report::Variables& v = report_.variables();
+    v.set(QStringLiteral("ysl_tr"), r.ysl);
+    v.set(QStringLiteral("poskod"), r.posKod);
+    v.set(QStringLiteral("vs_kod"), r.vsKod);
+    v.set(QStringLiteral("kol"), r.count);
+}
+
 void Szv4Pack::prepare() {
     QString error;
     if (!LoadRepPFTemplate(report_.tmpl(), &error)) {
@@ -215,7 +229,19 @@ void Szv4Pack::prepare() {
     };
     report_.addDataSet(QStringLiteral("frDBDataSetSpis"), persons_.get());
     report_.addDataSet(QStringLiteral("frUserDatasetStaj"), &periods_);
-    choosePages(report_.tmpl());
+    lgotRows_.onFirst = [this] {
+        lgotRow_ = 0;
+        lgotStep();
+    };
+    lgotRows_.onNext = [this] {
+        ++lgotRow_;
+        lgotStep();
+    };
+    lgotRows_.onCheckEof = [this] {
+        return lgotRow_ >= static_cast<int>(walk_->lgotRows().rows().size());
+    };
+    report_.addDataSet(QStringLiteral("frUserDatasetLgotStr"), &lgotRows_);
+    choosePages(report_.tmpl(), pages_);
     for (const char* name :
          {"Pol", "DatBorn", "KodPosSpis", "TerrKoef", "StrukPodraz", "prichis", "dateis"}) {
         sink(QString::fromLatin1(name), QString());

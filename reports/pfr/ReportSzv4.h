@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace melta {
 
@@ -28,6 +29,8 @@ public:
     // Throws std::runtime_error with the user's message when the template cannot be read,
     // tmp.txt cannot be written or the preparation fails.
     void prepare();
+    // The pages of RepPF to print (numbered from 0) in place of those of the form.
+    void setPages(std::vector<int> pages) { pages_ = std::move(pages); }
 
     report::Report& report() { return report_; }
     Szv4Walk& walk() { return *walk_; }
@@ -35,13 +38,17 @@ public:
 
 private:
     void periodStep();
+    void lgotStep();
 
     TDModOtch& module_;
     report::Report report_;
     std::unique_ptr<Szv4Walk> walk_;
     std::unique_ptr<report::DataSet> persons_;
     report::UserDataSet periods_;
+    report::UserDataSet lgotRows_;
+    std::vector<int> pages_;
     int nomStaj_ = 0;
+    int lgotRow_ = 0;
     PfFirma firma_;
 };
 

@@ -122,7 +122,7 @@ protected:
         sys::setProgramFolder(QString());
     }
     // Prepares the pack of every card; messages the walk shows are kept.
-    void runPack(Szv4Pack*& out, std::unique_ptr<TDModOtch>& module) {
+    void runPack(Szv4Pack*& out, std::unique_ptr<TDModOtch>& module, std::vector<int> pages = {}) {
         module = std::make_unique<TDModOtch>();
         module->ApTSpis.open();
         module->ApTFirma.open();
@@ -131,6 +131,7 @@ protected:
         module->ApTSpis.table().setFilter("1=1");
         pack_ = std::make_unique<Szv4Pack>(*module, standIn(),
                                            [this](const QString& m) { messages_ << m; });
+        pack_->setPages(std::move(pages));
         pack_->prepare();
         out = pack_.get();
     }
@@ -231,4 +232,25 @@ TEST_F(Szv4PackRun, PagesRenderAsTheFundsForms) {
             image.save(QStringLiteral("%1/szv4-%2-page%3.png").arg(out).arg(forma).arg(i));
         }
     }
+}
+
+TEST_F(Szv4PackRun, PrivilegedListAndItsSummaryPages) {
+    FormaPF = 41;
+    std::unique_ptr<TDModOtch> module;
+    Szv4Pack* pack = nullptr;
+    runPack(pack, module, {1, 5, 6});
+    const report::PreparedReport& prepared = pack->report().prepared();
+    ASSERT_GE(prepared.pageCount(), 3);
+    const int n = cards();
+    const QString summary = report::TextExport::pageText(prepared.pages[prepared.pageCount() - 1]);
+    EXPECT_TRUE(summary.contains("Итого строк со льготами")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("ПДРК")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QString::number(n / 5))) << summary.toStdString();
+    bool listed = false;
+    for (const report::PreparedPage& page : prepared.pages) {
+        listed = listed || report::TextExport::pageText(page).contains("досрочное");
+    }
+    EXPECT_TRUE(listed);
+    report::PageRenderer::toImage(prepared.pages[prepared.pageCount() - 1])
+        .save(QDir::currentPath() + "/szv4-lgot-summary.png");
 }
