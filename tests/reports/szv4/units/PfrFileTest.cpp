@@ -192,11 +192,21 @@ TEST_F(Szv4PackFixture, FailedWriteKeepsTheEarlierFile) {
     WriteFilePFToDisk(firma(), {[&](const QString& m) { messages << m; }, [] {}});
     EXPECT_EQ(messages, QStringList{"Файл a:\\01234500.007 не записан."});
     EXPECT_EQ(readAll(target), QByteArray("earlier pack\r\n"));
+}
 
+TEST_F(Szv4PackFixture, ReadOnlyTargetFolderKeepsTheEarlierFile) {
+    FormaPF = 41;
+    const QString target = folder() + "/A/01234500.007";
+    ASSERT_TRUE(QDir().mkpath(folder() + "/A"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier pack\r\n");
+    }
+    QStringList messages;
     // the target folder refuses writing (not for a user who may write anywhere)
     ASSERT_TRUE(WriteHeadPFToFile(firma()));
     ASSERT_TRUE(QFile::setPermissions(folder() + "/A", QFile::ReadOwner | QFile::ExeOwner));
-    messages.clear();
     WriteFilePFToDisk(firma(), {[&](const QString& m) { messages << m; }, [] {}});
     QFile::setPermissions(folder() + "/A", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (messages.isEmpty()) {
