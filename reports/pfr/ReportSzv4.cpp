@@ -2,6 +2,7 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "core/PersonFilter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
@@ -51,7 +52,14 @@ void readRunState() {
     TipFormPF = ProgIni->readInteger(kSzv, QStringLiteral("iTipFormPF"), 0);
     VidKorrPF = ProgIni->readInteger(kSzv, QStringLiteral("iVidKorr"), 2);
     FormaPF = ProgIni->readInteger(kSzv, QStringLiteral("iForma"), 42);
-    CurFilSpis = ProgIni->readString(kSzv, QStringLiteral("sFilSpis"), {});
+    const PersonFilter::Stored filter =
+        PersonFilter::fromStored(ProgIni->readString(kSzv, QStringLiteral("sFilSpis"), {}));
+    if (filter.refused) {
+        QString message = filter.message;
+        throw std::runtime_error(
+            message.replace(QStringLiteral("[Main]"), QStringLiteral("[SZV]")).toStdString());
+    }
+    CurFilSpis = filter.filter;
     GodPF = ProgIni->readInteger(kMain, QStringLiteral("OtchGod"), 5) + 1998;
     KatPF = ProgIni->readString(kSzv, QStringLiteral("sKatPF"), QStringLiteral("НР"));
     TerrPF = ProgIni->readString(kSzv, QStringLiteral("sTerr"), {});
