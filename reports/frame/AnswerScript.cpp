@@ -73,6 +73,52 @@ bool answerLibraryConditions(const AnswerScript& script, QDialog& d) {
     return true;
 }
 
+// The pension fund's conditions dialog, known by its title and the names of its controls.
+bool answerPfrConditions(const AnswerScript& script, QDialog& d) {
+    auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOK"));
+    if (!ok || d.windowTitle() != QStringLiteral("Подготовка сведений в Пенсионный Фонд"))
+        return false;
+    const QStringList persons = script.value(QStringLiteral("persons")).split(QLatin1Char(' '));
+    auto* choice = d.findChild<frame::PersonChoice*>();
+    if (choice && !persons.value(0).isEmpty()) {
+        choice->setItemIndex(persons.value(0).toInt());
+        if (persons.size() > 1) {
+            ui::LookupCombo* combo = choice->RxDBLookComboSpis;
+            const int row = combo->findText(persons.value(1), Qt::MatchStartsWith);
+            if (row >= 0)
+                combo->setRow(row);
+            else
+                script.log(QStringLiteral("script: no person ") + persons.value(1));
+        }
+    }
+    for (const char* group : {"staj", "forma", "tip", "vid"}) {
+        const QString item = script.value(QString::fromLatin1(group));
+        const QString name = QStringLiteral("RadioGroup") + QChar(QLatin1Char(group[0])).toUpper() +
+                             QString::fromLatin1(group + 1) + QLatin1Char('_') + item;
+        if (auto* button = d.findChild<QRadioButton*>(name); button && !item.isEmpty())
+            button->click();
+    }
+    const QString pack = script.value(QStringLiteral("pack"));
+    if (auto* spin = d.findChild<QSpinBox*>(QStringLiteral("SpinEdNPach")); spin && !pack.isEmpty())
+        spin->setValue(pack.toInt());
+    const QString date = script.value(QStringLiteral("date"));
+    if (auto* edit = d.findChild<ui::DateEdit*>(); edit && !date.isEmpty())
+        edit->setDate(QDate::fromString(date, QStringLiteral("dd.MM.yyyy")));
+    ok->click();
+    return true;
+}
+
+// A file-written dialog, known by its message label and its exit button.
+bool answerFileWritten(const AnswerScript& script, QDialog& d) {
+    auto* label = d.findChild<QLabel*>(QStringLiteral("LabelMes"));
+    auto* exit = d.findChild<QPushButton*>(QStringLiteral("ButtonExit"));
+    if (!label || !exit)
+        return false;
+    script.log(QStringLiteral("written: ") + label->text());
+    exit->click();
+    return true;
+}
+
 void answerPreview(const AnswerScript& script, report::PreviewWindow& p) {
     const QString file = script.value(QStringLiteral("preview"));
     const report::PreparedReport* shown = p.report();
@@ -112,7 +158,8 @@ void answer(const AnswerScript& script, QDialog& d) {
     } else if (auto* m = qobject_cast<frame::TCloseMesForm*>(&d)) {
         script.log(QStringLiteral("written: ") + m->LabMessage->text());
         m->ButtonExit->click();
-    } else if (!answerLibraryConditions(script, d)) {
+    } else if (!answerLibraryConditions(script, d) && !answerPfrConditions(script, d) &&
+               !answerFileWritten(script, d)) {
         script.log(QStringLiteral("window: ") + d.windowTitle());
         d.reject();
     }

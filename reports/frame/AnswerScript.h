@@ -11,7 +11,9 @@
 // | persons <item> [<text>]  | condition dialogs: the person choice 0 marked, 1 department,|
 // |                          | 2 one person (the first whose row begins with text), 3 all  |
 // | months <first> <last>    | condition dialogs: the months of the period                 |
-// | date <dd.mm.yyyy>        | the frame's condition dialog: the date of state             |
+// | staj / forma / tip / vid | the pension fund's conditions: the item of that group       |
+// | pack <n>                 | the pension fund's conditions: the pack number              |
+// | date <dd.mm.yyyy>        | the frame's and the pension fund's conditions: the date     |
 // | payer <item>             | the FSS-4 condition dialog: the organisation item           |
 // | preview <file>           | every preview: the prepared report saved to the file        |
 // |                          | (relative to the program folder), then the preview closed   |

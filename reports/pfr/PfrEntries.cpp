@@ -2,6 +2,7 @@
 
 #include "reports/frame/ReportEntries.h"
 #include "reports/pfr/ReportAvPf.h"
+#include "reports/pfr/ReportSzv4.h"
 
 namespace melta {
 
@@ -9,6 +10,7 @@ void InstallPfrEntries() {
     SetReportEntry(QStringLiteral("ReportAvPf"), [](int) { ReportAvPf(); });
     SetReportEntry(QStringLiteral("ReportAvPfN"), [](int) { ReportAvPfN(); });
     SetReportEntry(QStringLiteral("ReportDeclPf"), [](int) { ReportDeclPf(); });
+    SetReportEntry(QStringLiteral("ReportSzv4A"), [](int) { ReportSzv4A(); });
 }
 
 }  // namespace melta
