@@ -13,6 +13,7 @@
 #include "app/reports/SpravVypl.h"
 #include "app/reports/SvodDox.h"
 #include "app/reports/TFormYslExp1C.h"
+#include "app/reports/VspNDFL.h"
 #include "core/CommVar.h"
 #include "core/EsnScale.h"
 #include "core/KDokMod.h"
@@ -359,8 +360,12 @@ void TFormMain::buildMenu() {
           "Вспомогательные отчеты по НДФЛ",
           {},
           {},
-          {{"VspNDFL", "Доходы и НДФЛ", {}, missingOf("VspNDFL"), {}},
-           {"ItemVspNalogi", "Задолженности по НДФЛ", {}, missingOf("VspNDFL"), {}}}},
+          {{"VspNDFL", "Доходы и НДФЛ", {}, [this] { vspNdfl(int(VspReport::VspomNDFL)); }, {}},
+           {"ItemVspNalogi",
+            "Задолженности по НДФЛ",
+            {},
+            [this] { vspNdfl(int(VspReport::VspomNalogi)); },
+            {}}}},
          {"ItemOtchDok",
           "Справка по выплатам, налогам и сборам",
           {},
@@ -779,6 +784,13 @@ void TFormMain::Item1NDFLClick() {
 void TFormMain::otchTxt(const std::function<bool()>& writer) {
     sources_->reload();
     RunOtchTxt(writer, this);
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::vspNdfl(int report) {
+    sources_->reload();
+    VspNDFLBild(*modules_.spis, static_cast<VspReport>(report));
     afterCursorMove();
     DBGridSpis->setFocus();
 }

@@ -87,6 +87,8 @@ private:
     void launch(const QString& name);
     // A text report into LastOtch.txt, shown when written.
     void otchTxt(const std::function<bool()>& writer);
+    // An auxiliary NDFL report (VspReport).
+    void vspNdfl(int report);
     void missing(const QString& module);
     void reception(int helpContext);
     void afterCursorMove();

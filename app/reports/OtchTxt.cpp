@@ -41,18 +41,20 @@ QString OtchTxtPeriod(int firstMonth, int lastMonth, const QString& year) {
            QString::number(lastMonth) + QStringLiteral(" мес.") + year + QStringLiteral(" года");
 }
 
+FilterScope::FilterScope(xbase::Table& table, const QString& filter) : table_(table) {
+    table_.setFilter(filter);
+}
+
+FilterScope::~FilterScope() {
+    table_.setFilter(QString());
+    table_.first();
+}
+
 void ForEachOtchTxtPerson(TSpisDModule& module,
                           const std::function<void(const OtchTxtPerson&)>& visit) {
     xbase::Table& spis = module.ApTableSpis.table();
     const OtchTxtConditions c = ReadOtchTxtConditions();
-    struct FilterGuard {
-        xbase::Table& t;
-        ~FilterGuard() {
-            t.setFilter(QString());
-            t.first();
-        }
-    } guard{spis};
-    spis.setFilter(CurFilSpis);
+    const FilterScope filter(spis, CurFilSpis);
     SpisNdflSource source(module);
     for (spis.first(); !spis.eof(); spis.skip()) {
         const NdflCard card = source.card();

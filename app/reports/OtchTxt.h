@@ -45,6 +45,19 @@ struct OtchTxtPerson {
     NdflSource* source = nullptr;  // on the person, for more of the person's figures
 };
 
+// A person filter for the life of a run: set at once; removed, with the first card current,
+// when the run ends, also by an error.
+class FilterScope {
+public:
+    FilterScope(xbase::Table& table, const QString& filter);
+    ~FilterScope();
+    FilterScope(const FilterScope&) = delete;
+    FilterScope& operator=(const FilterScope&) = delete;
+
+private:
+    xbase::Table& table_;
+};
+
 // Walks the cards of CurFilSpis with the current one on the person; afterwards, also after
 // an error, the filter is removed and the first card is current.
 void ForEachOtchTxtPerson(TSpisDModule& module,

@@ -1,0 +1,109 @@
+// "Доходы и НДФЛ" and "Задолженности по НДФЛ" of the main window over the sample folder: the
+// conditions, the prepared pages handed to the preview, and "Отмена" of the progress window.
+#include "ReportsWindow.h"
+
+#include "app/ndfl/FormPictures.h"
+#include "app/reports/TFormVspNDFL.h"
+#include "core/forms/M_LibRun.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/PreparedReport.h"
+
+#include <QImage>
+#include <QPushButton>
+
+using namespace melta;
+
+namespace {
+
+report::PreparedReport& shown() {
+    static report::PreparedReport report;
+    return report;
+}
+int& shownCount() {
+    static int count = 0;
+    return count;
+}
+void capture(report::PreparedReport& r) {
+    shown() = r;
+    ++shownCount();
+    saveFormPictures(r, QStringLiteral("vsp%1").arg(shownCount()));
+}
+
+class VspNDFLRun : public test::ReportsWindow {
+protected:
+    void SetUp() override {
+        ReportsWindow::SetUp();
+        ProgIni->writeBool("Main", "bFRView", false);
+        SetPreviewShower(&capture);
+        shownCount() = 0;
+        shown().clear();
+    }
+    void TearDown() override {
+        SetPreviewShower(nullptr);
+        ReportsWindow::TearDown();
+    }
+    QStringList texts() const {
+        QStringList all;
+        for (const auto& page : shown().pages)
+            for (const auto& object : page.objects)
+                all << object.text;
+        return all;
+    }
+};
+
+}  // namespace
+
+TEST_F(VspNDFLRun, IncomeReportOfTheMarkedPersons) {
+    markOnly({QStringLiteral("ЗАХАРОВА"), QStringLiteral("ИВАНОВ")});
+    trigger("VspNDFL");
+    EXPECT_EQ(answers.seen, QStringList{"conditions"});
+    ASSERT_EQ(shownCount(), 1);
+    const QStringList t = texts();
+    EXPECT_TRUE(t.contains(QStringLiteral("с 1 по 12 месяц 2004 года")))
+        << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Вспомогательный отчет по НДФЛ")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ЗАХАРОВА\nЛЮДМИЛА\nВАСИЛЬЕВНА\n01.09.1951\nПол: Ж")));
+    EXPECT_TRUE(t.contains(QStringLiteral("13.0 %")));
+    EXPECT_TRUE(t.contains(QStringLiteral("0.0 %")));  // no dividends: a zero base
+    EXPECT_TRUE(t.contains(QStringLiteral("ИТОГО:")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    for (const auto& page : shown().pages) {
+        const QImage image = report::PageRenderer::toImage(page, 96);
+        ASSERT_FALSE(image.isNull());
+        const QString file = dir.path() + QStringLiteral("/page.png");
+        ASSERT_TRUE(image.save(file));
+        EXPECT_EQ(QImage(file).size(), image.size());
+    }
+}
+
+TEST_F(VspNDFLRun, DebtReportPassesADebtOnlyWhenAsked) {
+    markOnly({QStringLiteral("ЗАХАРОВА")});
+    trigger("ItemVspNalogi");
+    ASSERT_EQ(shownCount(), 1);
+    const QStringList t = texts();
+    EXPECT_TRUE(t.contains(QStringLiteral("Вспомогательный отчет исчисленный и удержанный налог")));
+    EXPECT_TRUE(t.contains(QStringLiteral("ИТОГО:")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(VspNDFLRun, CancelDuringThePersonLoopShowsNothing) {
+    markOnly({QStringLiteral("ЗАХАРОВА"), QStringLiteral("ИВАНОВ"), QStringLiteral("ПЕТРОВА")});
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TFormVspNDFL*>(w); form && form->isVisible())
+                form->ButtonCancel->click();
+    });
+    timer.start();
+    trigger("VspNDFL");
+    EXPECT_EQ(shownCount(), 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(VspNDFLRun, EmptyListPrintsAnEmptyReport) {
+    markOnly({});
+    trigger("ItemVspNalogi");
+    ASSERT_EQ(shownCount(), 1);
+    EXPECT_TRUE(texts().contains(QStringLiteral("ИТОГО:")));
+}
