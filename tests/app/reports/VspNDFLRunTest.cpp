@@ -107,3 +107,52 @@ TEST_F(VspNDFLRun, EmptyListPrintsAnEmptyReport) {
     ASSERT_EQ(shownCount(), 1);
     EXPECT_TRUE(texts().contains(QStringLiteral("ИТОГО:")));
 }
+
+// Income rows only up to April, gone in May: the months run to May, the month of leaving,
+// so the tax stored for May is counted.
+TEST_F(VspNDFLRun, PersonWhoLeftInMayIsReportedUpToMay) {
+    ProgIni->writeBool("Main", "bAutoNDFL", false);
+    markOnly({QStringLiteral("ИВАНОВ")});
+    for (cards().first(); !cards().eof(); cards().skip())
+        if (cards().asString(u"SURNAME").trimmed() == QStringLiteral("ИВАНОВ")) {
+            cards().edit();
+            cards().setDate(u"DATA_OUT", QDate(2004, 5, 20));
+            cards().post();
+        }
+    const auto own = [](const xbase::Table& t) {
+        return t.asString(u"SURNAME").trimmed() == QStringLiteral("ИВАНОВ");
+    };
+    for (TableComponent* c : {&spis->ApTDoxod, &spis->ApTMes})
+        if (!c->active())
+            c->open();
+    xbase::Table& doxod = spis->ApTDoxod.table();
+    for (bool again = true; again;) {  // a deleted row moves the cursor on
+        again = false;
+        for (doxod.first(); !doxod.eof(); doxod.skip())
+            if (own(doxod) && doxod.asInteger(u"MES") >= 5) {
+                doxod.deleteRecord();
+                again = true;
+                break;
+            }
+    }
+    Money upToMay, upToApril;
+    xbase::Table& mes = spis->ApTMes.table();
+    for (mes.first(); !mes.eof(); mes.skip()) {
+        const int month = mes.asInteger(u"MES");
+        if (!own(mes) || month < 1 || month > 5)
+            continue;
+        upToMay += mes.asMoney(u"DOX_MES_IS");
+        if (month <= 4)
+            upToApril += mes.asMoney(u"DOX_MES_IS");
+    }
+    ASSERT_NE(upToMay, upToApril);
+    int left = 0;
+    for (doxod.first(); !doxod.eof(); doxod.skip())
+        left += own(doxod) && doxod.asInteger(u"MES") >= 5;
+    ASSERT_EQ(left, 0);
+    cards().first();
+    trigger("ItemVspNalogi");
+    ASSERT_EQ(shownCount(), 1);
+    EXPECT_TRUE(texts().contains(upToMay.toString(2))) << texts().join('|').toStdString();
+    EXPECT_FALSE(texts().contains(upToApril.toString(2)));
+}
