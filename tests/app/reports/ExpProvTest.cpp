@@ -2,7 +2,9 @@
 // record and the lines of one set.
 #include "app/reports/ExpProv.h"
 
+#include "app/reports/TFormYslExp1C.h"
 #include "core/MesESN.h"
+#include "core/PersonFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +95,24 @@ TEST(ExpProv, PersonWithoutDividendsGetsNoPostings2356) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].contains(QStringLiteral(",1000.00,")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral(",130.00,")));
+}
+
+TEST(ExpProv, DialogItemsGiveTheAcceptedFilterForms) {
+    const QString shop = QStringLiteral("0\"1'    ");
+    const struct {
+        int item;
+        QString filter;
+    } cases[] = {{0, QStringLiteral("INSERT = 1")},
+                 {1, QStringLiteral("SHOP = \"02      \"")},
+                 {2, QStringLiteral("1=1")},
+                 {3, QStringLiteral("RECNO() = 1")},
+                 {-1, QStringLiteral("RECNO() = 1")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString f = TFormYslExp1C::filterOf(c.item, QStringLiteral("02      "));
+        EXPECT_EQ(f, c.filter);
+        EXPECT_TRUE(PersonFilter::isAccepted(f));
+    }
+    // A code with both quote characters cannot change the expression: it matches nothing.
+    EXPECT_EQ(TFormYslExp1C::filterOf(1, shop), QStringLiteral("SHOP = \"\""));
 }

@@ -77,12 +77,52 @@ TEST_F(VspNDFLRun, IncomeReportOfTheMarkedPersons) {
 }
 
 TEST_F(VspNDFLRun, DebtReportPassesADebtOnlyWhenAsked) {
+    ProgIni->writeBool("Main", "bAutoNDFL", false);
     markOnly({QStringLiteral("ЗАХАРОВА")});
-    trigger("ItemVspNalogi");
-    ASSERT_EQ(shownCount(), 1);
-    const QStringList t = texts();
-    EXPECT_TRUE(t.contains(QStringLiteral("Вспомогательный отчет исчисленный и удержанный налог")));
-    EXPECT_TRUE(t.contains(QStringLiteral("ИТОГО:")));
+    // January's tax withheld 120.00 short of the computed one.
+    if (!spis->ApTMes.active())
+        spis->ApTMes.open();
+    xbase::Table& mes = spis->ApTMes.table();
+    for (mes.first(); !mes.eof(); mes.skip())
+        if (mes.asString(u"SURNAME").trimmed() == QStringLiteral("ЗАХАРОВА") &&
+            mes.asInteger(u"MES") == 1) {
+            mes.edit();
+            mes.setMoney(u"DOX_MES_YD", mes.asMoney(u"DOX_MES_YD") - Money::fromInt(120));
+            mes.post();
+        }
+    // The texts of the column under a heading, below it.
+    const auto column = [](const QString& heading) {
+        QStringList cells;
+        const auto& objects = shown().pages.value(0).objects;
+        const auto head = std::find_if(objects.begin(), objects.end(),
+                                       [&](const auto& o) { return o.text == heading; });
+        if (head == objects.end())
+            return QStringList{QStringLiteral("no heading")};
+        for (const auto& o : objects)
+            if (o.rect.x() == head->rect.x() && o.rect.y() >= head->rect.bottom() &&
+                o.text != QStringLiteral("Страница 1"))
+                cells << o.text;
+        return cells;
+    };
+    const QString passed = QStringLiteral("Передано в ГНИ на взыскание с работника");
+    const QString left = QStringLiteral("Долг работника, оставлен-\nный в организа-\nции");
+    for (bool vzisk : {true, false}) {
+        SCOPED_TRACE(vzisk);
+        cards().first();
+        for (; !cards().eof(); cards().skip())
+            if (cards().asInteger(u"INSERT") == 1) {
+                cards().edit();
+                cards().setBool(u"VZISK_GNI", vzisk);
+                cards().post();
+            }
+        cards().first();
+        trigger("ItemVspNalogi");
+        const QStringList debt{QStringLiteral("120.00"), QStringLiteral("120.00")};
+        const QStringList none{QString(), QString()};
+        EXPECT_EQ(column(QStringLiteral("Долг работника за отчетный год")), debt);
+        EXPECT_EQ(column(passed), vzisk ? debt : none);
+        EXPECT_EQ(column(left), vzisk ? none : debt);
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
