@@ -23,8 +23,8 @@ namespace melta {
 class TSpisDModule;
 
 // The share of the accident-insurance tariff that payments to disabled persons do not bear:
-// they pay 60 % of it. Source: Federal Law 184-FZ of 08.12.2003, art. 2 (and the laws on the
-// tariffs of the years after it).
+// they pay 60 % of it. Source: the federal law on the accident-insurance tariffs for 2004
+// (08.12.2003), art. 2, kept by the tariff laws of the years after it.
 struct AccidentDisabledShare {
     int firstYear = 0;
     long double share = 0;
