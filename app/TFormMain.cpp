@@ -8,6 +8,12 @@
 #include "app/ndfl/FileGNI.h"
 #include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
+#include "app/reports/ExpProv.h"
+#include "app/reports/OtchTxt.h"
+#include "app/reports/SpravVypl.h"
+#include "app/reports/SvodDox.h"
+#include "app/reports/TFormYslExp1C.h"
+#include "app/reports/VspNDFL.h"
 #include "core/CommVar.h"
 #include "core/EsnScale.h"
 #include "core/KDokMod.h"
@@ -364,15 +370,31 @@ void TFormMain::buildMenu() {
           {}},
          {"Item2NDFL", "Справка о доходах (2-НДФЛ)", {}, [this] { Item2NDFLClick(); }, {}},
          {"Item1NDFL", "Налоговая карточка (1-НДФЛ) ", {}, [this] { Item1NDFLClick(); }, {}},
-         {"ItemProtBook", "Протокол для бумажных справок", {}, missingOf("OtchTxt"), {}},
+         {"ItemProtBook",
+          "Протокол для бумажных справок",
+          {},
+          [this] { otchTxt([this] { return ProtBookBild(*modules_.spis); }); },
+          {}},
          {{},
           "Вспомогательные отчеты по НДФЛ",
           {},
           {},
-          {{"VspNDFL", "Доходы и НДФЛ", {}, missingOf("VspNDFL"), {}},
-           {"ItemVspNalogi", "Задолженности по НДФЛ", {}, missingOf("VspNDFL"), {}}}},
-         {"ItemOtchDok", "Справка по выплатам, налогам и сборам", {}, missingOf("OtchTxt"), {}},
-         {"ItemSvodDox", "Свод по видам дохода", {}, missingOf("OtchTxt"), {}},
+          {{"VspNDFL", "Доходы и НДФЛ", {}, [this] { vspNdfl(int(VspReport::VspomNDFL)); }, {}},
+           {"ItemVspNalogi",
+            "Задолженности по НДФЛ",
+            {},
+            [this] { vspNdfl(int(VspReport::VspomNalogi)); },
+            {}}}},
+         {"ItemOtchDok",
+          "Справка по выплатам, налогам и сборам",
+          {},
+          [this] { otchTxt([this] { return SpravVyplBild(*modules_.spis); }); },
+          {}},
+         {"ItemSvodDox",
+          "Свод по видам дохода",
+          {},
+          [this] { otchTxt([this] { return SvodDoxBild(*modules_.spis); }); },
+          {}},
          {{},
           "Ведомости",
           {},
@@ -449,7 +471,11 @@ void TFormMain::buildMenu() {
             {}}}},
          {"ItemSetCheckPSN", "Обновление проверочной программы ПФР", {}, missingOf("CheckPSN"), {}},
          {"ItemDelAllSum", "Удалить у всех все суммы за год", {}, missingOf("DelAllSum"), {}},
-         {"ItemImport1C", "Прием данных от \"1С:Предприятия\"", {}, missingOf("TFormImport1C"), {}},
+         {"ItemImport1C",
+          "Прием данных от \"1С:Предприятия\"",
+          {},
+          [this] { ItemImport1CClick(); },
+          {}},
          {"ItemInZpl",
           "Прием данных от зарплатных программ",
           {},
@@ -460,7 +486,11 @@ void TFormMain::buildMenu() {
           {}},
          importNdfl,
          importAnk,
-         {"ItemExpProv", "Экспорт проводок в \"1C:Бухгалтерию\"", {}, missingOf("ExpProv"), {}},
+         {"ItemExpProv",
+          "Экспорт проводок в \"1C:Бухгалтерию\"",
+          {},
+          [this] { ItemExpProvClick(); },
+          {}},
          {{},
           "Заказные функции",
           {},
@@ -801,6 +831,34 @@ void TFormMain::Item2NDFLClick() {
 void TFormMain::Item1NDFLClick() {
     Ndfl1Bild(*modules_.spis);
     DBGridSpis->setFocus();
+}
+
+void TFormMain::otchTxt(const std::function<bool()>& writer) {
+    sources_->reload();
+    RunOtchTxt(writer, this);
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::vspNdfl(int report) {
+    sources_->reload();
+    VspNDFLBild(*modules_.spis, static_cast<VspReport>(report));
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::ItemExpProvClick() {
+    sources_->reload();
+    ExpProvRun(*modules_.spis, this);
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::ItemImport1CClick() {
+    sPrefPost = QStringLiteral("Z");
+    TFormImport1C form(this);
+    if (form.exec() == QDialog::Accepted)
+        reception(53);
 }
 
 void TFormMain::launch(const QString& name) {

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -63,6 +64,8 @@ public:
     void AllToFileClick();
     void Item2NDFLClick();
     void Item1NDFLClick();
+    void ItemExpProvClick();   // "Экспорт проводок в "1C:Бухгалтерию""
+    void ItemImport1CClick();  // "Прием данных от "1С:Предприятия""
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;
@@ -82,6 +85,10 @@ private:
     QMenu* addMenu(QMenu* parent, const QString& title, const QList<Entry>& entries);
     QAction* addEntry(QMenu* menu, const Entry& entry);
     void launch(const QString& name);
+    // A text report into LastOtch.txt, shown when written.
+    void otchTxt(const std::function<bool()>& writer);
+    // An auxiliary NDFL report (VspReport).
+    void vspNdfl(int report);
     void missing(const QString& module);
     void reception(int helpContext);
     void afterCursorMove();
