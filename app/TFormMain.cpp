@@ -8,6 +8,8 @@
 #include "app/ndfl/FileGNI.h"
 #include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
+#include "app/reception/JanPost.h"
+#include "app/reception/TPostNew.h"
 #include "core/CommVar.h"
 #include "core/EsnScale.h"
 #include "core/KDokMod.h"
@@ -446,7 +448,11 @@ void TFormMain::buildMenu() {
             {},
             missingOf("CopyOldKart"),
             {}},
-           {"ItemCopyJan", "Копирование сумм января в др. месяца", {}, missingOf("CopyJan"), {}},
+           {"ItemCopyJan",
+            "Копирование сумм января в др. месяца",
+            {},
+            [this] { ItemCopyJanClick(); },
+            {}},
            {"ItemPack", "Оптимизация расположения данных", {}, missingOf("PackAll"), {}},
            {"ItemInFin",
             "Дополнительный прием данных",
@@ -771,8 +777,26 @@ void TFormMain::launch(const QString& name) {
 }
 
 void TFormMain::reception(int helpContext) {
-    Q_UNUSED(helpContext);
-    missing(QStringLiteral("TFormPostFin"));
+    const QString folder =
+        ProgIni ? ProgIni->readString(QStringLiteral("Main"), QStringLiteral("sPathPostBox"),
+                                      sPathProg + QStringLiteral("POST_BOX\\"))
+                : sPathProg + QStringLiteral("POST_BOX\\");
+    receptionOn(folder.toUpper(), helpContext);
+}
+
+void TFormMain::receptionOn(const QString& folder, int helpContext) {
+    guardedTask([&] {
+        HiddenWhile hidden(this);
+        PostNewBild(*modules_.spis, tables_, folder, helpContext, this);
+    });
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::ItemCopyJanClick() {
+    guardedTask(
+        [&] { JanPostBild(*modules_.spis, [this](const QString& jan) { receptionOn(jan, 7); }); });
+    afterCursorMove();
 }
 
 void TFormMain::missing(const QString& module) {

@@ -63,6 +63,7 @@ public:
     void AllToFileClick();
     void Item2NDFLClick();
     void Item1NDFLClick();
+    void ItemCopyJanClick();  // "Копирование сумм января в др. месяца"
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;
@@ -83,7 +84,9 @@ private:
     QAction* addEntry(QMenu* menu, const Entry& entry);
     void launch(const QString& name);
     void missing(const QString& module);
+    // The reception window "Прием данных" on [Main] sPathPostBox, or on a folder.
     void reception(int helpContext);
+    void receptionOn(const QString& folder, int helpContext);
     void afterCursorMove();
     void refreshGrid();
     void applyColumnWidths();
