@@ -1,10 +1,13 @@
 #include "app/TFormMain.h"
 
 #include "app/CheckFirma.h"
+#include "app/DelAllSum.h"
 #include "app/LaunchItems.h"
 #include "app/Marks.h"
+#include "app/PackAll.h"
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
+#include "app/TFormYslOldSpis.h"
 #include "app/ndfl/FileGNI.h"
 #include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
@@ -426,7 +429,11 @@ void TFormMain::buildMenu() {
             missingOf("VklKladr"),
             {}}}},
          {"ItemSetCheckPSN", "Обновление проверочной программы ПФР", {}, missingOf("CheckPSN"), {}},
-         {"ItemDelAllSum", "Удалить у всех все суммы за год", {}, missingOf("DelAllSum"), {}},
+         {"ItemDelAllSum",
+          "Удалить у всех все суммы за год",
+          {},
+          [this] { ItemDelAllSumClick(); },
+          {}},
          {"ItemImport1C", "Прием данных от \"1С:Предприятия\"", {}, missingOf("TFormImport1C"), {}},
          {"ItemInZpl",
           "Прием данных от зарплатных программ",
@@ -446,14 +453,14 @@ void TFormMain::buildMenu() {
           {{"ItemCopyOldKart",
             "Прием личных карточек из другого года",
             {},
-            missingOf("CopyOldKart"),
+            [this] { ItemCopyOldKartClick(); },
             {}},
            {"ItemCopyJan",
             "Копирование сумм января в др. месяца",
             {},
             [this] { ItemCopyJanClick(); },
             {}},
-           {"ItemPack", "Оптимизация расположения данных", {}, missingOf("PackAll"), {}},
+           {"ItemPack", "Оптимизация расположения данных", {}, [this] { ItemPackClick(); }, {}},
            {"ItemInFin",
             "Дополнительный прием данных",
             {},
@@ -789,8 +796,32 @@ void TFormMain::receptionOn(const QString& folder, int helpContext) {
         HiddenWhile hidden(this);
         PostNewBild(*modules_.spis, tables_, folder, helpContext, this);
     });
-    afterCursorMove();
+    setListOrder(order_);
     DBGridSpis->setFocus();
+}
+
+void TFormMain::ItemCopyOldKartClick() {
+    guardedTask([&] { CopyOldKartBild(*modules_.spis, tables_, this); });
+    setListOrder(1);
+    afterCursorMove();
+}
+
+void TFormMain::ItemDelAllSumClick() {
+    if (DelAllSum(tables_))
+        close();
+    else
+        afterCursorMove();
+}
+
+void TFormMain::ItemPackClick() {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    guardedTask([&] {
+        PackAll(*modules_.spis, tables_, [this](int value) { ProgressBar1->setValue(value); });
+    });
+    ProgressBar1->hide();
+    setListOrder(order_);
+    afterCursorMove();
 }
 
 void TFormMain::ItemCopyJanClick() {

@@ -63,7 +63,11 @@ public:
     void AllToFileClick();
     void Item2NDFLClick();
     void Item1NDFLClick();
-    void ItemCopyJanClick();  // "Копирование сумм января в др. месяца"
+    void ItemCopyJanClick();
+    void ItemCopyOldKartClick();  // "Прием личных карточек из другого года"
+    void ItemDelAllSumClick();  // "Удалить у всех все суммы за год"
+    void ItemPackClick();  // "Оптимизация расположения данных"  // "Копирование сумм января в др.
+                           // месяца"
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;

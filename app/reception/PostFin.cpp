@@ -1,6 +1,6 @@
 #include "app/reception/PostFin.h"
 
-#include "app/reception/TableStage.h"
+#include "app/TableStage.h"
 #include "core/CommVar.h"
 #include "core/LibZETables.h"
 #include "core/Ml_Tool.h"
@@ -160,13 +160,7 @@ void Reception::matchCard(Table& spi, const QString& key) {
     Table& cards = m_.ApTableSpis.table();
     cards.setOrder(1);
     if (!cards.seek(key)) {
-        cards.append();
-        const QString unic = cards.asString(u"UNIC");
-        CopyRecFields(spi, cards);
-        // A new card keeps the identifier it was given unless the set brings one.
-        if (cards.asString(u"UNIC").trimmed().isEmpty())
-            cards.setString(u"UNIC", unic);
-        cards.post();
+        AppendCardFrom(spi, cards);
         cards.seek(key);
     } else if (r_.editSpis) {
         CopySpisNoAdres(spi, cards);
@@ -262,6 +256,15 @@ QString ReceivedPersonKey(const Table& row, const Table& target) {
         return FieldText{row.asString(field), at ? target.fieldInfo(*at).length : 0};
     };
     return KeyFIOTab(part("SURNAME"), part("NAME"), part("PATRON"), part("TAB_N"));
+}
+
+void AppendCardFrom(const Table& source, Table& cards) {
+    cards.append();
+    const QString unic = cards.asString(u"UNIC");
+    CopyRecFields(source, cards);
+    if (cards.asString(u"UNIC").trimmed().isEmpty())
+        cards.setString(u"UNIC", unic);
+    cards.post();
 }
 
 QString PostFileName(const QString& prefix, const QString& kind, int month) {

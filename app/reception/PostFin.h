@@ -49,6 +49,9 @@ PostOutcome PostFin(TSpisDModule& module, WorkingTables& tables, const PostReque
 // The person key of a received row (SURNAME, NAME, PATRON, TAB_N), padded to the widths of
 // the table it is sought in.
 QString ReceivedPersonKey(const xbase::Table& row, const xbase::Table& target);
+// Appends a card with the new-card defaults and every field of source that cards has; the
+// card keeps the UNIC it was given unless source brings one.
+void AppendCardFrom(const xbase::Table& source, xbase::Table& cards);
 // The structure template of a working table: "FSPI____.DBF" gives "FSPI____.STR".
 QString TemplateOf(const QString& file);
 

@@ -1,4 +1,4 @@
-#include "ReceptionFixture.h"
+#include "WorkFolder.h"
 
 #include "app/TFormMain.h"
 #include "app/reception/JanPost.h"
@@ -17,50 +17,17 @@ using melta::test::Row;
 
 namespace {
 
-// Runs `act` on the reception window once a later step shows it.
-void whenReceptionShown(std::function<void(TPostNew&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (auto* d = qobject_cast<TPostNew*>(w); d && d->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            act(*d);
-            return;
-        }
-        if (++*tries > 500) {
-            poll->stop();
-            poll->deleteLater();
-            ADD_FAILURE() << "the reception window did not open";
-            if (w)
-                w->close();
-        }
-    });
-    poll->start();
-}
-
-class ReceptionWindow : public melta::test::Reception {
+class ReceptionWindow : public melta::test::WorkFolder {
 protected:
     void SetUp() override {
-        Reception::SetUp();
+        WorkFolder::SetUp();
         ProgIni->writeString("Main", "sPathPostBox", in());
         window = std::make_unique<TFormMain>(DataModules{spis.get(), sprav.get()});
         window->show();
     }
     void TearDown() override {
         window.reset();
-        Reception::TearDown();
-    }
-    int incomesOf(const QString& filter) {
-        xbase::Table t;
-        t.open(year("DOXOD.DBF"), xbase::OpenMode::ReadOnly);
-        t.setFilter(filter);
-        int n = 0;
-        for (t.first(); !t.eof(); t.skip())
-            ++n;
-        return n;
+        WorkFolder::TearDown();
     }
     QPushButton* button(TPostNew& w, int month) { return w.months[std::size_t(month - 1)]; }
 
@@ -71,7 +38,7 @@ protected:
 TEST_F(ReceptionWindow, TheSalaryItemOpensTheWindowAndAMonthButtonReceives) {
     writeSet(in() + "ZSPI0403.DBF", "FSPI____.STR", {known});
     bool shown = false;
-    whenReceptionShown([&](TPostNew& w) {
+    melta::test::whenModal<TPostNew>([&](TPostNew& w) {
         shown = true;
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Прием данных"));
         EXPECT_FALSE(button(w, 3)->isEnabled());
@@ -90,7 +57,7 @@ TEST_F(ReceptionWindow, TheSalaryItemOpensTheWindowAndAMonthButtonReceives) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_EQ(sPrefPost, QStringLiteral("Z"));
-    EXPECT_EQ(incomesOf(QStringLiteral("ISTOCH=\"Z\" .AND. MES=3 .AND. SUMMA=1500")), 1);
+    EXPECT_EQ(rows("DOXOD.DBF", QStringLiteral("ISTOCH=\"Z\" .AND. MES=3 .AND. SUMMA=1500")), 1);
     EXPECT_EQ(ProgIni->readString("Main", "sPathPostBox", {}), in().chopped(1).toLower() + '\\');
     // The main window works on its tables again.
     EXPECT_TRUE(spis->ApTableSpis.active());
@@ -101,13 +68,13 @@ TEST_F(ReceptionWindow, TheAdditionalItemReceivesSetsOfSourceF) {
     const QString yymm = "0406";
     writeSet(in() + "FSPI" + yymm + ".DBF", "FSPI____.STR", {known});
     writeSet(in() + "FDOX" + yymm + ".DBF", "FDOX____.STR", {income(known, "700")});
-    whenReceptionShown([&](TPostNew& w) {
+    melta::test::whenModal<TPostNew>([&](TPostNew& w) {
         EXPECT_TRUE(button(w, 6)->isEnabled());
         button(w, 6)->click();
         w.Button13->click();
     });
     window->item("ItemInFin")->trigger();
-    EXPECT_EQ(incomesOf(QStringLiteral("ISTOCH=\"F\" .AND. MES=6 .AND. SUMMA=700")), 1);
+    EXPECT_EQ(rows("DOXOD.DBF", QStringLiteral("ISTOCH=\"F\" .AND. MES=6 .AND. SUMMA=700")), 1);
 }
 
 TEST_F(ReceptionWindow, TheJanuaryReplicationOffersEveryLaterMonth) {
@@ -116,9 +83,9 @@ TEST_F(ReceptionWindow, TheJanuaryReplicationOffersEveryLaterMonth) {
     ASSERT_TRUE(
         mes.locate(QStringLiteral("RTRIM(SURNAME)=\"%1\" .AND. MES=1").arg(known.at("SURNAME"))));
     const QString january = mes.asString(u"DOX_MES_IS");
-    const int januaryIncomes = incomesOf("MES=1");
+    const int januaryIncomes = rows("DOXOD.DBF", "MES=1");
     ASSERT_GT(januaryIncomes, 0);
-    whenReceptionShown([&](TPostNew& w) {
+    melta::test::whenModal<TPostNew>([&](TPostNew& w) {
         EXPECT_FALSE(button(w, 1)->isEnabled());
         for (int m = 2; m <= 12; ++m)
             EXPECT_TRUE(button(w, m)->isEnabled()) << m;
@@ -134,7 +101,7 @@ TEST_F(ReceptionWindow, TheJanuaryReplicationOffersEveryLaterMonth) {
     EXPECT_EQ(messages.first(),
               QStringLiteral("Подготовить данные января к повторению в остальные месяца?"));
     EXPECT_EQ(sPrefPost, QStringLiteral("F"));
-    EXPECT_EQ(incomesOf("MES=5 .AND. ISTOCH=\"F\""), januaryIncomes);
+    EXPECT_EQ(rows("DOXOD.DBF", "MES=5 .AND. ISTOCH=\"F\""), januaryIncomes);
     EXPECT_FALSE(QDir(dir.path() + "/JAN").exists());
 }
 

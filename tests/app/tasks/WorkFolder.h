@@ -16,6 +16,7 @@
 #include "platform/xbase/Table.h"
 
 #include "support/Application.h"
+#include "support/WhenModal.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ namespace melta::test {
 // One received row: field name -> text.
 using Row = std::map<QString, QString>;
 
-class Reception : public ::testing::Test {
+class WorkFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         application();
@@ -99,6 +100,16 @@ protected:
         return r;
     }
 
+    // The rows of a year table that meet the filter.
+    int rows(const QString& file, const QString& filter) {
+        xbase::Table t;
+        t.open(year(file), xbase::OpenMode::ReadOnly);
+        t.setFilter(filter);
+        int n = 0;
+        for (t.first(); !t.eof(); t.skip())
+            ++n;
+        return n;
+    }
     QByteArray bytes(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -1,4 +1,4 @@
-#include "ReceptionFixture.h"
+#include "WorkFolder.h"
 
 #include "app/reception/PostFin.h"
 #include "platform/xbase/XbaseError.h"
@@ -9,19 +9,10 @@ using melta::test::Row;
 
 namespace {
 
-class PostFinTest : public melta::test::Reception {
+class PostFinTest : public melta::test::WorkFolder {
 protected:
     PostOutcome receive(int month, bool editSpis = false, const PostProgress& progress = {}) {
         return PostFin(*spis, *tables, {in(), QStringLiteral("Z"), month, editSpis}, progress);
-    }
-    int count(const QString& file, const QString& filter) {
-        xbase::Table t;
-        t.open(year(file), xbase::OpenMode::ReadOnly);
-        t.setFilter(filter);
-        int n = 0;
-        for (t.first(); !t.eof(); t.skip())
-            ++n;
-        return n;
     }
     // The card of that surname, read into the fields asked.
     Row card(const QString& surname, const QStringList& fields) {
@@ -57,9 +48,9 @@ TEST_F(PostFinTest, AMonthIsReadyOnlyWithBothFiles) {
 }
 
 TEST_F(PostFinTest, ReceivingAMonthTwiceReplacesOnlyTheSourcesRows) {
-    const int handRows = count("DOXOD.DBF", personFilter(known));
+    const int handRows = rows("DOXOD.DBF", personFilter(known));
     ASSERT_GT(handRows, 0);
-    const int cards = count("SPIS.DBF", "1=1");
+    const int cards = rows("SPIS.DBF", "1=1");
     for (int round = 0; round < 2; ++round) {
         writeMonth(3, {known, stranger},
                    {income(known, "1000"), income(known, "200", "2010"), income(stranger, "500")});
@@ -69,17 +60,17 @@ TEST_F(PostFinTest, ReceivingAMonthTwiceReplacesOnlyTheSourcesRows) {
         EXPECT_FALSE(PostMonthReady(in(), "Z", 3));
         EXPECT_TRUE(QFile::exists(sys::resolvePath("SOURCE\\ZSPI0403.DBF")));
     }
-    EXPECT_EQ(count("DOXOD.DBF", personFilter(known) + " .AND. ISTOCH=\"Z\""), 2);
-    EXPECT_EQ(count("DOXOD.DBF", personFilter(known) + " .AND. ISTOCH<>\"Z\""), handRows);
-    EXPECT_EQ(count("DOXOD.DBF", personFilter(stranger)), 1);
-    EXPECT_EQ(count("SPIS.DBF", "1=1"), cards + 1);
-    EXPECT_EQ(count("MES.DBF", personFilter(stranger)), 1);
+    EXPECT_EQ(rows("DOXOD.DBF", personFilter(known) + " .AND. ISTOCH=\"Z\""), 2);
+    EXPECT_EQ(rows("DOXOD.DBF", personFilter(known) + " .AND. ISTOCH<>\"Z\""), handRows);
+    EXPECT_EQ(rows("DOXOD.DBF", personFilter(stranger)), 1);
+    EXPECT_EQ(rows("SPIS.DBF", "1=1"), cards + 1);
+    EXPECT_EQ(rows("MES.DBF", personFilter(stranger)), 1);
     const Row added = card("НОВИЧКОВ", {"UNIC", "DISTRICT", "PUNKT", "DOP_ADRS", "GRAJD"});
     EXPECT_EQ(added.at("UNIC").trimmed().size(), 8);
-    EXPECT_EQ(count("MES_ESN.DBF", QStringLiteral("UNIC=\"%1\" .AND. MES=3").arg(added.at("UNIC"))),
+    EXPECT_EQ(rows("MES_ESN.DBF", QStringLiteral("UNIC=\"%1\" .AND. MES=3").arg(added.at("UNIC"))),
               1);
-    EXPECT_EQ(count("DOXOD.DBF", personFilter(stranger) +
-                                     QStringLiteral(" .AND. UNIC=\"%1\"").arg(added.at("UNIC"))),
+    EXPECT_EQ(rows("DOXOD.DBF", personFilter(stranger) +
+                                    QStringLiteral(" .AND. UNIC=\"%1\"").arg(added.at("UNIC"))),
               1);
     // The address completed from its parts as they stood.
     EXPECT_EQ(added.at("DOP_ADRS"), QStringLiteral(",Т,,С"));
@@ -139,7 +130,7 @@ TEST_F(PostFinTest, ATableAnotherProgramHoldsRefusesTheReception) {
     EXPECT_TRUE(out.messages[0].contains("DOXOD.DBF")) << out.messages[0].toStdString();
     EXPECT_EQ(out.messages[1], PostRefusal());
     holder.finish();
-    EXPECT_EQ(count("DOXOD.DBF", personFilter(known) + " .AND. ISTOCH=\"Z\""), 0);
+    EXPECT_EQ(rows("DOXOD.DBF", personFilter(known) + " .AND. ISTOCH=\"Z\""), 0);
 }
 
 TEST_F(PostFinTest, BadSetsAreRefused) {

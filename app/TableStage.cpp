@@ -1,9 +1,11 @@
-#include "app/reception/TableStage.h"
+#include "app/TableStage.h"
 
 #include "core/TableComponent.h"
+#include "core/WorkingTables.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/xbase/FileIo.h"
+#include "platform/xbase/XbaseError.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +115,33 @@ bool TableStage::refuse(const QString& message) {
     message_ = message;
     lock_.reset();
     return false;
+}
+
+void RunStaged(WorkingTables& tables, const QList<TableComponent*>& staged,
+               const QList<TableComponent*>& alsoOpen, const QString& stageFolder,
+               const std::function<void()>& work) {
+    const std::uint32_t card = tables.currentCard();
+    tables.closeAll();
+    try {
+        TableStage stage(staged, stageFolder);
+        if (!stage.begin())
+            throw xbase::XbaseError(stage.message());
+        for (TableComponent* c : staged + alsoOpen)
+            c->open();
+        work();
+        for (TableComponent* c : alsoOpen)
+            c->close();
+        if (!stage.commit())
+            throw xbase::XbaseError(stage.message());
+    } catch (const xbase::XbaseError&) {
+        for (TableComponent* c : alsoOpen)
+            c->close();
+        tables.reopen();
+        tables.goToCard(card);
+        throw;
+    }
+    tables.reopen();
+    tables.goToCard(card);
 }
 
 }  // namespace melta

@@ -16,11 +16,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace melta {
 
 class TableComponent;
+class WorkingTables;
 
 class TableStage {
 public:
@@ -55,5 +57,13 @@ private:
     QString message_;
     bool active_ = false;
 };
+
+// A task over staged tables: the working tables closed, the stage begun, the staged
+// components and those of alsoOpen opened, work run, the stage committed; the working tables
+// reopened on their card however it ends. Throws XbaseError with the message of a refused
+// lock or a failed step, or what work threw; the tables are as they were then.
+void RunStaged(WorkingTables& tables, const QList<TableComponent*>& staged,
+               const QList<TableComponent*>& alsoOpen, const QString& stageFolder,
+               const std::function<void()>& work);
 
 }  // namespace melta
