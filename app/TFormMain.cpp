@@ -1,7 +1,9 @@
 #include "app/TFormMain.h"
 
 #include "app/CheckFirma.h"
+#include "app/CheckPsnSetup.h"
 #include "app/DelAllSum.h"
+#include "app/KladrTasks.h"
 #include "app/LaunchItems.h"
 #include "app/Marks.h"
 #include "app/PackAll.h"
@@ -28,6 +30,8 @@
 #include "core/forms/TFormSumPF.h"
 #include "core/forms/TFormTwoTxtStr.h"
 #include "core/forms/TFormYsl_kESN.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/Process.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/text/Money.h"
 #include "platform/ui/DbGrid.h"
@@ -338,7 +342,7 @@ void TFormMain::buildMenu() {
              {"ItemInstrPFR",
               "Выписка из инструкции об отчетности в ПФР",
               {},
-              missingOf("InstrPFR"),
+              [this] { ItemInstrPFRClick(); },
               {}}});
 
     QMenu* reports = addMenu(
@@ -422,13 +426,21 @@ void TFormMain::buildMenu() {
           {},
           {},
           {{"ItemKLADRAdd", "Прием справочников KLADR", {}, missingOf("KladrAdd"), {}},
-           {"VklKladr", "Путь к расположению справочников KLADR ", {}, missingOf("VklKladr"), {}},
+           {"VklKladr",
+            "Путь к расположению справочников KLADR ",
+            {},
+            [this] { VklKladrClick(); },
+            {}},
            {"ItemVklKladrAll",
             "Использовать КЛАДР во всех карточках",
             {},
-            missingOf("VklKladr"),
+            [this] { ItemVklKladrAllClick(); },
             {}}}},
-         {"ItemSetCheckPSN", "Обновление проверочной программы ПФР", {}, missingOf("CheckPSN"), {}},
+         {"ItemSetCheckPSN",
+          "Обновление проверочной программы ПФР",
+          {},
+          [this] { SetCheckPSNBild(this); },
+          {}},
          {"ItemDelAllSum",
           "Удалить у всех все суммы за год",
           {},
@@ -822,6 +834,29 @@ void TFormMain::ItemPackClick() {
     ProgressBar1->hide();
     setListOrder(order_);
     afterCursorMove();
+}
+
+void TFormMain::ItemInstrPFRClick() {
+    QDir::setCurrent(sPathProg);
+    const QString doc = sys::resolvePath(QStringLiteral("pfr2003.doc"));
+    if (QFileInfo(doc).isFile())
+        sys::openDocument(doc);
+    else
+        ui::warning(QStringLiteral("Отсутствует файл ") + sPathProg +
+                    QStringLiteral("pfr2003.doc"));
+}
+
+void TFormMain::VklKladrClick() {
+    if (ui::warning(QStringLiteral("Для использования справочников без переноса их в программу "
+                                   "воспользуйтесь кнопкой \"Поиск расположения спраочников "
+                                   "КЛАДР\" в настройках программы."),
+                    ui::Yes | ui::No | ui::Help, 20) == ui::Yes)
+        NstClick();
+}
+
+void TFormMain::ItemVklKladrAllClick() {
+    guardedTask([&] { VklKladrAll(*modules_.spis, *modules_.sprav, tables_); });
+    setListOrder(order_);
 }
 
 void TFormMain::ItemCopyJanClick() {

@@ -63,11 +63,14 @@ public:
     void AllToFileClick();
     void Item2NDFLClick();
     void Item1NDFLClick();
+    // The service tasks of the menu.
     void ItemCopyJanClick();
-    void ItemCopyOldKartClick();  // "Прием личных карточек из другого года"
-    void ItemDelAllSumClick();  // "Удалить у всех все суммы за год"
-    void ItemPackClick();  // "Оптимизация расположения данных"  // "Копирование сумм января в др.
-                           // месяца"
+    void ItemCopyOldKartClick();
+    void ItemDelAllSumClick();
+    void ItemPackClick();
+    void ItemInstrPFRClick();
+    void VklKladrClick();
+    void ItemVklKladrAllClick();
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;
