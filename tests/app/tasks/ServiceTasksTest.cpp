@@ -174,3 +174,29 @@ TEST_F(ServiceTasks, TheTakeOverItemShowsTheDialogAndTakesTheChosenCard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServiceTasks, TheInstructionAndClassifierItems) {
+    window->item("ItemInstrPFR")->trigger();
+    EXPECT_EQ(messages, QStringList{"Отсутствует файл " + sPathProg + "pfr2003.doc"});
+    messages.clear();
+    answer = ui::No;
+    window->item("VklKladr")->trigger();
+    EXPECT_EQ(messages, QStringList{"Для использования справочников без переноса их в программу "
+                                    "воспользуйтесь кнопкой \"Поиск расположения спраочников "
+                                    "КЛАДР\" в настройках программы."});
+    messages.clear();
+    xbase::Table& cards = spis->ApTableSpis.table();
+    cards.first();
+    cards.edit();
+    cards.setBool(u"L_KLADR", false);
+    cards.post();
+    ASSERT_GT(rows("SPIS.DBF", ".NOT. L_KLADR"), 0);
+    window->item("ItemVklKladrAll")->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(rows("SPIS.DBF", ".NOT. L_KLADR .OR. .NOT. L_KL_STREE"), 0);
+    EXPECT_TRUE(spis->ApTableSpis.active());
+}
+
+}  // namespace
