@@ -425,7 +425,7 @@ void TFormMain::buildMenu() {
           "Подключение справочников адреса KLADR",
           {},
           {},
-          {{"ItemKLADRAdd", "Прием справочников KLADR", {}, missingOf("KladrAdd"), {}},
+          {{"ItemKLADRAdd", "Прием справочников KLADR", {}, [this] { ItemKLADRAddClick(); }, {}},
            {"VklKladr",
             "Путь к расположению справочников KLADR ",
             {},
@@ -852,6 +852,16 @@ void TFormMain::VklKladrClick() {
                                    "КЛАДР\" в настройках программы."),
                     ui::Yes | ui::No | ui::Help, 20) == ui::Yes)
         NstClick();
+}
+
+void TFormMain::ItemKLADRAddClick() {
+    guardedTask([&] {
+        ReceiveKladrBild(*modules_.sprav, this, [this](int value) {
+            ProgressBar1->setValue(value);
+            ProgressBar1->show();
+        });
+    });
+    ProgressBar1->hide();
 }
 
 void TFormMain::ItemVklKladrAllClick() {

@@ -70,6 +70,7 @@ public:
     void ItemPackClick();
     void ItemInstrPFRClick();
     void VklKladrClick();
+    void ItemKLADRAddClick();
     void ItemVklKladrAllClick();
 
     QLabel* LabelOtchGod = nullptr;
