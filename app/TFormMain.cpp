@@ -390,13 +390,17 @@ void TFormMain::buildMenu() {
 
     Entry importNdfl = run("ItemImportNDFL02");
     importNdfl.action = [this] {
-        if (RunOtchForm(this, QStringLiteral("IMPORTNDFL02")))
+        if (RunOtchForm(this, QStringLiteral("IMPORTNDFL02"))) {
+            sPrefPost = QStringLiteral("Z");
             reception(7);
+        }
     };
     Entry importAnk = run("ItemImportAnk");
     importAnk.action = [this] {
-        if (RunOtchForm(this, QStringLiteral("ANK2DBF")))
+        if (RunOtchForm(this, QStringLiteral("ANK2DBF"))) {
+            sPrefPost = QStringLiteral("Z");
             reception(7);
+        }
     };
     addMenu(
         nullptr, QStringLiteral("Сервис"),
