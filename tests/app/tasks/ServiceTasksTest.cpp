@@ -1,8 +1,12 @@
 #include "WorkFolder.h"
 
 #include "app/CopyOldKart.h"
+#include "app/PackAll.h"
 #include "app/TFormMain.h"
 #include "app/TFormYslOldSpis.h"
+
+#include "platform/xbase/XbaseError.h"
+#include "support/TableHolder.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -197,6 +201,50 @@ TEST_F(ServiceTasks, TheInstructionAndClassifierItems) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_EQ(rows("SPIS.DBF", ".NOT. L_KLADR .OR. .NOT. L_KL_STREE"), 0);
     EXPECT_TRUE(spis->ApTableSpis.active());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServiceTasks, AFailedPackLeavesTheTablesAsTheyWere) {
+    add(spis->ApTDoxod.table(), named("ПРИЗРАКОВ", "1"));
+    const QByteArray doxod = bytes(year("DOXOD.DBF"));
+    const QByteArray mes = bytes(year("MES.DBF"));
+    int calls = 0;
+    EXPECT_THROW(PackAll(*spis, *tables,
+                         [&](int) {
+                             if (++calls == 3)
+                                 throw xbase::XbaseError("Сбой записи");
+                         }),
+                 xbase::XbaseError);
+    EXPECT_EQ(bytes(year("DOXOD.DBF")), doxod);
+    EXPECT_EQ(bytes(year("MES.DBF")), mes);
+    EXPECT_TRUE(spis->ApTDoxod.active());
+}
+
+TEST_F(ServiceTasks, AmountsHeldByAnotherProgramAreNotDeleted) {
+    tables->closeAll();
+    melta::test::TableHolder holder(year("MES.DBF"));
+    tables->reopen();
+    window->item("ItemDelAllSum")->trigger();
+    holder.finish();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[2].contains("MES.DBF")) << messages[2].toStdString();
+    EXPECT_TRUE(QFile::exists(year("MES.DBF")));
+    EXPECT_TRUE(QFile::exists(year("DOXOD.DBF")));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ServiceTasks, TheDialogTellsAYearWithoutCards) {
+    melta::test::whenModal<TFormYslOldSpis>([&](TFormYslOldSpis& d) {
+        d.ComboBoxGod->setEditText("2001");
+        EXPECT_EQ(d.RadioGroupFilSpis->checkedId(), 1);
+        d.RadioGroupFilSpis->button(0)->click();
+        d.ButtonCancel->click();
+    });
+    window->item("ItemCopyOldKart")->trigger();
+    EXPECT_EQ(messages, QStringList{"За 2001 год нет списка карточек."});
 }
 
 }  // namespace
