@@ -187,15 +187,15 @@ bool IsArxRestoreEntry(const QString& name) {
 }
 
 QString SafetyCopyName(const QString& arxFolder) {
+    // Only bak0.zip .. bak9.zip count: the first free name, or the oldest of the ten.
     QFileInfoList copies;
-    for (const QFileInfo& info : QDir(arxFolder).entryInfoList(QDir::Files, QDir::Name)) {
-        const QString name = info.fileName();
-        if (name.startsWith(QLatin1String("bak"), Qt::CaseInsensitive) &&
-            name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
-            copies << info;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("bak%1.zip").arg(i);
+        const QFileInfo info(sys::resolvePath(arxFolder + QLatin1Char('/'), name));
+        if (!info.isFile())
+            return name;
+        copies << info;
     }
-    if (copies.size() < 10)
-        return QStringLiteral("bak%1.zip").arg(copies.size());
     const QFileInfo* oldest = &copies.first();
     for (const QFileInfo& info : copies)
         if (info.lastModified() < oldest->lastModified())

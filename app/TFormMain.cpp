@@ -1,13 +1,20 @@
 #include "app/TFormMain.h"
 
 #include "app/CheckFirma.h"
+#include "app/CheckPsnSetup.h"
+#include "app/DelAllSum.h"
+#include "app/KladrTasks.h"
 #include "app/LaunchItems.h"
 #include "app/Marks.h"
+#include "app/PackAll.h"
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
+#include "app/TFormYslOldSpis.h"
 #include "app/ndfl/FileGNI.h"
 #include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
+#include "app/reception/JanPost.h"
+#include "app/reception/TPostNew.h"
 #include "app/reports/ExpProv.h"
 #include "app/reports/OtchTxt.h"
 #include "app/reports/SpravVypl.h"
@@ -29,6 +36,8 @@
 #include "core/forms/TFormSumPF.h"
 #include "core/forms/TFormTwoTxtStr.h"
 #include "core/forms/TFormYsl_kESN.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/Process.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/text/Money.h"
 #include "platform/ui/DbGrid.h"
@@ -358,7 +367,7 @@ void TFormMain::buildMenu() {
              {"ItemInstrPFR",
               "Выписка из инструкции об отчетности в ПФР",
               {},
-              missingOf("InstrPFR"),
+              [this] { ItemInstrPFRClick(); },
               {}}});
 
     QMenu* reports = addMenu(
@@ -422,13 +431,17 @@ void TFormMain::buildMenu() {
 
     Entry importNdfl = run("ItemImportNDFL02");
     importNdfl.action = [this] {
-        if (RunOtchForm(this, QStringLiteral("IMPORTNDFL02")))
+        if (RunOtchForm(this, QStringLiteral("IMPORTNDFL02"))) {
+            sPrefPost = QStringLiteral("Z");
             reception(7);
+        }
     };
     Entry importAnk = run("ItemImportAnk");
     importAnk.action = [this] {
-        if (RunOtchForm(this, QStringLiteral("ANK2DBF")))
+        if (RunOtchForm(this, QStringLiteral("ANK2DBF"))) {
+            sPrefPost = QStringLiteral("Z");
             reception(7);
+        }
     };
     addMenu(
         nullptr, QStringLiteral("Сервис"),
@@ -462,15 +475,27 @@ void TFormMain::buildMenu() {
           "Подключение справочников адреса KLADR",
           {},
           {},
-          {{"ItemKLADRAdd", "Прием справочников KLADR", {}, missingOf("KladrAdd"), {}},
-           {"VklKladr", "Путь к расположению справочников KLADR ", {}, missingOf("VklKladr"), {}},
+          {{"ItemKLADRAdd", "Прием справочников KLADR", {}, [this] { ItemKLADRAddClick(); }, {}},
+           {"VklKladr",
+            "Путь к расположению справочников KLADR ",
+            {},
+            [this] { VklKladrClick(); },
+            {}},
            {"ItemVklKladrAll",
             "Использовать КЛАДР во всех карточках",
             {},
-            missingOf("VklKladr"),
+            [this] { ItemVklKladrAllClick(); },
             {}}}},
-         {"ItemSetCheckPSN", "Обновление проверочной программы ПФР", {}, missingOf("CheckPSN"), {}},
-         {"ItemDelAllSum", "Удалить у всех все суммы за год", {}, missingOf("DelAllSum"), {}},
+         {"ItemSetCheckPSN",
+          "Обновление проверочной программы ПФР",
+          {},
+          [this] { SetCheckPSNBild(this); },
+          {}},
+         {"ItemDelAllSum",
+          "Удалить у всех все суммы за год",
+          {},
+          [this] { ItemDelAllSumClick(); },
+          {}},
          {"ItemImport1C",
           "Прием данных от \"1С:Предприятия\"",
           {},
@@ -498,10 +523,14 @@ void TFormMain::buildMenu() {
           {{"ItemCopyOldKart",
             "Прием личных карточек из другого года",
             {},
-            missingOf("CopyOldKart"),
+            [this] { ItemCopyOldKartClick(); },
             {}},
-           {"ItemCopyJan", "Копирование сумм января в др. месяца", {}, missingOf("CopyJan"), {}},
-           {"ItemPack", "Оптимизация расположения данных", {}, missingOf("PackAll"), {}},
+           {"ItemCopyJan",
+            "Копирование сумм января в др. месяца",
+            {},
+            [this] { ItemCopyJanClick(); },
+            {}},
+           {"ItemPack", "Оптимизация расположения данных", {}, [this] { ItemPackClick(); }, {}},
            {"ItemInFin",
             "Дополнительный прием данных",
             {},
@@ -888,8 +917,83 @@ void TFormMain::showCurrentCard() {
 }
 
 void TFormMain::reception(int helpContext) {
-    Q_UNUSED(helpContext);
-    missing(QStringLiteral("TFormPostFin"));
+    const QString folder =
+        ProgIni ? ProgIni->readString(QStringLiteral("Main"), QStringLiteral("sPathPostBox"),
+                                      sPathProg + QStringLiteral("POST_BOX\\"))
+                : sPathProg + QStringLiteral("POST_BOX\\");
+    receptionOn(folder.toUpper(), helpContext);
+}
+
+void TFormMain::receptionOn(const QString& folder, int helpContext) {
+    guardedTask([&] {
+        HiddenWhile hidden(this);
+        PostNewBild(*modules_.spis, tables_, folder, helpContext, this);
+    });
+    setListOrder(order_);
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::ItemCopyOldKartClick() {
+    guardedTask([&] { CopyOldKartBild(*modules_.spis, tables_, this); });
+    setListOrder(1);
+    afterCursorMove();
+}
+
+void TFormMain::ItemDelAllSumClick() {
+    if (DelAllSum(tables_))
+        close();
+    else
+        afterCursorMove();
+}
+
+void TFormMain::ItemPackClick() {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    guardedTask([&] {
+        PackAll(*modules_.spis, tables_, [this](int value) { ProgressBar1->setValue(value); });
+    });
+    ProgressBar1->hide();
+    setListOrder(order_);
+    afterCursorMove();
+}
+
+void TFormMain::ItemInstrPFRClick() {
+    QDir::setCurrent(sPathProg);
+    const QString doc = sys::resolvePath(QStringLiteral("pfr2003.doc"));
+    if (QFileInfo(doc).isFile())
+        sys::openDocument(doc);
+    else
+        ui::warning(QStringLiteral("Отсутствует файл ") + sPathProg +
+                    QStringLiteral("pfr2003.doc"));
+}
+
+void TFormMain::VklKladrClick() {
+    if (ui::warning(QStringLiteral("Для использования справочников без переноса их в программу "
+                                   "воспользуйтесь кнопкой \"Поиск расположения спраочников "
+                                   "КЛАДР\" в настройках программы."),
+                    ui::Yes | ui::No | ui::Help, 20) == ui::Yes)
+        NstClick();
+}
+
+void TFormMain::ItemKLADRAddClick() {
+    guardedTask([&] {
+        ReceiveKladrBild(*modules_.sprav, this, [this](int value) {
+            ProgressBar1->setValue(value);
+            ProgressBar1->show();
+        });
+    });
+    ProgressBar1->hide();
+}
+
+void TFormMain::ItemVklKladrAllClick() {
+    guardedTask([&] { VklKladrAll(*modules_.spis, *modules_.sprav, tables_); });
+    setListOrder(order_);
+}
+
+void TFormMain::ItemCopyJanClick() {
+    guardedTask(
+        [&] { JanPostBild(*modules_.spis, [this](const QString& jan) { receptionOn(jan, 7); }); });
+    afterCursorMove();
 }
 
 void TFormMain::missing(const QString& module) {

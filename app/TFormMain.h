@@ -66,6 +66,15 @@ public:
     void Item1NDFLClick();
     void ItemExpProvClick();   // "Экспорт проводок в "1C:Бухгалтерию""
     void ItemImport1CClick();  // "Прием данных от "1С:Предприятия""
+    // The service tasks of the menu.
+    void ItemCopyJanClick();
+    void ItemCopyOldKartClick();
+    void ItemDelAllSumClick();
+    void ItemPackClick();
+    void ItemInstrPFRClick();
+    void VklKladrClick();
+    void ItemKLADRAddClick();
+    void ItemVklKladrAllClick();
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;
@@ -90,7 +99,9 @@ private:
     // An auxiliary NDFL report (VspReport).
     void vspNdfl(int report);
     void missing(const QString& module);
+    // The reception window "Прием данных" on [Main] sPathPostBox, or on a folder.
     void reception(int helpContext);
+    void receptionOn(const QString& folder, int helpContext);
     void afterCursorMove();
     void refreshGrid();
     void applyColumnWidths();

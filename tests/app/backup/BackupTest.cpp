@@ -256,6 +256,12 @@ TEST_F(Backup, SafetyCopiesRotate) {
     for (int i = 0; i < 4; ++i)
         writeFile(path(QString("arx/bak%1.zip").arg(i)), "old");
     EXPECT_EQ(SafetyCopyName(path("arx")), "bak4.zip");
+    // The first free name counts, not the number of copies; other names do not count.
+    QFile::remove(path("arx/bak1.zip"));
+    QFile::remove(path("arx/bak3.zip"));
+    writeFile(path("arx/bak.zip"), "other");
+    writeFile(path("arx/bak12.zip"), "other");
+    EXPECT_EQ(SafetyCopyName(path("arx")), "bak1.zip");
     const QDateTime base = QDateTime::currentDateTime().addDays(-1);
     for (int i = 0; i < 10; ++i) {
         writeFile(path(QString("arx/bak%1.zip").arg(i)), "old");
