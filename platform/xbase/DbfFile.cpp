@@ -12,10 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 namespace melta::xbase {
 namespace {
@@ -26,11 +28,24 @@ constexpr char kEndOfFile = 0x1A;
 constexpr char kEndOfFields = 0x0D;
 constexpr std::uint8_t kLanguage866 = 0x26;
 
+// Today's date, asked of the calendar again only when a minute has passed (the calendar reads
+// the time zone file on every call).
+QDate today() {
+    thread_local QDate date;
+    thread_local std::time_t asked = 0;
+    const std::time_t now = std::time(nullptr);
+    if (!date.isValid() || now < asked || now - asked >= 60) {
+        date = QDate::currentDate();
+        asked = now;
+    }
+    return date;
+}
+
 void putDate(char* p) {
-    const QDate today = QDate::currentDate();
-    p[0] = static_cast<char>((today.year() - 1900) & 0xFF);
-    p[1] = static_cast<char>(today.month());
-    p[2] = static_cast<char>(today.day());
+    const QDate date = today();
+    p[0] = static_cast<char>((date.year() - 1900) & 0xFF);
+    p[1] = static_cast<char>(date.month());
+    p[2] = static_cast<char>(date.day());
 }
 
 bool validName(const QString& name) {
@@ -141,12 +156,68 @@ void DbfFile::readHeader() {
                  .arg(recordLength_)
                  .arg(offset));
     }
+    indexNames();
     count_ = count;
     if (static_cast<std::int64_t>(headerLength_) +
             static_cast<std::int64_t>(count) * recordLength_ >
         size) {
         fail(QStringLiteral("записей меньше, чем указано в заголовке (%1)").arg(count));
     }
+}
+
+// A name's hash with ASCII letters folded to upper case; nullopt for a name with other
+// characters (those are looked up one by one).
+std::optional<std::size_t> DbfFile::foldedHash(QStringView name) {
+    std::size_t h = 0;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (u > 0x7F) {
+            return std::nullopt;
+        }
+        if (u >= u'a' && u <= u'z') {
+            u = static_cast<char16_t>(u - 0x20);
+        }
+        h = h * 31 + u;
+    }
+    return h;
+}
+
+void DbfFile::indexNames() {
+    std::size_t size = 8;
+    while (size < fields_.size() * 2) {
+        size *= 2;
+    }
+    slots_.assign(size, -1);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const std::optional<std::size_t> h = foldedHash(fields_[i].info.name);
+        if (!h) {
+            continue;
+        }
+        std::size_t at = *h & (size - 1);
+        while (slots_[at] >= 0) {
+            at = (at + 1) & (size - 1);
+        }
+        slots_[at] = static_cast<int>(i);
+    }
+}
+
+std::optional<int> DbfFile::fieldIndex(QStringView name) const {
+    const std::optional<std::size_t> h = foldedHash(name);
+    if (h && !slots_.empty()) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = *h & mask; slots_[at] >= 0; at = (at + 1) & mask) {
+            if (name.compare(fields_[slots_[at]].info.name, Qt::CaseInsensitive) == 0) {
+                return slots_[at];
+            }
+        }
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (name.compare(fields_[i].info.name, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
 }
 
 std::uint32_t DbfFile::refreshCount() {

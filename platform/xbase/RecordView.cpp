@@ -5,13 +5,7 @@
 namespace melta::xbase {
 
 std::optional<int> RecordView::fieldIndex(QStringView name) const {
-    const auto& fields = file_.fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (name.compare(fields[i].info.name, Qt::CaseInsensitive) == 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return std::nullopt;
+    return file_.fieldIndex(name);
 }
 
 FieldInfo RecordView::fieldInfo(int index) const {

@@ -201,13 +201,7 @@ std::optional<int> Table::fieldIndex(QStringView name) const {
     if (!d_->dbf) {
         return std::nullopt;
     }
-    const auto& fields = d_->dbf->fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (name.compare(fields[i].info.name, Qt::CaseInsensitive) == 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return std::nullopt;
+    return d_->dbf->fieldIndex(name);
 }
 
 FieldInfo Table::fieldInfo(int index) const {
