@@ -351,7 +351,7 @@ void Table::postPending() {
 void Table::first() {
     d_->requireOpen();
     postPending();
-    Impl::Hold hold(*d_, F_RDLCK);
+    Impl::Hold hold(*d_, F_RDLCK, !d_->natural());
     d_->refresh();
     d_->found = false;
     const bool any = d_->guarded([&] { return d_->goFirst(); });
@@ -364,7 +364,7 @@ void Table::first() {
 void Table::last() {
     d_->requireOpen();
     postPending();
-    Impl::Hold hold(*d_, F_RDLCK);
+    Impl::Hold hold(*d_, F_RDLCK, !d_->natural());
     d_->refresh();
     d_->found = false;
     const bool any = d_->guarded([&] { return d_->goLast(); });
@@ -377,8 +377,10 @@ void Table::last() {
 void Table::skip(int count) {
     d_->requireOpen();
     postPending();
-    Impl::Hold hold(*d_, F_RDLCK);
-    d_->refresh();
+    Impl::Hold hold(*d_, F_RDLCK, !d_->natural());
+    if (!d_->natural()) {
+        d_->refresh();
+    }
     d_->found = false;
     if (count == 0 && !d_->eof) {
         // Reads the current row again.

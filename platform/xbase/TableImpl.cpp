@@ -72,8 +72,14 @@ bool Table::Impl::settleIndexed(bool more, bool forward) {
 
 bool Table::Impl::settleNatural(std::uint32_t r, bool forward) {
     QByteArray record;
-    const std::uint32_t count = dbf->recordCount();
-    while (r >= 1 && r <= count) {
+    std::uint32_t count = dbf->recordCount();
+    while (r >= 1) {
+        if (r > count) {
+            // Past the count read last: another open may have appended since.
+            if (!forward || !shared() || (count = dbf->refreshCount()) < r) {
+                break;
+            }
+        }
         dbf->readRecord(r, record);
         if (visible(record, r)) {
             land(r, std::move(record));
@@ -95,6 +101,7 @@ bool Table::Impl::goFirst() {
 
 bool Table::Impl::goLast() {
     if (order == 0) {
+        refresh();
         return settleNatural(dbf->recordCount(), false);
     }
     NtxIndex& index = *current().index;

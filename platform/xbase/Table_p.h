@@ -79,19 +79,19 @@ struct Table::Impl {
     bool shared() const { return mode != OpenMode::Exclusive; }
 
     // Holds the update byte around an operation (write for changes, read for moves); nested
-    // holds of one open keep the outermost.
+    // holds of one open keep the outermost. A hold that is not needed takes nothing.
     class Hold {
     public:
-        Hold(Impl& d, short type) : d_(d) {
+        Hold(Impl& d, short type, bool needed = true) : d_(d), taken_(needed && d.shared()) {
             if (d_.mode == OpenMode::ReadOnly) {
                 type = F_RDLCK;
             }
-            if (d_.shared() && d_.lockDepth++ == 0) {
+            if (taken_ && d_.lockDepth++ == 0) {
                 lock::waitLock(d_.dbf->fd(), type, lock::kUpdateByte, d_.path);
             }
         }
         ~Hold() {
-            if (d_.shared() && --d_.lockDepth == 0) {
+            if (taken_ && --d_.lockDepth == 0) {
                 lock::unlock(d_.dbf->fd(), lock::kUpdateByte);
             }
         }
@@ -100,7 +100,13 @@ struct Table::Impl {
 
     private:
         Impl& d_;
+        bool taken_;
     };
+
+    // A move in record number order reads single records, each written whole, and takes no
+    // lock, as Clipper's readers take none; the count is read once a scan and again when a
+    // move runs past it. A move over an index holds the lock (its pages change together).
+    bool natural() const { return order == 0; }
 
     void refresh() {
         if (shared()) {

@@ -352,6 +352,51 @@ TEST_F(TableTest, CursorsOverOneFileSeeEachOthersRows) {
     EXPECT_EQ(b.asString(u"NAME"), QStringLiteral("Z"));
 }
 
+// A reader moving in record order takes no lock and reads the count once a scan, yet sees
+// what another open writes meanwhile: a changed row at once, appended rows when it reaches
+// the end; a reader over the index sees the new entries in their places.
+TEST_F(TableTest, ReadersSeeRowsWrittenWhileTheyMove) {
+    Table::create(path, fields());
+    Table writer;
+    writer.open(path);
+    writer.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    writer.setOrder(1);
+    fill(writer, {{"B", 1}, {"D", 2}, {"F", 3}});
+    Table plain;
+    plain.open(path, OpenMode::ReadOnly);
+    Table indexed;
+    indexed.open(path);
+    indexed.attachIndex(ntx("n.ntx"));
+    indexed.setOrder(1);
+    plain.first();
+    indexed.first();
+    ASSERT_EQ(plain.asString(u"NAME"), QStringLiteral("B"));
+    ASSERT_EQ(indexed.asString(u"NAME"), QStringLiteral("B"));
+    ASSERT_TRUE(writer.seek(QStringLiteral("D")));
+    writer.edit();
+    writer.setString(u"NAME", QStringLiteral("E"));
+    writer.post();
+    fill(writer, {{"C", 4}, {"G", 5}});
+    QStringList seen{plain.asString(u"NAME")};
+    for (plain.skip(); !plain.eof(); plain.skip()) {
+        seen << plain.asString(u"NAME");
+    }
+    EXPECT_EQ(seen, QStringList({"B", "E", "F", "C", "G"}));
+    QStringList ordered{indexed.asString(u"NAME")};
+    for (indexed.skip(); !indexed.eof(); indexed.skip()) {
+        ordered << indexed.asString(u"NAME");
+    }
+    EXPECT_EQ(ordered, QStringList({"B", "C", "E", "F", "G"}));
+    EXPECT_TRUE(indexed.seek(QStringLiteral("G")));
+    EXPECT_EQ(indexed.recNo(), 5u);
+    // Back from the end, the last row is the one appended last.
+    plain.skip(-1);
+    EXPECT_EQ(plain.asString(u"NAME"), QStringLiteral("G"));
+    fill(writer, {{"H", 6}});
+    plain.last();
+    EXPECT_EQ(plain.recNo(), 6u);
+}
+
 TEST_F(TableTest, AnIndexRebuiltByOneOpenServesTheOthers) {
     Table::create(path, fields());
     Table a;
