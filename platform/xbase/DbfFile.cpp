@@ -290,12 +290,16 @@ std::uint32_t DbfFile::appendRecord(const QByteArray& record) {
     return recNo;
 }
 
-QByteArray DbfFile::rawField(const QByteArray& record, int field) const {
+QByteArray DbfFile::rawField(QByteArrayView record, int field) const {
     const Field& f = fields_.at(field);
-    return record.mid(f.offset, f.info.length);
+    if (f.offset >= record.size()) {
+        return {};
+    }
+    return record.sliced(f.offset, std::min<qsizetype>(f.info.length, record.size() - f.offset))
+        .toByteArray();
 }
 
-Value DbfFile::decode(const QByteArray& record, int field) const {
+Value DbfFile::decode(QByteArrayView record, int field) const {
     const Field& f = fields_.at(field);
     const char* p = record.constData() + f.offset;
     const int length = f.info.length;

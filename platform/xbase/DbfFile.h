@@ -93,13 +93,13 @@ public:
     void writeTail(std::uint32_t recNo, const QByteArray& record);
     void writeCount(std::uint32_t count);
 
-    Value decode(const QByteArray& record, int field) const;
+    Value decode(QByteArrayView record, int field) const;
     // Throws XbaseError when the value does not fit the field.
     void encode(QByteArray& record, int field, const Value& value) const;
     // Writes number text (digits, sign, point) right aligned into an N field.
     void encodeNumberText(QByteArray& record, int field, const QByteArray& text) const;
     // The stored bytes of a field, as they stand.
-    QByteArray rawField(const QByteArray& record, int field) const;
+    QByteArray rawField(QByteArrayView record, int field) const;
 
     // Rewrites the file with no rows.
     void zap();

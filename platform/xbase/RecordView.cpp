@@ -24,4 +24,16 @@ Value RecordView::fieldValue(int index) const {
     return file_.decode(record_, index);
 }
 
+bool RecordView::storedText(int index, QByteArrayView& bytes) const {
+    if (index < 0 || index >= static_cast<int>(file_.fields().size())) {
+        return false;
+    }
+    const DbfFile::Field& f = file_.fields()[index];
+    if (f.info.type != 'C' || record_.size() < f.offset + f.info.length) {
+        return false;
+    }
+    bytes = record_.sliced(f.offset, f.info.length);
+    return true;
+}
+
 }  // namespace melta::xbase

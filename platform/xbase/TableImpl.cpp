@@ -16,7 +16,7 @@ constexpr qint64 kCensusLimit = 4 * 1024 * 1024;
 
 }  // namespace
 
-bool Table::Impl::visible(const QByteArray& record, std::uint32_t r) const {
+bool Table::Impl::visible(QByteArrayView record, std::uint32_t r) const {
     if (deletedHidden && record[0] == '*') {
         return false;
     }
@@ -28,13 +28,13 @@ bool Table::Impl::visible(const QByteArray& record, std::uint32_t r) const {
 }
 
 // --- Keys ---
-QByteArray Table::Impl::keyOf(const Order& o, const QByteArray& record, std::uint32_t r) const {
+QByteArray Table::Impl::keyOf(const Order& o, QByteArrayView record, std::uint32_t r) const {
     RecordView view(*dbf, record, r);
     const NtxIndex::Header& h = o.index->header();
-    return keyBytes(o.key->evaluate(view), h.keyLength, h.decimals);
+    return keyOfRow(*o.key, view, h.keyLength, h.decimals);
 }
 
-bool Table::Impl::inOrder(const Order& o, const QByteArray& record, std::uint32_t r) const {
+bool Table::Impl::inOrder(const Order& o, QByteArrayView record, std::uint32_t r) const {
     if (!o.condition) {
         return true;
     }
@@ -164,17 +164,17 @@ Table::Impl::Order Table::Impl::openOrder(const QString& ntxPath) {
 }
 
 bool Table::Impl::forEachRecord(
-    const std::function<bool(const QByteArray&, std::uint32_t)>& visit) const {
+    const std::function<bool(QByteArrayView, std::uint32_t)>& visit) const {
     constexpr std::uint32_t kChunk = 2048;
     const std::uint32_t count = dbf->recordCount();
     const int length = dbf->recordLength();
     QByteArray chunk;
-    QByteArray record;
     for (std::uint32_t from = 1; from <= count; from += kChunk) {
         const std::uint32_t n = std::min(kChunk, count - from + 1);
         dbf->readRecords(from, n, chunk);
         for (std::uint32_t i = 0; i < n; ++i) {
-            record = chunk.mid(static_cast<qsizetype>(i) * length, length);
+            const QByteArrayView record(chunk.constData() + static_cast<qsizetype>(i) * length,
+                                        length);
             if (!visit(record, from + i)) {
                 return false;
             }
@@ -210,10 +210,10 @@ void Table::Impl::buildFile(const QString& ntxPath, const QString& keyText,
     std::vector<NtxIndex::Entry> entries;
     const std::uint32_t count = dbf->recordCount();
     entries.reserve(count);
-    forEachRecord([&](const QByteArray& record, std::uint32_t r) {
+    forEachRecord([&](QByteArrayView record, std::uint32_t r) {
         RecordView view(*dbf, record, r);
         if (!condition || condition->isTrue(view)) {
-            entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
+            entries.push_back({keyOfRow(key, view, h.keyLength, h.decimals), r});
         }
         return true;
     });
@@ -276,7 +276,7 @@ bool Table::Impl::entriesAgree(Order& o) {
         }
         indexed[r] = c.key();
     }
-    return forEachRecord([&](const QByteArray& record, std::uint32_t r) {
+    return forEachRecord([&](QByteArrayView record, std::uint32_t r) {
         if (!inOrder(o, record, r)) {
             return indexed[r].isNull();
         }

@@ -123,7 +123,7 @@ struct Table::Impl {
         return true;
     }
 
-    bool visible(const QByteArray& record, std::uint32_t r) const;
+    bool visible(QByteArrayView record, std::uint32_t r) const;
 
     void setEof() {
         eof = true;
@@ -140,8 +140,8 @@ struct Table::Impl {
     }
 
     // --- Keys ---
-    QByteArray keyOf(const Order& o, const QByteArray& record, std::uint32_t r) const;
-    bool inOrder(const Order& o, const QByteArray& record, std::uint32_t r) const;
+    QByteArray keyOf(const Order& o, QByteArrayView record, std::uint32_t r) const;
+    bool inOrder(const Order& o, QByteArrayView record, std::uint32_t r) const;
 
     Order& current() { return orders[order - 1]; }
 
@@ -185,7 +185,7 @@ struct Table::Impl {
 
     // --- Indexes ---
     // Every record in record number order, read in chunks, until visit returns false.
-    bool forEachRecord(const std::function<bool(const QByteArray&, std::uint32_t)>& visit) const;
+    bool forEachRecord(const std::function<bool(QByteArrayView, std::uint32_t)>& visit) const;
     Order openOrder(const QString& ntxPath);
     void buildFile(const QString& ntxPath, const QString& keyText, const IndexOptions& options);
     void rebuild(int i);

@@ -3,6 +3,8 @@
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/DbfFile.h"
 #include "platform/xbase/NtxIndex.h"
+#include "platform/xbase/NtxKey.h"
+#include "platform/xbase/RecordView.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
 
@@ -395,6 +397,48 @@ TEST_F(TableTest, ReadersSeeRowsWrittenWhileTheyMove) {
     fill(writer, {{"H", 6}});
     plain.last();
     EXPECT_EQ(plain.recNo(), 6u);
+}
+
+// Text keys are made from the stored bytes without a round trip through QString; they are
+// the bytes the round trip gives, for every byte a field can hold (NUL reads as a blank).
+TEST_F(TableTest, KeysFromStoredBytesEqualKeysThroughText) {
+    Table::create(path, fields());
+    {
+        DbfFile file(path, true);
+        QByteArray r = file.blankRecord();
+        for (int b = 0; b < 256; ++b) {
+            for (int i = 0; i < 12; ++i) {
+                r[1 + i] = static_cast<char>((b + i * 37) % 256);
+            }
+            r[13] = static_cast<char>(b);
+            r[14] = static_cast<char>(255 - b);
+            file.encode(r, 2, Value::numeric(b % 13));
+            file.encode(r, 4, Value::ofLogical(b % 2 == 0));
+            file.writeTail(static_cast<std::uint32_t>(b + 1), r);
+        }
+        file.writeCount(256);
+    }
+    DbfFile file(path, false);
+    const QByteArray blank = file.blankRecord();
+    const RecordView shape(file, blank, 0);
+    const char* texts[] = {"NAME",
+                           "NAME+KOD",
+                           "KOD+STR(MES,2)+IIF(YES_DOX,\"T\",\"F\")+NAME",
+                           "UPPER(NAME)+KOD",
+                           "RTRIM(NAME)+KOD+NAME",
+                           "LEFT(NAME,3)"};
+    QByteArray r;
+    for (const char* text : texts) {
+        const Expression key = Expression::parse(QString::fromLatin1(text), shape);
+        for (const int length : {4, 16, 60}) {
+            for (std::uint32_t n = 1; n <= 256; ++n) {
+                file.readRecord(n, r);
+                const RecordView row(file, r, n);
+                ASSERT_EQ(keyOfRow(key, row, length, 0), keyBytes(key.evaluate(row), length, 0))
+                    << text << " row " << n;
+            }
+        }
+    }
 }
 
 TEST_F(TableTest, AnIndexRebuiltByOneOpenServesTheOthers) {
