@@ -128,7 +128,7 @@ bool NtxIndex::reopenIfReplaced() {
         return false;
     }
     fd_.reset(fd);
-    cache_.clear();
+    forgetAll();
     ++generation_;
     readHeader();
     return true;
@@ -161,13 +161,31 @@ void NtxIndex::sync() {
     version_ = version;
     root_ = root;
     freeList_ = freeList;
-    cache_.clear();
+    forgetAll();
     ++generation_;
 }
 
+void NtxIndex::forget(std::uint32_t offset) {
+    Recent& r = recent_[(offset / kPageSize) % kRecent];
+    if (r.offset == offset) {
+        r = Recent();
+    }
+    cache_.erase(offset);
+}
+
+void NtxIndex::forgetAll() {
+    recent_.fill(Recent());
+    cache_.clear();
+}
+
 const QByteArray& NtxIndex::page(std::uint32_t offset) {
+    Recent& r = recent_[(offset / kPageSize) % kRecent];
+    if (r.offset == offset && r.bytes != nullptr) {
+        return *r.bytes;
+    }
     auto it = cache_.find(offset);
     if (it != cache_.end()) {
+        r = {offset, &it->second};
         return it->second;
     }
     if (offset == 0 || offset % kPageSize != 0 ||
@@ -187,9 +205,11 @@ const QByteArray& NtxIndex::page(std::uint32_t offset) {
         }
     }
     if (cache_.size() > 65536) {
-        cache_.clear();
+        forgetAll();
     }
-    return cache_.emplace(offset, std::move(bytes)).first->second;
+    const QByteArray& stored = cache_.emplace(offset, std::move(bytes)).first->second;
+    recent_[(offset / kPageSize) % kRecent] = {offset, &stored};
+    return stored;
 }
 
 int NtxIndex::count(const QByteArray& p) const {
@@ -230,7 +250,8 @@ void NtxIndex::fill(Cursor& cursor) {
     const Cursor::Step& top = cursor.stack_.back();
     const char* it = item(page(top.page), top.slot);
     cursor.recNo_ = u32(it + 4);
-    cursor.key_ = QByteArray(it + 8, header_.keyLength);
+    cursor.key_.resize(header_.keyLength);  // reuses its buffer unless a copy shares it
+    std::memcpy(cursor.key_.data(), it + 8, header_.keyLength);
     cursor.atEnd_ = false;
     cursor.generation_ = generation_;
 }
@@ -474,7 +495,7 @@ std::uint32_t NtxIndex::allocate() {
         // leads into a live page.
         io::writeExact(fd_, next, 4, 8, path_);
         freeList_ = u32(next);
-        cache_.erase(offset);
+        forget(offset);
         return offset;
     }
     freeList_ = 0;
@@ -488,7 +509,7 @@ void NtxIndex::release(std::uint32_t offset) {
     QByteArray bytes(kPageSize, '\0');
     put32(bytes.data(), freeList_);
     io::writeExact(fd_, bytes.constData(), kPageSize, offset, path_);
-    cache_.erase(offset);
+    forget(offset);
     freeList_ = offset;
 }
 
@@ -798,20 +819,41 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
             dst[b] = w[byte];
         }
     }
-    std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
+    // The first eight weights ride along as one number, so most comparisons touch no key.
+    struct Sorted {
+        std::uint64_t head;
+        std::uint32_t at;
+    };
+    std::vector<Sorted> sorted(n);
+    const int headLength = std::min(keyLength, 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t head = 0;
+        const unsigned char* k = weighted.data() + i * keyLength;
+        for (int b = 0; b < 8; ++b) {
+            head = (head << 8) | (b < headLength ? k[b] : 0u);
+        }
+        sorted[i] = {head, static_cast<std::uint32_t>(i)};
+    }
     const bool descending = header.descending;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int c = std::memcmp(weighted.data() + std::size_t(a) * keyLength,
-                            weighted.data() + std::size_t(b) * keyLength, keyLength);
+    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        int c = a.head < b.head ? -1 : (a.head > b.head ? 1 : 0);
+        if (c == 0 && keyLength > 8) {
+            c = std::memcmp(weighted.data() + std::size_t(a.at) * keyLength + 8,
+                            weighted.data() + std::size_t(b.at) * keyLength + 8, keyLength - 8);
+        }
         if (descending) {
             c = -c;
         }
         if (c != 0) {
             return c < 0;
         }
-        return entries[a].recNo < entries[b].recNo;
+        return entries[a.at].recNo < entries[b.at].recNo;
     });
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = sorted[i].at;
+    }
+    std::vector<Sorted>().swap(sorted);
     if (header.unique && n > 1) {
         std::size_t kept = 1;
         for (std::size_t i = 1; i < n; ++i) {

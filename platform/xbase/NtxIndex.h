@@ -40,6 +40,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -184,6 +185,16 @@ private:
     std::int64_t fileSize_ = 0;
     std::uint64_t generation_ = 1;
     std::unordered_map<std::uint32_t, QByteArray> cache_;
+    // Pages of cache_ by page number modulo its size, so that a step down the tree finds its
+    // page without hashing; an entry goes whenever cache_ lets go of its page.
+    struct Recent {
+        std::uint32_t offset = 0;
+        const QByteArray* bytes = nullptr;
+    };
+    static constexpr std::size_t kRecent = 1024;
+    std::array<Recent, kRecent> recent_{};
+    void forget(std::uint32_t offset);
+    void forgetAll();
 };
 
 }  // namespace melta::xbase
