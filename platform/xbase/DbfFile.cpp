@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -66,6 +67,40 @@ QString numberText(double number, int decimals) {
         return Money::fromDouble(number).toString(decimals);
     }
     return QString::number(number, 'f', decimals);
+}
+
+// The number of a field as writers store it, blanks and [-]digits[.digits], read without a
+// copy; nullopt for any other text (Qt's parser reads it).
+std::optional<double> plainNumber(const char* p, int length) {
+    int from = 0;
+    int to = length;
+    while (from < to && p[from] == ' ') {
+        ++from;
+    }
+    while (to > from && p[to - 1] == ' ') {
+        --to;
+    }
+    if (from == to) {
+        return 0.0;
+    }
+    int digits = 0;
+    bool point = false;
+    for (int i = from; i < to; ++i) {
+        const char c = p[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if (!(c == '-' && i == from)) {
+            return std::nullopt;
+        }
+    }
+    double number = 0;
+    const auto [end, error] = std::from_chars(p + from, p + to, number);
+    if (digits == 0 || digits > 15 || error != std::errc() || end != p + to) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 }  // namespace
@@ -305,6 +340,9 @@ Value DbfFile::decode(QByteArrayView record, int field) const {
     const int length = f.info.length;
     switch (f.info.type) {
         case 'N': {
+            if (const std::optional<double> plain = plainNumber(p, length)) {
+                return Value::numeric(*plain, length, f.info.decimals);
+            }
             QByteArray text = QByteArray(p, length).trimmed();
             bool ok = false;
             double number = text.isEmpty() ? 0.0 : text.toDouble(&ok);

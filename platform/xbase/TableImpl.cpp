@@ -55,14 +55,14 @@ bool Table::Impl::readIndexed(QByteArray& record) {
 // From the index cursor forward (or back) to the first visible row within scope.
 bool Table::Impl::settleIndexed(bool more, bool forward) {
     NtxIndex& index = *current().index;
-    QByteArray record;
+    QByteArray& record = spare;
     while (more) {
         if (forward ? afterBottom(cursor.key()) : beforeTop(cursor.key())) {
             return false;
         }
         readIndexed(record);
         if (visible(record, cursor.recNo())) {
-            land(cursor.recNo(), std::move(record));
+            landSpare(cursor.recNo());
             return true;
         }
         more = forward ? index.next(cursor) : index.prev(cursor);
@@ -71,7 +71,7 @@ bool Table::Impl::settleIndexed(bool more, bool forward) {
 }
 
 bool Table::Impl::settleNatural(std::uint32_t r, bool forward) {
-    QByteArray record;
+    QByteArray& record = spare;
     std::uint32_t count = dbf->recordCount();
     while (r >= 1) {
         if (r > count) {
@@ -82,7 +82,7 @@ bool Table::Impl::settleNatural(std::uint32_t r, bool forward) {
         }
         dbf->readRecord(r, record);
         if (visible(record, r)) {
-            land(r, std::move(record));
+            landSpare(r);
             return true;
         }
         r = forward ? r + 1 : r - 1;

@@ -51,6 +51,7 @@ struct Table::Impl {
     bool bof = true;
     bool found = false;
     QByteArray buffer;
+    QByteArray spare;  // the buffer a move reads into; it trades places with buffer on landing
     std::uint32_t savedRecNo = 0;
     RowDefaults defaults;
     int lockDepth = 0;
@@ -135,6 +136,13 @@ struct Table::Impl {
     void land(std::uint32_t r, QByteArray record) {
         recNo = r;
         buffer = std::move(record);
+        eof = false;
+        bof = false;
+    }
+    // Lands on the row read into spare, keeping the old buffer's memory for the next read.
+    void landSpare(std::uint32_t r) {
+        buffer.swap(spare);
+        recNo = r;
         eof = false;
         bof = false;
     }
