@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <numeric>
 #include <unordered_set>
 
 namespace melta::xbase {
@@ -56,6 +55,68 @@ void encodePage(char* dst, int maxKeys, int itemSize, int keyLength, int n, KeyA
     }
     put32(dst + base + n * itemSize, lastChild);
 }
+
+// The pages of a new file, written in order a batch at a time after the header's place; the
+// header page goes last. A sink not finished removes its file.
+class PageSink {
+public:
+    explicit PageSink(const QString& path) : path_(path), native_(QFile::encodeName(path)) {
+        fd_ = ::open(native_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            throw XbaseError(QStringLiteral("Не удается создать файл %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        batch_.reserve(kBatch * NtxIndex::kPageSize);
+    }
+    PageSink(const PageSink&) = delete;
+    PageSink& operator=(const PageSink&) = delete;
+    ~PageSink() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(native_.constData());
+        }
+    }
+
+    // The next page, zeroed; it stays valid until the next call.
+    char* next() {
+        if (batch_.size() == kBatch * NtxIndex::kPageSize) {
+            flush();
+        }
+        batch_.resize(batch_.size() + NtxIndex::kPageSize, '\0');
+        return batch_.data() + batch_.size() - NtxIndex::kPageSize;
+    }
+
+    void finish(const char* header) {
+        flush();
+        io::writeExact(fd_, header, NtxIndex::kPageSize, 0, path_);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(native_.constData());
+            io::failWrite(path_, error);
+        }
+    }
+
+private:
+    static constexpr std::size_t kBatch = 256;
+
+    void flush() {
+        if (batch_.empty()) {
+            return;
+        }
+        io::writeExact(fd_, batch_.data(), static_cast<std::int64_t>(batch_.size()), written_,
+                       path_);
+        written_ += static_cast<std::int64_t>(batch_.size());
+        batch_.resize(0);
+    }
+
+    QString path_;
+    QByteArray native_;
+    int fd_ = -1;
+    std::vector<char> batch_;
+    std::int64_t written_ = NtxIndex::kPageSize;
+};
 
 }  // namespace
 
@@ -865,14 +926,19 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         }
         order.resize(kept);
     }
+    std::vector<unsigned char>().swap(weighted);
     for (Entry& e : entries) {
         e.key.resize(keyLength, ' ');
     }
 
+    // A new file takes the old one's place in one step, so a build cut short leaves the old
+    // index (or none), never half of one. Its pages go to disk as they are made.
+    const QString temporary = QStringLiteral("%1.%2.tmp").arg(path).arg(::getpid());
+    PageSink sink(temporary);
+
     // Pages bottom up: each level is keys with children between them (none for leaves).
-    std::vector<std::uint32_t> keys(order.begin(), order.end());
+    std::vector<std::uint32_t> keys = std::move(order);
     std::vector<std::uint32_t> children(keys.size() + 1, 0);
-    QByteArray file(NtxIndex::kPageSize, '\0');
     std::uint32_t nextPage = NtxIndex::kPageSize;
     std::uint32_t root = 0;
     while (true) {
@@ -888,10 +954,9 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         upChildren.reserve(pages);
         std::size_t k = 0;
         std::size_t c = 0;
-        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize, '\0');
         for (std::size_t t = 0; t < pages; ++t) {
             const int count = static_cast<int>(base + (t < extra ? 1 : 0));
-            char* dst = file.data() + nextPage;
+            char* dst = sink.next();
             encodePage(
                 dst, maxKeys, itemSize, keyLength, count,
                 [&](int i, std::uint32_t& child, std::uint32_t& recNo) {
@@ -918,7 +983,8 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         children = std::move(upChildren);
     }
 
-    char* h = file.data();
+    QByteArray headerPage(NtxIndex::kPageSize, '\0');
+    char* h = headerPage.data();
     const bool hasFor = !header.forExpression.trimmed().isEmpty();
     put16(h, hasFor ? 7 : 6);
     put16(h + 2, 1);
@@ -937,11 +1003,8 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         const QByteArray forText = text::toOem(header.forExpression).left(kExprSize - 1);
         std::memcpy(h + kForExprAt, forText.constData(), forText.size());
     }
-    // A new file takes the old one's place in one step, so a build cut short leaves the old
-    // index (or none), never half of one.
+    sink.finish(headerPage.constData());
     // The old file's version is raised afterwards, so that every open of it looks again.
-    const QString temporary = QStringLiteral("%1.%2.tmp").arg(path).arg(::getpid());
-    io::writeWholeFile(temporary, file);
     const int old = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
         0) {
