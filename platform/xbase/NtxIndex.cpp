@@ -150,6 +150,9 @@ void NtxIndex::readHeader() {
     version_ = u16(p + 2);
     root_ = u32(p + 4);
     freeList_ = u32(p + 8);
+    diskRoot_ = root_;
+    diskFreeList_ = freeList_;
+    versionHeld_ = false;
     itemSize_ = u16(p + 12);
     header_.keyLength = u16(p + 14);
     header_.decimals = u16(p + 16);
@@ -222,6 +225,8 @@ void NtxIndex::sync() {
     version_ = version;
     root_ = root;
     freeList_ = freeList;
+    diskRoot_ = root;
+    diskFreeList_ = freeList;
     forgetAll();
     ++generation_;
 }
@@ -556,6 +561,7 @@ std::uint32_t NtxIndex::allocate() {
         // leads into a live page.
         io::writeExact(fd_, next, 4, 8, path_);
         freeList_ = u32(next);
+        diskFreeList_ = freeList_;
         forget(offset);
         return offset;
     }
@@ -574,14 +580,42 @@ void NtxIndex::release(std::uint32_t offset) {
     freeList_ = offset;
 }
 
+NtxIndex::~NtxIndex() {
+    if (versionHeld_) {
+        try {
+            writeHeader();
+        } catch (const XbaseError&) {
+            // The pages are whole; only the raise of the version is lost.
+        }
+    }
+}
+
+void NtxIndex::setShared(bool shared) {
+    if (shared && versionHeld_) {
+        writeHeader();
+    }
+    shared_ = shared;
+}
+
 void NtxIndex::writeHeaderState() {
     ++version_;
     ++generation_;
+    if (!shared_ && root_ == diskRoot_ && freeList_ == diskFreeList_) {
+        versionHeld_ = true;
+        return;
+    }
+    writeHeader();
+}
+
+void NtxIndex::writeHeader() {
     char h[10];
     put16(h, version_);
     put32(h + 2, root_);
     put32(h + 6, freeList_);
     io::writeExact(fd_, h, sizeof h, 2, path_);
+    diskRoot_ = root_;
+    diskFreeList_ = freeList_;
+    versionHeld_ = false;
 }
 
 std::uint32_t NtxIndex::childAt(const Node& node, int index) {

@@ -2,6 +2,7 @@
 
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/DbfFile.h"
+#include "platform/xbase/FileIo.h"
 #include "platform/xbase/NtxIndex.h"
 #include "platform/xbase/NtxKey.h"
 #include "platform/xbase/RecordView.h"
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace melta::xbase {
 namespace {
@@ -439,6 +443,46 @@ TEST_F(TableTest, KeysFromStoredBytesEqualKeysThroughText) {
             }
         }
     }
+}
+
+// Open exclusively, an append writes its record, its leaf page and the count (the index
+// header's version raise waits for the close), and the files closed are byte for byte the
+// files the same appends make when the table is shared.
+TEST_F(TableTest, ExclusiveAppendsWriteThreeTimesAndTheSameFiles) {
+    auto run = [&](OpenMode mode, const QString& name, std::vector<int>* writes) {
+        const QString table = dir.filePath(name + QStringLiteral(".DBF"));
+        const QString index = dir.filePath(name + QStringLiteral(".ntx"));
+        Table::create(table, fields());
+        Table t;
+        t.open(table, mode);
+        t.createIndex(index, QStringLiteral("NAME+STR(MES,2)"));
+        t.setOrder(1);
+        for (int i = 0; i < 300; ++i) {
+            t.append();
+            t.setString(u"NAME", QStringLiteral("Ряд%1").arg((i * 7919) % 300));
+            t.setInteger(u"MES", i % 12);
+            io::fault::arm(io::fault::Kind::Write, 1 << 30, EIO);  // counts, never fails
+            t.post();
+            if (writes) {
+                writes->push_back(io::fault::seen(io::fault::Kind::Write));
+            }
+            io::fault::disarm();
+        }
+        t.close();
+        QFile dbf(table);
+        QFile ntx(index);
+        EXPECT_TRUE(dbf.open(QIODevice::ReadOnly) && ntx.open(QIODevice::ReadOnly));
+        QByteArray dbfBytes = dbf.readAll();
+        dbfBytes.remove(1, 3);  // the date of the last update
+        return std::make_pair(dbfBytes, ntx.readAll());
+    };
+    std::vector<int> writes;
+    const auto exclusive = run(OpenMode::Exclusive, QStringLiteral("X"), &writes);
+    const auto shared = run(OpenMode::Shared, QStringLiteral("S"), nullptr);
+    EXPECT_EQ(exclusive.first, shared.first);
+    EXPECT_EQ(exclusive.second, shared.second);
+    EXPECT_GT(std::count(writes.begin(), writes.end(), 3), 250);
+    EXPECT_EQ(*std::min_element(writes.begin(), writes.end()), 3);
 }
 
 TEST_F(TableTest, AnIndexRebuiltByOneOpenServesTheOthers) {
