@@ -2,7 +2,8 @@
 // twelve months of income: OneMenAllMesESN for every person over months 1..12 (automatic
 // mode), the mass calculation of twelve marked months (stored mode), and, as the yardstick,
 // one full read of DOXOD.DBF through the table cursor. Compare the cost per person with the
-// cost of the full read divided by the persons.
+// cost of the full read divided by the persons; the mass calculation prints its ratio to one
+// full read (x_full_read) beside the goal.
 
 #include "core/CommVar.h"
 #include "core/MassESN.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +103,13 @@ Folder& folder() {
     return f;
 }
 
+// Seconds of one full read of DOXOD, the yardstick of the calculations that run after it.
+double gFullReadSeconds = 0;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void setAutoEsn(bool on) {
     ProgIni->writeBool(QStringLiteral("Main"), QStringLiteral("bAutoESN"), on);
 }
@@ -109,6 +119,7 @@ void DoxodFullRead(benchmark::State& state) {
     Folder& f = folder();
     xbase::Table t;
     t.open(SpisDModule->ApTVpl.realPath(), xbase::OpenMode::ReadOnly);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Money sum;
         for (t.first(); !t.eof(); t.skip()) {
@@ -119,6 +130,7 @@ void DoxodFullRead(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
+    gFullReadSeconds = secondsSince(start) / static_cast<double>(state.iterations());
     state.counters["rows"] = f.doxodRows;
     state.counters["per_person_us"] = benchmark::Counter(
         f.persons, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -155,9 +167,16 @@ void MassESNAll(benchmark::State& state) {
         firmes.table().post();
     }
     firmes.close();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const MassEsnResult res = MassESNRun(*SpisDModule, MassEsnFilter(2, {}));
         benchmark::DoNotOptimize(res.persons);
+    }
+    if (gFullReadSeconds > 0) {
+        // The goal: the mass calculation within three full reads of DOXOD.
+        state.counters["x_full_read"] =
+            secondsSince(start) / static_cast<double>(state.iterations()) / gFullReadSeconds;
+        state.counters["goal"] = 3;
     }
     SpisDModule->OpenBaseForESN();
     state.counters["persons"] = f.persons;

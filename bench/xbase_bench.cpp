@@ -1,5 +1,8 @@
 // The table engine's speed over 200 000 rows of DOXOD's shape: a full scan, an index build on
-// its longest key beside a plain sort of the same keys, and 100 000 seeks.
+// its longest key, 100 000 seeks and 200 000 appends. Each engine figure stands beside a limit
+// written without the engine's layers (a raw loop over the file read in large blocks; the
+// keys read, extracted and sorted in one plain loop), and prints its ratio to that limit
+// (x_limit) next to the goal (goal).
 
 #include "platform/text/CodePage.h"
 #include "platform/xbase/Collation.h"
@@ -7,11 +10,15 @@
 #include "platform/xbase/NtxIndex.h"
 #include "platform/xbase/Table.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -88,6 +95,110 @@ Fixture& fixture() {
     return f;
 }
 
+// Seconds per iteration of each limit, kept for the engine figures that run after it.
+double gRawReadSeconds = 0;
+double gExtractSortSeconds = 0;
+
+class Stopwatch {
+public:
+    Stopwatch() : start_(std::chrono::steady_clock::now()) {}
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+void reportRatio(benchmark::State& state, double seconds, double limit, double goal) {
+    if (limit > 0 && state.iterations() > 0) {
+        state.counters["x_limit"] = seconds / static_cast<double>(state.iterations()) / limit;
+        state.counters["goal"] = goal;
+    }
+}
+
+// The file read in 1 MB blocks, the SUMMA digits of each live row summed: the floor of a read.
+void LimitRawRead(benchmark::State& state) {
+    Fixture& f = fixture();
+    DbfFile file(f.table, false);
+    const int length = file.recordLength();
+    const int summaAt = file.fields()[8].offset;
+    const int summaLength = file.fields()[8].info.length;
+    QFile raw(f.table);
+    raw.open(QIODevice::ReadOnly);
+    Stopwatch watch;
+    for (auto _ : state) {
+        raw.seek(file.headerLength());
+        double sum = 0;
+        qint64 left = static_cast<qint64>(file.recordCount()) * length;
+        const qint64 block = (1 << 20) / length * length;
+        QByteArray bytes;
+        while (left > 0) {
+            bytes = raw.read(std::min(block, left));
+            left -= bytes.size();
+            for (qsizetype at = 0; at + length <= bytes.size(); at += length) {
+                const char* r = bytes.constData() + at;
+                if (*r != '*') {
+                    char digits[24] = {};
+                    std::memcpy(digits, r + summaAt, summaLength);
+                    sum += std::strtod(digits, nullptr);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    gRawReadSeconds = watch.seconds() / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(LimitRawRead)->Unit(benchmark::kMillisecond);
+
+// The index build's floor: the file read in blocks, each key cut from its row's bytes, the
+// keys turned to weights and sorted, in one plain loop.
+void LimitExtractSort(benchmark::State& state) {
+    Fixture& f = fixture();
+    DbfFile file(f.table, false);
+    const int length = file.recordLength();
+    const auto& fields = file.fields();
+    const melta::xbase::CollationTable& w = melta::xbase::collation();
+    constexpr int kKey = 72;
+    QFile raw(f.table);
+    raw.open(QIODevice::ReadOnly);
+    Stopwatch watch;
+    for (auto _ : state) {
+        raw.seek(file.headerLength());
+        const QByteArray bytes = raw.read(static_cast<qint64>(file.recordCount()) * length);
+        std::vector<unsigned char> keys(static_cast<std::size_t>(kRows) * kKey);
+        std::vector<std::uint32_t> order(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            const char* r = bytes.constData() + static_cast<qsizetype>(i) * length;
+            unsigned char* k = keys.data() + static_cast<std::size_t>(i) * kKey;
+            int at = 0;
+            auto put = [&](const char* from, int n) {
+                for (int b = 0; b < n; ++b) {
+                    k[at++] = w[static_cast<unsigned char>(from[b])];
+                }
+            };
+            put(r + fields[3].offset, 20);
+            put(r + fields[4].offset, 17);
+            put(r + fields[5].offset, 20);
+            put(r + fields[1].offset, 8);
+            put(r + fields[11].offset, 2);
+            put(r + fields[6].offset, 1);
+            put(r + fields[7].offset, 4);
+            order[i] = static_cast<std::uint32_t>(i);
+        }
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int c = std::memcmp(keys.data() + std::size_t(a) * kKey,
+                                      keys.data() + std::size_t(b) * kKey, kKey);
+            return c != 0 ? c < 0 : a < b;
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+    gExtractSortSeconds = watch.seconds() / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(LimitExtractSort)->Unit(benchmark::kMillisecond);
+
 void FullScan(benchmark::State& state) {
     Fixture& f = fixture();
     DbfFile file(f.table, false);
@@ -117,7 +228,7 @@ void SortKeys(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(SortKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortKeys)->Unit(benchmark::kMillisecond);  // keys made already: not a limit
 
 void BuildIndex(benchmark::State& state) {
     Fixture& f = fixture();
@@ -153,6 +264,7 @@ void TableScan(benchmark::State& state) {
     Fixture& f = fixture();
     melta::xbase::Table t;
     t.open(f.table, melta::xbase::OpenMode::ReadOnly);
+    Stopwatch watch;
     for (auto _ : state) {
         double sum = 0;
         for (t.first(); !t.eof(); t.skip()) {
@@ -160,6 +272,7 @@ void TableScan(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
+    reportRatio(state, watch.seconds(), gRawReadSeconds, 1.5);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(TableScan)->Unit(benchmark::kMillisecond);
@@ -169,10 +282,12 @@ void TableCreateIndex(benchmark::State& state) {
     melta::xbase::Table t;
     t.open(f.table, melta::xbase::OpenMode::Exclusive);
     const QString path = f.dir.filePath(QStringLiteral("table.ntx"));
+    Stopwatch watch;
     for (auto _ : state) {
         t.createIndex(path, Fixture::header().keyExpression);
         t.closeIndexes();
     }
+    reportRatio(state, watch.seconds(), gExtractSortSeconds, 1.5);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(TableCreateIndex)->Unit(benchmark::kMillisecond);
@@ -196,5 +311,40 @@ void TableSeek(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(targets.size()));
 }
 BENCHMARK(TableSeek)->Unit(benchmark::kMillisecond);
+
+// 200 000 appends to a new table, exclusive, with its dox_fiom index open.
+void TableAppend(benchmark::State& state) {
+    Fixture& f = fixture();
+    DbfFile source(f.table, false);
+    QByteArray record;
+    std::vector<QByteArray> rows;
+    for (std::uint32_t r = 1; r <= source.recordCount(); ++r) {
+        source.readRecord(r, record);
+        rows.push_back(record);
+    }
+    const QString table = f.dir.filePath(QStringLiteral("APPEND.DBF"));
+    const QString index = f.dir.filePath(QStringLiteral("append.ntx"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        melta::xbase::Table t;
+        melta::xbase::Table::create(table, doxodFields());
+        t.open(table, melta::xbase::OpenMode::Exclusive);
+        t.createIndex(index, Fixture::header().keyExpression);
+        t.setOrder(1);
+        state.ResumeTiming();
+        for (const QByteArray& row : rows) {
+            t.append();
+            for (int i = 0; i < static_cast<int>(source.fields().size()); ++i) {
+                t.setValue(i, source.decode(row, i));
+            }
+            t.post();
+        }
+        state.PauseTiming();
+        t.close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(TableAppend)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/xbase/Collation.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace melta::xbase {
 namespace {
@@ -28,15 +29,36 @@ const CollationTable& collation() {
     return currentTable();
 }
 
+// Equal bytes weigh the same, so runs of them are passed over eight at a time and only the
+// first differing bytes are weighed.
 int collateCompare(QByteArrayView a, QByteArrayView b) {
     const CollationTable& w = currentTable();
     const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int wa = w[static_cast<std::uint8_t>(a[i])];
-        const int wb = w[static_cast<std::uint8_t>(b[i])];
+    const char* pa = a.data();
+    const char* pb = b.data();
+    qsizetype i = 0;
+    while (true) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, pa + i, 8);
+            std::memcpy(&y, pb + i, 8);
+            if (x != y) {
+                break;
+            }
+        }
+        while (i < n && pa[i] == pb[i]) {
+            ++i;
+        }
+        if (i == n) {
+            break;
+        }
+        const int wa = w[static_cast<std::uint8_t>(pa[i])];
+        const int wb = w[static_cast<std::uint8_t>(pb[i])];
         if (wa != wb) {
             return wa - wb;
         }
+        ++i;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }

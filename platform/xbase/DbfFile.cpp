@@ -12,10 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 namespace melta::xbase {
 namespace {
@@ -26,11 +29,24 @@ constexpr char kEndOfFile = 0x1A;
 constexpr char kEndOfFields = 0x0D;
 constexpr std::uint8_t kLanguage866 = 0x26;
 
+// Today's date, asked of the calendar again only when a minute has passed (the calendar reads
+// the time zone file on every call).
+QDate today() {
+    thread_local QDate date;
+    thread_local std::time_t asked = 0;
+    const std::time_t now = std::time(nullptr);
+    if (!date.isValid() || now < asked || now - asked >= 60) {
+        date = QDate::currentDate();
+        asked = now;
+    }
+    return date;
+}
+
 void putDate(char* p) {
-    const QDate today = QDate::currentDate();
-    p[0] = static_cast<char>((today.year() - 1900) & 0xFF);
-    p[1] = static_cast<char>(today.month());
-    p[2] = static_cast<char>(today.day());
+    const QDate date = today();
+    p[0] = static_cast<char>((date.year() - 1900) & 0xFF);
+    p[1] = static_cast<char>(date.month());
+    p[2] = static_cast<char>(date.day());
 }
 
 bool validName(const QString& name) {
@@ -51,6 +67,40 @@ QString numberText(double number, int decimals) {
         return Money::fromDouble(number).toString(decimals);
     }
     return QString::number(number, 'f', decimals);
+}
+
+// The number of a field as writers store it, blanks and [-]digits[.digits], read without a
+// copy; nullopt for any other text (Qt's parser reads it).
+std::optional<double> plainNumber(const char* p, int length) {
+    int from = 0;
+    int to = length;
+    while (from < to && p[from] == ' ') {
+        ++from;
+    }
+    while (to > from && p[to - 1] == ' ') {
+        --to;
+    }
+    if (from == to) {
+        return 0.0;
+    }
+    int digits = 0;
+    bool point = false;
+    for (int i = from; i < to; ++i) {
+        const char c = p[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if (!(c == '-' && i == from)) {
+            return std::nullopt;
+        }
+    }
+    double number = 0;
+    const auto [end, error] = std::from_chars(p + from, p + to, number);
+    if (digits == 0 || digits > 15 || error != std::errc() || end != p + to) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 }  // namespace
@@ -141,12 +191,68 @@ void DbfFile::readHeader() {
                  .arg(recordLength_)
                  .arg(offset));
     }
+    indexNames();
     count_ = count;
     if (static_cast<std::int64_t>(headerLength_) +
             static_cast<std::int64_t>(count) * recordLength_ >
         size) {
         fail(QStringLiteral("записей меньше, чем указано в заголовке (%1)").arg(count));
     }
+}
+
+// A name's hash with ASCII letters folded to upper case; nullopt for a name with other
+// characters (those are looked up one by one).
+std::optional<std::size_t> DbfFile::foldedHash(QStringView name) {
+    std::size_t h = 0;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (u > 0x7F) {
+            return std::nullopt;
+        }
+        if (u >= u'a' && u <= u'z') {
+            u = static_cast<char16_t>(u - 0x20);
+        }
+        h = h * 31 + u;
+    }
+    return h;
+}
+
+void DbfFile::indexNames() {
+    std::size_t size = 8;
+    while (size < fields_.size() * 2) {
+        size *= 2;
+    }
+    slots_.assign(size, -1);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const std::optional<std::size_t> h = foldedHash(fields_[i].info.name);
+        if (!h) {
+            continue;
+        }
+        std::size_t at = *h & (size - 1);
+        while (slots_[at] >= 0) {
+            at = (at + 1) & (size - 1);
+        }
+        slots_[at] = static_cast<int>(i);
+    }
+}
+
+std::optional<int> DbfFile::fieldIndex(QStringView name) const {
+    const std::optional<std::size_t> h = foldedHash(name);
+    if (h && !slots_.empty()) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = *h & mask; slots_[at] >= 0; at = (at + 1) & mask) {
+            if (name.compare(fields_[slots_[at]].info.name, Qt::CaseInsensitive) == 0) {
+                return slots_[at];
+            }
+        }
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (name.compare(fields_[i].info.name, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
 }
 
 std::uint32_t DbfFile::refreshCount() {
@@ -219,17 +325,24 @@ std::uint32_t DbfFile::appendRecord(const QByteArray& record) {
     return recNo;
 }
 
-QByteArray DbfFile::rawField(const QByteArray& record, int field) const {
+QByteArray DbfFile::rawField(QByteArrayView record, int field) const {
     const Field& f = fields_.at(field);
-    return record.mid(f.offset, f.info.length);
+    if (f.offset >= record.size()) {
+        return {};
+    }
+    return record.sliced(f.offset, std::min<qsizetype>(f.info.length, record.size() - f.offset))
+        .toByteArray();
 }
 
-Value DbfFile::decode(const QByteArray& record, int field) const {
+Value DbfFile::decode(QByteArrayView record, int field) const {
     const Field& f = fields_.at(field);
     const char* p = record.constData() + f.offset;
     const int length = f.info.length;
     switch (f.info.type) {
         case 'N': {
+            if (const std::optional<double> plain = plainNumber(p, length)) {
+                return Value::numeric(*plain, length, f.info.decimals);
+            }
             QByteArray text = QByteArray(p, length).trimmed();
             bool ok = false;
             double number = text.isEmpty() ? 0.0 : text.toDouble(&ok);

@@ -35,10 +35,12 @@
 #include "platform/xbase/Value.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace melta::xbase {
@@ -66,6 +68,8 @@ public:
     int fd() const { return fd_; }
     bool writable() const { return writable_; }
     const std::vector<Field>& fields() const { return fields_; }
+    // Field number of a name in any letter case (the first of equal names), or nullopt.
+    std::optional<int> fieldIndex(QStringView name) const;
     int recordLength() const { return recordLength_; }
     int headerLength() const { return headerLength_; }
 
@@ -89,13 +93,13 @@ public:
     void writeTail(std::uint32_t recNo, const QByteArray& record);
     void writeCount(std::uint32_t count);
 
-    Value decode(const QByteArray& record, int field) const;
+    Value decode(QByteArrayView record, int field) const;
     // Throws XbaseError when the value does not fit the field.
     void encode(QByteArray& record, int field, const Value& value) const;
     // Writes number text (digits, sign, point) right aligned into an N field.
     void encodeNumberText(QByteArray& record, int field, const QByteArray& text) const;
     // The stored bytes of a field, as they stand.
-    QByteArray rawField(const QByteArray& record, int field) const;
+    QByteArray rawField(QByteArrayView record, int field) const;
 
     // Rewrites the file with no rows.
     void zap();
@@ -104,12 +108,15 @@ public:
 
 private:
     void readHeader();
+    static std::optional<std::size_t> foldedHash(QStringView name);
+    void indexNames();
     void fail(const QString& reason) const;
 
     QString path_;
     io::FileHandle fd_;
     bool writable_ = false;
     std::vector<Field> fields_;
+    std::vector<int> slots_;  // field numbers by foldedHash of their names, -1 for none
     int recordLength_ = 0;
     int headerLength_ = 0;
     std::uint32_t count_ = 0;

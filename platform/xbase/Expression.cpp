@@ -28,6 +28,13 @@ Value Expression::evaluate(const RowSource& row) const {
     return ExpressionEvaluator::evaluate(*root_, row, text_);
 }
 
+QByteArray Expression::evaluateOem(const RowSource& row) const {
+    if (!root_) {
+        throw expressionError(text_, QStringLiteral("выражение не разобрано"));
+    }
+    return ExpressionEvaluator::evaluateOem(*root_, row, text_);
+}
+
 bool Expression::isTrue(const RowSource& row) const {
     const Value v = evaluate(row);
     if (v.type != Value::Type::Logical) {

@@ -18,6 +18,8 @@
 
 #include "platform/xbase/Value.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -47,6 +49,9 @@ public:
     virtual Value fieldValue(int index) const = 0;
     virtual std::uint32_t recNo() const = 0;
     virtual bool deleted() const = 0;
+    // The bytes (code page 866) a character field holds, where the row has them; false when
+    // it does not, and fieldValue() gives the text.
+    virtual bool storedText(int /*index*/, QByteArrayView& /*bytes*/) const { return false; }
 };
 
 class Expression {
@@ -63,6 +68,10 @@ public:
 
     Value evaluate(const RowSource& row) const;  // throws XbaseError
     bool isTrue(const RowSource& row) const;     // a Logical result; throws when not Logical
+    // A Character result in code page 866, the bytes of toOem(evaluate(row).text): fields
+    // the row holds as bytes are copied without a round trip through QString. Throws
+    // XbaseError as evaluate() does.
+    QByteArray evaluateOem(const RowSource& row) const;
     Value::Type resultType() const;
     const QString& text() const { return text_; }
 

@@ -8,12 +8,37 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace melta::xbase {
 namespace {
 
 using Type = Value::Type;
 using Op = ExpressionOp;
+
+// What a stored byte becomes when read as text and written back: a NUL reads as a blank,
+// every other byte of the code page comes back as itself.
+using ByteMap = std::array<char, 256>;
+
+ByteMap storedByteMap() {
+    ByteMap map{};
+    for (int b = 0; b < 256; ++b) {
+        const char byte = b == 0 ? ' ' : static_cast<char>(b);
+        const QByteArray back = text::toOem(text::fromOem(QByteArrayView(&byte, 1)));
+        map[b] = back.size() == 1 ? back[0] : '?';
+    }
+    return map;
+}
+
+void appendStored(QByteArrayView bytes, QByteArray& out) {
+    static const ByteMap map = storedByteMap();
+    const qsizetype at = out.size();
+    out.resize(at + bytes.size());
+    char* dst = out.data() + at;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        dst[i] = map[static_cast<std::uint8_t>(bytes[i])];
+    }
+}
 
 qint64 dayNumber(const QDate& d) {
     return d.isValid() ? d.toJulianDay() : 0;
@@ -200,6 +225,33 @@ private:
         }
     }
 
+public:
+    QByteArray oem(const ExpressionNode& n) const {
+        QByteArray out;
+        if (n.op != Op::Concat) {
+            appendOem(n, out);
+            return out;
+        }
+        out.reserve(n.textLength + 16);
+        for (const auto& arg : n.args) {
+            appendOem(*arg, out);
+            if (out.size() > kMaxExpressionText) {
+                concat(n);  // fails as the text does
+            }
+        }
+        return out;
+    }
+
+private:
+    void appendOem(const ExpressionNode& n, QByteArray& out) const {
+        QByteArrayView stored;
+        if (n.op == Op::Field && n.type == Type::Character && row_.storedText(n.field, stored)) {
+            appendStored(stored, out);
+            return;
+        }
+        out += text::toOem(eval(n).text);
+    }
+
     const RowSource& row_;
     const QString& text_;
 };
@@ -209,6 +261,11 @@ private:
 Value ExpressionEvaluator::evaluate(const ExpressionNode& node, const RowSource& row,
                                     const QString& text) {
     return Evaluator(row, text).eval(node);
+}
+
+QByteArray ExpressionEvaluator::evaluateOem(const ExpressionNode& node, const RowSource& row,
+                                            const QString& text) {
+    return Evaluator(row, text).oem(node);
 }
 
 }  // namespace melta::xbase

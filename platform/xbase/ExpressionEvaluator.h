@@ -11,6 +11,9 @@ namespace melta::xbase {
 class ExpressionEvaluator {
 public:
     static Value evaluate(const ExpressionNode& node, const RowSource& row, const QString& text);
+    // The text of a Character node in code page 866 (see Expression::evaluateOem).
+    static QByteArray evaluateOem(const ExpressionNode& node, const RowSource& row,
+                                  const QString& text);
 };
 
 }  // namespace melta::xbase

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <numeric>
 #include <unordered_set>
 
 namespace melta::xbase {
@@ -57,6 +56,68 @@ void encodePage(char* dst, int maxKeys, int itemSize, int keyLength, int n, KeyA
     put32(dst + base + n * itemSize, lastChild);
 }
 
+// The pages of a new file, written in order a batch at a time after the header's place; the
+// header page goes last. A sink not finished removes its file.
+class PageSink {
+public:
+    explicit PageSink(const QString& path) : path_(path), native_(QFile::encodeName(path)) {
+        fd_ = ::open(native_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            throw XbaseError(QStringLiteral("Не удается создать файл %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        batch_.reserve(kBatch * NtxIndex::kPageSize);
+    }
+    PageSink(const PageSink&) = delete;
+    PageSink& operator=(const PageSink&) = delete;
+    ~PageSink() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(native_.constData());
+        }
+    }
+
+    // The next page, zeroed; it stays valid until the next call.
+    char* next() {
+        if (batch_.size() == kBatch * NtxIndex::kPageSize) {
+            flush();
+        }
+        batch_.resize(batch_.size() + NtxIndex::kPageSize, '\0');
+        return batch_.data() + batch_.size() - NtxIndex::kPageSize;
+    }
+
+    void finish(const char* header) {
+        flush();
+        io::writeExact(fd_, header, NtxIndex::kPageSize, 0, path_);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(native_.constData());
+            io::failWrite(path_, error);
+        }
+    }
+
+private:
+    static constexpr std::size_t kBatch = 256;
+
+    void flush() {
+        if (batch_.empty()) {
+            return;
+        }
+        io::writeExact(fd_, batch_.data(), static_cast<std::int64_t>(batch_.size()), written_,
+                       path_);
+        written_ += static_cast<std::int64_t>(batch_.size());
+        batch_.resize(0);
+    }
+
+    QString path_;
+    QByteArray native_;
+    int fd_ = -1;
+    std::vector<char> batch_;
+    std::int64_t written_ = NtxIndex::kPageSize;
+};
+
 }  // namespace
 
 int NtxIndex::maxKeys(int keyLength) {
@@ -89,6 +150,9 @@ void NtxIndex::readHeader() {
     version_ = u16(p + 2);
     root_ = u32(p + 4);
     freeList_ = u32(p + 8);
+    diskRoot_ = root_;
+    diskFreeList_ = freeList_;
+    versionHeld_ = false;
     itemSize_ = u16(p + 12);
     header_.keyLength = u16(p + 14);
     header_.decimals = u16(p + 16);
@@ -128,7 +192,7 @@ bool NtxIndex::reopenIfReplaced() {
         return false;
     }
     fd_.reset(fd);
-    cache_.clear();
+    forgetAll();
     ++generation_;
     readHeader();
     return true;
@@ -161,13 +225,33 @@ void NtxIndex::sync() {
     version_ = version;
     root_ = root;
     freeList_ = freeList;
-    cache_.clear();
+    diskRoot_ = root;
+    diskFreeList_ = freeList;
+    forgetAll();
     ++generation_;
 }
 
+void NtxIndex::forget(std::uint32_t offset) {
+    Recent& r = recent_[(offset / kPageSize) % kRecent];
+    if (r.offset == offset) {
+        r = Recent();
+    }
+    cache_.erase(offset);
+}
+
+void NtxIndex::forgetAll() {
+    recent_.fill(Recent());
+    cache_.clear();
+}
+
 const QByteArray& NtxIndex::page(std::uint32_t offset) {
+    Recent& r = recent_[(offset / kPageSize) % kRecent];
+    if (r.offset == offset && r.bytes != nullptr) {
+        return *r.bytes;
+    }
     auto it = cache_.find(offset);
     if (it != cache_.end()) {
+        r = {offset, &it->second};
         return it->second;
     }
     if (offset == 0 || offset % kPageSize != 0 ||
@@ -187,9 +271,11 @@ const QByteArray& NtxIndex::page(std::uint32_t offset) {
         }
     }
     if (cache_.size() > 65536) {
-        cache_.clear();
+        forgetAll();
     }
-    return cache_.emplace(offset, std::move(bytes)).first->second;
+    const QByteArray& stored = cache_.emplace(offset, std::move(bytes)).first->second;
+    recent_[(offset / kPageSize) % kRecent] = {offset, &stored};
+    return stored;
 }
 
 int NtxIndex::count(const QByteArray& p) const {
@@ -230,7 +316,8 @@ void NtxIndex::fill(Cursor& cursor) {
     const Cursor::Step& top = cursor.stack_.back();
     const char* it = item(page(top.page), top.slot);
     cursor.recNo_ = u32(it + 4);
-    cursor.key_ = QByteArray(it + 8, header_.keyLength);
+    cursor.key_.resize(header_.keyLength);  // reuses its buffer unless a copy shares it
+    std::memcpy(cursor.key_.data(), it + 8, header_.keyLength);
     cursor.atEnd_ = false;
     cursor.generation_ = generation_;
 }
@@ -474,7 +561,8 @@ std::uint32_t NtxIndex::allocate() {
         // leads into a live page.
         io::writeExact(fd_, next, 4, 8, path_);
         freeList_ = u32(next);
-        cache_.erase(offset);
+        diskFreeList_ = freeList_;
+        forget(offset);
         return offset;
     }
     freeList_ = 0;
@@ -488,18 +576,46 @@ void NtxIndex::release(std::uint32_t offset) {
     QByteArray bytes(kPageSize, '\0');
     put32(bytes.data(), freeList_);
     io::writeExact(fd_, bytes.constData(), kPageSize, offset, path_);
-    cache_.erase(offset);
+    forget(offset);
     freeList_ = offset;
+}
+
+NtxIndex::~NtxIndex() {
+    if (versionHeld_) {
+        try {
+            writeHeader();
+        } catch (const XbaseError&) {
+            // The pages are whole; only the raise of the version is lost.
+        }
+    }
+}
+
+void NtxIndex::setShared(bool shared) {
+    if (shared && versionHeld_) {
+        writeHeader();
+    }
+    shared_ = shared;
 }
 
 void NtxIndex::writeHeaderState() {
     ++version_;
     ++generation_;
+    if (!shared_ && root_ == diskRoot_ && freeList_ == diskFreeList_) {
+        versionHeld_ = true;
+        return;
+    }
+    writeHeader();
+}
+
+void NtxIndex::writeHeader() {
     char h[10];
     put16(h, version_);
     put32(h + 2, root_);
     put32(h + 6, freeList_);
     io::writeExact(fd_, h, sizeof h, 2, path_);
+    diskRoot_ = root_;
+    diskFreeList_ = freeList_;
+    versionHeld_ = false;
 }
 
 std::uint32_t NtxIndex::childAt(const Node& node, int index) {
@@ -798,20 +914,41 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
             dst[b] = w[byte];
         }
     }
-    std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
+    // The first eight weights ride along as one number, so most comparisons touch no key.
+    struct Sorted {
+        std::uint64_t head;
+        std::uint32_t at;
+    };
+    std::vector<Sorted> sorted(n);
+    const int headLength = std::min(keyLength, 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t head = 0;
+        const unsigned char* k = weighted.data() + i * keyLength;
+        for (int b = 0; b < 8; ++b) {
+            head = (head << 8) | (b < headLength ? k[b] : 0u);
+        }
+        sorted[i] = {head, static_cast<std::uint32_t>(i)};
+    }
     const bool descending = header.descending;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int c = std::memcmp(weighted.data() + std::size_t(a) * keyLength,
-                            weighted.data() + std::size_t(b) * keyLength, keyLength);
+    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        int c = a.head < b.head ? -1 : (a.head > b.head ? 1 : 0);
+        if (c == 0 && keyLength > 8) {
+            c = std::memcmp(weighted.data() + std::size_t(a.at) * keyLength + 8,
+                            weighted.data() + std::size_t(b.at) * keyLength + 8, keyLength - 8);
+        }
         if (descending) {
             c = -c;
         }
         if (c != 0) {
             return c < 0;
         }
-        return entries[a].recNo < entries[b].recNo;
+        return entries[a.at].recNo < entries[b.at].recNo;
     });
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = sorted[i].at;
+    }
+    std::vector<Sorted>().swap(sorted);
     if (header.unique && n > 1) {
         std::size_t kept = 1;
         for (std::size_t i = 1; i < n; ++i) {
@@ -823,14 +960,19 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         }
         order.resize(kept);
     }
+    std::vector<unsigned char>().swap(weighted);
     for (Entry& e : entries) {
         e.key.resize(keyLength, ' ');
     }
 
+    // A new file takes the old one's place in one step, so a build cut short leaves the old
+    // index (or none), never half of one. Its pages go to disk as they are made.
+    const QString temporary = QStringLiteral("%1.%2.tmp").arg(path).arg(::getpid());
+    PageSink sink(temporary);
+
     // Pages bottom up: each level is keys with children between them (none for leaves).
-    std::vector<std::uint32_t> keys(order.begin(), order.end());
+    std::vector<std::uint32_t> keys = std::move(order);
     std::vector<std::uint32_t> children(keys.size() + 1, 0);
-    QByteArray file(NtxIndex::kPageSize, '\0');
     std::uint32_t nextPage = NtxIndex::kPageSize;
     std::uint32_t root = 0;
     while (true) {
@@ -846,10 +988,9 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         upChildren.reserve(pages);
         std::size_t k = 0;
         std::size_t c = 0;
-        file.resize(file.size() + static_cast<qsizetype>(pages) * NtxIndex::kPageSize, '\0');
         for (std::size_t t = 0; t < pages; ++t) {
             const int count = static_cast<int>(base + (t < extra ? 1 : 0));
-            char* dst = file.data() + nextPage;
+            char* dst = sink.next();
             encodePage(
                 dst, maxKeys, itemSize, keyLength, count,
                 [&](int i, std::uint32_t& child, std::uint32_t& recNo) {
@@ -876,7 +1017,8 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         children = std::move(upChildren);
     }
 
-    char* h = file.data();
+    QByteArray headerPage(NtxIndex::kPageSize, '\0');
+    char* h = headerPage.data();
     const bool hasFor = !header.forExpression.trimmed().isEmpty();
     put16(h, hasFor ? 7 : 6);
     put16(h + 2, 1);
@@ -895,11 +1037,8 @@ void NtxIndex::build(const QString& path, const Header& header, std::vector<Entr
         const QByteArray forText = text::toOem(header.forExpression).left(kExprSize - 1);
         std::memcpy(h + kForExprAt, forText.constData(), forText.size());
     }
-    // A new file takes the old one's place in one step, so a build cut short leaves the old
-    // index (or none), never half of one.
+    sink.finish(headerPage.constData());
     // The old file's version is raised afterwards, so that every open of it looks again.
-    const QString temporary = QStringLiteral("%1.%2.tmp").arg(path).arg(::getpid());
-    io::writeWholeFile(temporary, file);
     const int old = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
         0) {

@@ -40,6 +40,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +89,8 @@ public:
     NtxIndex(const QString& path, bool writable);
     NtxIndex(const NtxIndex&) = delete;
     NtxIndex& operator=(const NtxIndex&) = delete;
+    // Writes a version raise that is still held back (see setShared).
+    ~NtxIndex();
 
     // Writes a new file of these entries (in any order; for a unique index the first of
     // equal keys in record order is kept). Key lengths must equal header.keyLength.
@@ -97,8 +100,11 @@ public:
 
     const QString& path() const { return path_; }
     const Header& header() const { return header_; }
-    // Checks only the version in the file header on each call when shared is set.
-    void setShared(bool shared) { shared_ = shared; }
+    // Checks only the version in the file header on each call when shared is set. Not shared
+    // (the table is open exclusively, so no other open reads the header meanwhile), a change
+    // that leaves the root and the free list as they are holds its version raise back until
+    // the next header write or the close; the pages are written at once as always.
+    void setShared(bool shared);
 
     bool first(Cursor& cursor);
     bool last(Cursor& cursor);
@@ -163,6 +169,7 @@ private:
     std::uint32_t allocate();
     void release(std::uint32_t offset);
     void writeHeaderState();
+    void writeHeader();
     static std::uint32_t childAt(const Node& node, int index);
     static void setChildAt(Node& node, int index, std::uint32_t offset);
     void fixUnderflow(std::vector<Cursor::Step>& path, std::vector<std::uint32_t>& freed);
@@ -181,9 +188,22 @@ private:
     std::uint16_t version_ = 0;
     std::uint32_t root_ = 0;
     std::uint32_t freeList_ = 0;
+    std::uint32_t diskRoot_ = 0;  // the root and free list the file's header holds
+    std::uint32_t diskFreeList_ = 0;
+    bool versionHeld_ = false;
     std::int64_t fileSize_ = 0;
     std::uint64_t generation_ = 1;
     std::unordered_map<std::uint32_t, QByteArray> cache_;
+    // Pages of cache_ by page number modulo its size, so that a step down the tree finds its
+    // page without hashing; an entry goes whenever cache_ lets go of its page.
+    struct Recent {
+        std::uint32_t offset = 0;
+        const QByteArray* bytes = nullptr;
+    };
+    static constexpr std::size_t kRecent = 1024;
+    std::array<Recent, kRecent> recent_{};
+    void forget(std::uint32_t offset);
+    void forgetAll();
 };
 
 }  // namespace melta::xbase

@@ -80,6 +80,16 @@ QByteArray keyBytes(const Value& value, int keyLength, int decimals) {
     }
 }
 
+QByteArray keyOfRow(const Expression& key, const RowSource& row, int keyLength, int decimals) {
+    if (key.resultType() != Value::Type::Character) {
+        return keyBytes(key.evaluate(row), keyLength, decimals);
+    }
+    QByteArray bytes = key.evaluateOem(row);
+    bytes.truncate(keyLength);
+    bytes.resize(keyLength, ' ');
+    return bytes;
+}
+
 QByteArray seekBytes(const Value& value, int keyLength, int decimals) {
     if (value.type == Value::Type::Character) {
         return text::toOem(value.text).left(keyLength);

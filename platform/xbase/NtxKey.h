@@ -6,6 +6,7 @@
 // negatives come first, the largest magnitude first). A number too wide for the key is
 // written as nines (or its negative).
 
+#include "platform/xbase/Expression.h"
 #include "platform/xbase/Value.h"
 
 #include <QByteArray>
@@ -18,5 +19,8 @@ QByteArray keyBytes(const Value& value, int keyLength, int decimals);
 // Seek and scope values: text is not padded, so that it matches as a prefix.
 QByteArray seekBytes(const Value& value, int keyLength, int decimals);
 QByteArray numericKey(double number, int length, int decimals);
+// The key of a row: keyBytes of the expression's value, a text key made straight in code
+// page 866 (Expression::evaluateOem).
+QByteArray keyOfRow(const Expression& key, const RowSource& row, int keyLength, int decimals);
 
 }  // namespace melta::xbase

@@ -5,13 +5,7 @@
 namespace melta::xbase {
 
 std::optional<int> RecordView::fieldIndex(QStringView name) const {
-    const auto& fields = file_.fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (name.compare(fields[i].info.name, Qt::CaseInsensitive) == 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return std::nullopt;
+    return file_.fieldIndex(name);
 }
 
 FieldInfo RecordView::fieldInfo(int index) const {
@@ -28,6 +22,18 @@ Value RecordView::fieldValue(int index) const {
             QStringLiteral("Нет поля номер %1 в таблице %2").arg(index).arg(file_.path()));
     }
     return file_.decode(record_, index);
+}
+
+bool RecordView::storedText(int index, QByteArrayView& bytes) const {
+    if (index < 0 || index >= static_cast<int>(file_.fields().size())) {
+        return false;
+    }
+    const DbfFile::Field& f = file_.fields()[index];
+    if (f.info.type != 'C' || record_.size() < f.offset + f.info.length) {
+        return false;
+    }
+    bytes = record_.sliced(f.offset, f.info.length);
+    return true;
 }
 
 }  // namespace melta::xbase

@@ -5,24 +5,25 @@
 #include "platform/xbase/DbfFile.h"
 #include "platform/xbase/Expression.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 namespace melta::xbase {
 
 class RecordView : public RowSource {
 public:
-    RecordView(const DbfFile& file, const QByteArray& record, std::uint32_t recNo)
+    RecordView(const DbfFile& file, QByteArrayView record, std::uint32_t recNo)
         : file_(file), record_(record), recNo_(recNo) {}
 
     std::optional<int> fieldIndex(QStringView name) const override;
     FieldInfo fieldInfo(int index) const override;
     Value fieldValue(int index) const override;
+    bool storedText(int index, QByteArrayView& bytes) const override;
     std::uint32_t recNo() const override { return recNo_; }
     bool deleted() const override { return !record_.isEmpty() && record_[0] == '*'; }
 
 private:
     const DbfFile& file_;
-    const QByteArray& record_;
+    QByteArrayView record_;
     std::uint32_t recNo_;
 };
 

@@ -201,13 +201,7 @@ std::optional<int> Table::fieldIndex(QStringView name) const {
     if (!d_->dbf) {
         return std::nullopt;
     }
-    const auto& fields = d_->dbf->fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (name.compare(fields[i].info.name, Qt::CaseInsensitive) == 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return std::nullopt;
+    return d_->dbf->fieldIndex(name);
 }
 
 FieldInfo Table::fieldInfo(int index) const {
@@ -357,7 +351,7 @@ void Table::postPending() {
 void Table::first() {
     d_->requireOpen();
     postPending();
-    Impl::Hold hold(*d_, F_RDLCK);
+    Impl::Hold hold(*d_, F_RDLCK, !d_->natural());
     d_->refresh();
     d_->found = false;
     const bool any = d_->guarded([&] { return d_->goFirst(); });
@@ -370,7 +364,7 @@ void Table::first() {
 void Table::last() {
     d_->requireOpen();
     postPending();
-    Impl::Hold hold(*d_, F_RDLCK);
+    Impl::Hold hold(*d_, F_RDLCK, !d_->natural());
     d_->refresh();
     d_->found = false;
     const bool any = d_->guarded([&] { return d_->goLast(); });
@@ -383,8 +377,10 @@ void Table::last() {
 void Table::skip(int count) {
     d_->requireOpen();
     postPending();
-    Impl::Hold hold(*d_, F_RDLCK);
-    d_->refresh();
+    Impl::Hold hold(*d_, F_RDLCK, !d_->natural());
+    if (!d_->natural()) {
+        d_->refresh();
+    }
     d_->found = false;
     if (count == 0 && !d_->eof) {
         // Reads the current row again.

@@ -16,7 +16,7 @@ constexpr qint64 kCensusLimit = 4 * 1024 * 1024;
 
 }  // namespace
 
-bool Table::Impl::visible(const QByteArray& record, std::uint32_t r) const {
+bool Table::Impl::visible(QByteArrayView record, std::uint32_t r) const {
     if (deletedHidden && record[0] == '*') {
         return false;
     }
@@ -28,13 +28,13 @@ bool Table::Impl::visible(const QByteArray& record, std::uint32_t r) const {
 }
 
 // --- Keys ---
-QByteArray Table::Impl::keyOf(const Order& o, const QByteArray& record, std::uint32_t r) const {
+QByteArray Table::Impl::keyOf(const Order& o, QByteArrayView record, std::uint32_t r) const {
     RecordView view(*dbf, record, r);
     const NtxIndex::Header& h = o.index->header();
-    return keyBytes(o.key->evaluate(view), h.keyLength, h.decimals);
+    return keyOfRow(*o.key, view, h.keyLength, h.decimals);
 }
 
-bool Table::Impl::inOrder(const Order& o, const QByteArray& record, std::uint32_t r) const {
+bool Table::Impl::inOrder(const Order& o, QByteArrayView record, std::uint32_t r) const {
     if (!o.condition) {
         return true;
     }
@@ -55,14 +55,14 @@ bool Table::Impl::readIndexed(QByteArray& record) {
 // From the index cursor forward (or back) to the first visible row within scope.
 bool Table::Impl::settleIndexed(bool more, bool forward) {
     NtxIndex& index = *current().index;
-    QByteArray record;
+    QByteArray& record = spare;
     while (more) {
         if (forward ? afterBottom(cursor.key()) : beforeTop(cursor.key())) {
             return false;
         }
         readIndexed(record);
         if (visible(record, cursor.recNo())) {
-            land(cursor.recNo(), std::move(record));
+            landSpare(cursor.recNo());
             return true;
         }
         more = forward ? index.next(cursor) : index.prev(cursor);
@@ -71,12 +71,18 @@ bool Table::Impl::settleIndexed(bool more, bool forward) {
 }
 
 bool Table::Impl::settleNatural(std::uint32_t r, bool forward) {
-    QByteArray record;
-    const std::uint32_t count = dbf->recordCount();
-    while (r >= 1 && r <= count) {
+    QByteArray& record = spare;
+    std::uint32_t count = dbf->recordCount();
+    while (r >= 1) {
+        if (r > count) {
+            // Past the count read last: another open may have appended since.
+            if (!forward || !shared() || (count = dbf->refreshCount()) < r) {
+                break;
+            }
+        }
         dbf->readRecord(r, record);
         if (visible(record, r)) {
-            land(r, std::move(record));
+            landSpare(r);
             return true;
         }
         r = forward ? r + 1 : r - 1;
@@ -95,6 +101,7 @@ bool Table::Impl::goFirst() {
 
 bool Table::Impl::goLast() {
     if (order == 0) {
+        refresh();
         return settleNatural(dbf->recordCount(), false);
     }
     NtxIndex& index = *current().index;
@@ -157,17 +164,17 @@ Table::Impl::Order Table::Impl::openOrder(const QString& ntxPath) {
 }
 
 bool Table::Impl::forEachRecord(
-    const std::function<bool(const QByteArray&, std::uint32_t)>& visit) const {
+    const std::function<bool(QByteArrayView, std::uint32_t)>& visit) const {
     constexpr std::uint32_t kChunk = 2048;
     const std::uint32_t count = dbf->recordCount();
     const int length = dbf->recordLength();
     QByteArray chunk;
-    QByteArray record;
     for (std::uint32_t from = 1; from <= count; from += kChunk) {
         const std::uint32_t n = std::min(kChunk, count - from + 1);
         dbf->readRecords(from, n, chunk);
         for (std::uint32_t i = 0; i < n; ++i) {
-            record = chunk.mid(static_cast<qsizetype>(i) * length, length);
+            const QByteArrayView record(chunk.constData() + static_cast<qsizetype>(i) * length,
+                                        length);
             if (!visit(record, from + i)) {
                 return false;
             }
@@ -203,10 +210,10 @@ void Table::Impl::buildFile(const QString& ntxPath, const QString& keyText,
     std::vector<NtxIndex::Entry> entries;
     const std::uint32_t count = dbf->recordCount();
     entries.reserve(count);
-    forEachRecord([&](const QByteArray& record, std::uint32_t r) {
+    forEachRecord([&](QByteArrayView record, std::uint32_t r) {
         RecordView view(*dbf, record, r);
         if (!condition || condition->isTrue(view)) {
-            entries.push_back({keyBytes(key.evaluate(view), h.keyLength, h.decimals), r});
+            entries.push_back({keyOfRow(key, view, h.keyLength, h.decimals), r});
         }
         return true;
     });
@@ -269,7 +276,7 @@ bool Table::Impl::entriesAgree(Order& o) {
         }
         indexed[r] = c.key();
     }
-    return forEachRecord([&](const QByteArray& record, std::uint32_t r) {
+    return forEachRecord([&](QByteArrayView record, std::uint32_t r) {
         if (!inOrder(o, record, r)) {
             return indexed[r].isNull();
         }

@@ -51,6 +51,7 @@ struct Table::Impl {
     bool bof = true;
     bool found = false;
     QByteArray buffer;
+    QByteArray spare;  // the buffer a move reads into; it trades places with buffer on landing
     std::uint32_t savedRecNo = 0;
     RowDefaults defaults;
     int lockDepth = 0;
@@ -79,19 +80,19 @@ struct Table::Impl {
     bool shared() const { return mode != OpenMode::Exclusive; }
 
     // Holds the update byte around an operation (write for changes, read for moves); nested
-    // holds of one open keep the outermost.
+    // holds of one open keep the outermost. A hold that is not needed takes nothing.
     class Hold {
     public:
-        Hold(Impl& d, short type) : d_(d) {
+        Hold(Impl& d, short type, bool needed = true) : d_(d), taken_(needed && d.shared()) {
             if (d_.mode == OpenMode::ReadOnly) {
                 type = F_RDLCK;
             }
-            if (d_.shared() && d_.lockDepth++ == 0) {
+            if (taken_ && d_.lockDepth++ == 0) {
                 lock::waitLock(d_.dbf->fd(), type, lock::kUpdateByte, d_.path);
             }
         }
         ~Hold() {
-            if (d_.shared() && --d_.lockDepth == 0) {
+            if (taken_ && --d_.lockDepth == 0) {
                 lock::unlock(d_.dbf->fd(), lock::kUpdateByte);
             }
         }
@@ -100,7 +101,13 @@ struct Table::Impl {
 
     private:
         Impl& d_;
+        bool taken_;
     };
+
+    // A move in record number order reads single records, each written whole, and takes no
+    // lock, as Clipper's readers take none; the count is read once a scan and again when a
+    // move runs past it. A move over an index holds the lock (its pages change together).
+    bool natural() const { return order == 0; }
 
     void refresh() {
         if (shared()) {
@@ -117,7 +124,7 @@ struct Table::Impl {
         return true;
     }
 
-    bool visible(const QByteArray& record, std::uint32_t r) const;
+    bool visible(QByteArrayView record, std::uint32_t r) const;
 
     void setEof() {
         eof = true;
@@ -132,10 +139,17 @@ struct Table::Impl {
         eof = false;
         bof = false;
     }
+    // Lands on the row read into spare, keeping the old buffer's memory for the next read.
+    void landSpare(std::uint32_t r) {
+        buffer.swap(spare);
+        recNo = r;
+        eof = false;
+        bof = false;
+    }
 
     // --- Keys ---
-    QByteArray keyOf(const Order& o, const QByteArray& record, std::uint32_t r) const;
-    bool inOrder(const Order& o, const QByteArray& record, std::uint32_t r) const;
+    QByteArray keyOf(const Order& o, QByteArrayView record, std::uint32_t r) const;
+    bool inOrder(const Order& o, QByteArrayView record, std::uint32_t r) const;
 
     Order& current() { return orders[order - 1]; }
 
@@ -179,7 +193,7 @@ struct Table::Impl {
 
     // --- Indexes ---
     // Every record in record number order, read in chunks, until visit returns false.
-    bool forEachRecord(const std::function<bool(const QByteArray&, std::uint32_t)>& visit) const;
+    bool forEachRecord(const std::function<bool(QByteArrayView, std::uint32_t)>& visit) const;
     Order openOrder(const QString& ntxPath);
     void buildFile(const QString& ntxPath, const QString& keyText, const IndexOptions& options);
     void rebuild(int i);

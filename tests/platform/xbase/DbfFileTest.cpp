@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace melta::xbase {
 namespace {
 
@@ -89,6 +91,45 @@ TEST(DbfFile, NulInTextReadsAsBlankAndOddNumbersAsZero) {
     EXPECT_EQ(file.decode(r, 0).text, QStringLiteral("AB") + QString(18, u' '));
     EXPECT_EQ(file.decode(r, 1).number, 0.0);
     EXPECT_FALSE(file.decode(r, 3).date.isValid());
+}
+
+// Numbers as other writers store them read as Qt's parser reads their trimmed text.
+TEST(DbfFile, NumberTextsReadAsTheirTrimmedText) {
+    const char* texts[] = {"      1234.56",
+                           "        -0.50",
+                           "-12",
+                           "0",
+                           "",
+                           "1.",
+                           ".5",
+                           "-.5",
+                           "99999999999.99",
+                           "12345678901234",
+                           "1e5",
+                           "+5",
+                           "12 34",
+                           "--1",
+                           "-",
+                           ".",
+                           "1.2.3",
+                           "\t7",
+                           "0.1000000000001",
+                           "-0"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("n.dbf"));
+    DbfFile::create(path, sampleFields());
+    DbfFile file(path, true);
+    for (const char* text : texts) {
+        QByteArray r = file.blankRecord();
+        const QByteArray digits(text);
+        r.replace(21 + 14 - digits.size(), digits.size(), digits);
+        bool ok = false;
+        const QByteArray trimmed = QByteArray(r.constData() + 21, 14).trimmed();
+        const double expected = trimmed.isEmpty() ? 0.0 : trimmed.toDouble(&ok);
+        const double read = file.decode(r, 1).number;
+        EXPECT_EQ(read, trimmed.isEmpty() || ok ? expected : 0.0) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(ok ? expected : 0.0)) << text;
+    }
 }
 
 TEST(DbfFile, RefusesValuesThatDoNotFit) {

@@ -25,6 +25,14 @@ struct Posted {
     std::uint32_t serial;
 };
 
+// A table of NAME and N with an index on NAME.
+void createNamedTable(const QString& table, const QString& index) {
+    Table::create(table, {{QStringLiteral("NAME"), 'C', 12, 0}, {QStringLiteral("N"), 'N', 4, 0}});
+    Table t;
+    t.open(table);
+    t.createIndex(index, QStringLiteral("NAME"));
+}
+
 [[noreturn]] void appendForever(const QString& table, const QString& index, int out,
                                 std::uint32_t firstSerial) {
     try {
@@ -51,12 +59,7 @@ TEST(KillTest, PostedRowsSurviveAKilledWriter) {
     QTemporaryDir dir;
     const QString table = dir.filePath(QStringLiteral("K.DBF"));
     const QString index = dir.filePath(QStringLiteral("k.ntx"));
-    Table::create(table, {{QStringLiteral("NAME"), 'C', 12, 0}, {QStringLiteral("N"), 'N', 4, 0}});
-    {
-        Table t;
-        t.open(table);
-        t.createIndex(index, QStringLiteral("NAME"));
-    }
+    createNamedTable(table, index);
     std::mt19937 random(12345);
     std::map<std::uint32_t, std::uint32_t> posted;  // recNo -> serial
     std::uint32_t serial = 1;
@@ -110,6 +113,74 @@ TEST(KillTest, PostedRowsSurviveAKilledWriter) {
     }
     EXPECT_GE(kills, 10);
     EXPECT_GT(posted.size(), 10u);
+}
+
+// A reader in another process scans in record order (taking no lock) and over the index
+// while a child appends: every scan sees whole rows 1..n in the order they were posted,
+// the index walk sees them sorted, each seek finds its row, and at the end all are there.
+TEST(ProcessReads, ScansAndSeeksSeeRowsAnotherProcessAppends) {
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("R.DBF"));
+    const QString index = dir.filePath(QStringLiteral("r.ntx"));
+    createNamedTable(table, index);
+    constexpr std::uint32_t kRows = 3000;
+    auto name = [](std::uint32_t n) {
+        // Not in record order, so that the index walk differs from the plain one.
+        return QStringLiteral("R%1").arg((n * 7919) % 100000, 8, 10, QChar(u'0'));
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            Table t;
+            t.open(table);
+            t.attachIndex(index);
+            t.setOrder(1);
+            for (std::uint32_t n = 1; n <= kRows; ++n) {
+                t.append();
+                t.setString(u"NAME", name(n));
+                t.setInteger(u"N", static_cast<int>(n % 1000));
+                t.post();
+            }
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    Table plain;
+    plain.open(table, OpenMode::ReadOnly);
+    Table indexed;
+    indexed.open(table, OpenMode::ReadOnly);
+    indexed.attachIndex(index);
+    indexed.setOrder(1);
+    std::uint32_t seenBefore = 0;
+    int status = 0;
+    bool done = false;
+    while (!done) {
+        done = ::waitpid(child, &status, WNOHANG) == child;
+        std::uint32_t n = 0;
+        for (plain.first(); !plain.eof(); plain.skip()) {
+            ++n;
+            ASSERT_EQ(plain.recNo(), n);
+            ASSERT_EQ(plain.asString(u"NAME"), name(n)) << "row " << n;
+        }
+        ASSERT_GE(n, seenBefore);
+        seenBefore = n;
+        QString last;
+        std::uint32_t walked = 0;
+        for (indexed.first(); !indexed.eof(); indexed.skip()) {
+            ++walked;
+            ASSERT_LT(last, indexed.asString(u"NAME"));
+            last = indexed.asString(u"NAME");
+        }
+        ASSERT_GE(walked, n);
+        if (n > 0) {
+            ASSERT_TRUE(indexed.seek(name(n)));
+            ASSERT_EQ(indexed.recNo(), n);
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(seenBefore, kRows);
 }
 
 // The locks hold between processes as between opens of one process.

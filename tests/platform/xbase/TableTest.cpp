@@ -2,7 +2,10 @@
 
 #include "platform/xbase/Collation.h"
 #include "platform/xbase/DbfFile.h"
+#include "platform/xbase/FileIo.h"
 #include "platform/xbase/NtxIndex.h"
+#include "platform/xbase/NtxKey.h"
+#include "platform/xbase/RecordView.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
 
@@ -10,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace melta::xbase {
 namespace {
@@ -350,6 +356,133 @@ TEST_F(TableTest, CursorsOverOneFileSeeEachOthersRows) {
     b.last();
     EXPECT_EQ(a.asString(u"NAME"), QStringLiteral("M"));
     EXPECT_EQ(b.asString(u"NAME"), QStringLiteral("Z"));
+}
+
+// A reader moving in record order takes no lock and reads the count once a scan, yet sees
+// what another open writes meanwhile: a changed row at once, appended rows when it reaches
+// the end; a reader over the index sees the new entries in their places.
+TEST_F(TableTest, ReadersSeeRowsWrittenWhileTheyMove) {
+    Table::create(path, fields());
+    Table writer;
+    writer.open(path);
+    writer.createIndex(ntx("n.ntx"), QStringLiteral("NAME"));
+    writer.setOrder(1);
+    fill(writer, {{"B", 1}, {"D", 2}, {"F", 3}});
+    Table plain;
+    plain.open(path, OpenMode::ReadOnly);
+    Table indexed;
+    indexed.open(path);
+    indexed.attachIndex(ntx("n.ntx"));
+    indexed.setOrder(1);
+    plain.first();
+    indexed.first();
+    ASSERT_EQ(plain.asString(u"NAME"), QStringLiteral("B"));
+    ASSERT_EQ(indexed.asString(u"NAME"), QStringLiteral("B"));
+    ASSERT_TRUE(writer.seek(QStringLiteral("D")));
+    writer.edit();
+    writer.setString(u"NAME", QStringLiteral("E"));
+    writer.post();
+    fill(writer, {{"C", 4}, {"G", 5}});
+    QStringList seen{plain.asString(u"NAME")};
+    for (plain.skip(); !plain.eof(); plain.skip()) {
+        seen << plain.asString(u"NAME");
+    }
+    EXPECT_EQ(seen, QStringList({"B", "E", "F", "C", "G"}));
+    QStringList ordered{indexed.asString(u"NAME")};
+    for (indexed.skip(); !indexed.eof(); indexed.skip()) {
+        ordered << indexed.asString(u"NAME");
+    }
+    EXPECT_EQ(ordered, QStringList({"B", "C", "E", "F", "G"}));
+    EXPECT_TRUE(indexed.seek(QStringLiteral("G")));
+    EXPECT_EQ(indexed.recNo(), 5u);
+    // Back from the end, the last row is the one appended last.
+    plain.skip(-1);
+    EXPECT_EQ(plain.asString(u"NAME"), QStringLiteral("G"));
+    fill(writer, {{"H", 6}});
+    plain.last();
+    EXPECT_EQ(plain.recNo(), 6u);
+}
+
+// Text keys are made from the stored bytes without a round trip through QString; they are
+// the bytes the round trip gives, for every byte a field can hold (NUL reads as a blank).
+TEST_F(TableTest, KeysFromStoredBytesEqualKeysThroughText) {
+    Table::create(path, fields());
+    {
+        DbfFile file(path, true);
+        QByteArray r = file.blankRecord();
+        for (int b = 0; b < 256; ++b) {
+            for (int i = 0; i < 12; ++i) {
+                r[1 + i] = static_cast<char>((b + i * 37) % 256);
+            }
+            r[13] = static_cast<char>(b);
+            r[14] = static_cast<char>(255 - b);
+            file.encode(r, 2, Value::numeric(b % 13));
+            file.encode(r, 4, Value::ofLogical(b % 2 == 0));
+            file.writeTail(static_cast<std::uint32_t>(b + 1), r);
+        }
+        file.writeCount(256);
+    }
+    DbfFile file(path, false);
+    const QByteArray blank = file.blankRecord();
+    const RecordView shape(file, blank, 0);
+    const char* texts[] = {"NAME",
+                           "NAME+KOD",
+                           "KOD+STR(MES,2)+IIF(YES_DOX,\"T\",\"F\")+NAME",
+                           "UPPER(NAME)+KOD",
+                           "RTRIM(NAME)+KOD+NAME",
+                           "LEFT(NAME,3)"};
+    QByteArray r;
+    for (const char* text : texts) {
+        const Expression key = Expression::parse(QString::fromLatin1(text), shape);
+        for (const int length : {4, 16, 60}) {
+            for (std::uint32_t n = 1; n <= 256; ++n) {
+                file.readRecord(n, r);
+                const RecordView row(file, r, n);
+                ASSERT_EQ(keyOfRow(key, row, length, 0), keyBytes(key.evaluate(row), length, 0))
+                    << text << " row " << n;
+            }
+        }
+    }
+}
+
+// Open exclusively, an append writes its record, its leaf page and the count (the index
+// header's version raise waits for the close), and the files closed are byte for byte the
+// files the same appends make when the table is shared.
+TEST_F(TableTest, ExclusiveAppendsWriteThreeTimesAndTheSameFiles) {
+    auto run = [&](OpenMode mode, const QString& name, std::vector<int>* writes) {
+        const QString table = dir.filePath(name + QStringLiteral(".DBF"));
+        const QString index = dir.filePath(name + QStringLiteral(".ntx"));
+        Table::create(table, fields());
+        Table t;
+        t.open(table, mode);
+        t.createIndex(index, QStringLiteral("NAME+STR(MES,2)"));
+        t.setOrder(1);
+        for (int i = 0; i < 300; ++i) {
+            t.append();
+            t.setString(u"NAME", QStringLiteral("Ряд%1").arg((i * 7919) % 300));
+            t.setInteger(u"MES", i % 12);
+            io::fault::arm(io::fault::Kind::Write, 1 << 30, EIO);  // counts, never fails
+            t.post();
+            if (writes) {
+                writes->push_back(io::fault::seen(io::fault::Kind::Write));
+            }
+            io::fault::disarm();
+        }
+        t.close();
+        QFile dbf(table);
+        QFile ntx(index);
+        EXPECT_TRUE(dbf.open(QIODevice::ReadOnly) && ntx.open(QIODevice::ReadOnly));
+        QByteArray dbfBytes = dbf.readAll();
+        dbfBytes.remove(1, 3);  // the date of the last update
+        return std::make_pair(dbfBytes, ntx.readAll());
+    };
+    std::vector<int> writes;
+    const auto exclusive = run(OpenMode::Exclusive, QStringLiteral("X"), &writes);
+    const auto shared = run(OpenMode::Shared, QStringLiteral("S"), nullptr);
+    EXPECT_EQ(exclusive.first, shared.first);
+    EXPECT_EQ(exclusive.second, shared.second);
+    EXPECT_GT(std::count(writes.begin(), writes.end(), 3), 250);
+    EXPECT_EQ(*std::min_element(writes.begin(), writes.end()), 3);
 }
 
 TEST_F(TableTest, AnIndexRebuiltByOneOpenServesTheOthers) {
