@@ -4,6 +4,8 @@
 #include "platform/xbase/XbaseError.h"
 #include "support/TableHolder.h"
 
+#include <QRegularExpression>
+
 using namespace melta;
 using melta::test::Row;
 
@@ -66,7 +68,11 @@ TEST_F(PostFinTest, ReceivingAMonthTwiceReplacesOnlyTheSourcesRows) {
     EXPECT_EQ(rows("SPIS.DBF", "1=1"), cards + 1);
     EXPECT_EQ(rows("MES.DBF", personFilter(stranger)), 1);
     const Row added = card("НОВИЧКОВ", {"UNIC", "DISTRICT", "PUNKT", "DOP_ADRS", "GRAJD"});
-    EXPECT_EQ(added.at("UNIC").trimmed().size(), 8);
+    // A drawn code: up to 8 digits, no leading zeros.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]{0,7}$|^0$"))
+                    .match(added.at("UNIC").trimmed())
+                    .hasMatch())
+        << added.at("UNIC").toStdString();
     EXPECT_EQ(rows("MES_ESN.DBF", QStringLiteral("UNIC=\"%1\" .AND. MES=3").arg(added.at("UNIC"))),
               1);
     EXPECT_EQ(rows("DOXOD.DBF", personFilter(stranger) +
