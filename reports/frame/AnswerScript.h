@@ -10,7 +10,9 @@
 // |--------------------------|-------------------------------------------------------------|
 // | persons <item> [<text>]  | condition dialogs: the person choice 0 marked, 1 department,|
 // |                          | 2 one person (the first whose row begins with text), 3 all  |
-// | months <first> <last>    | condition dialogs: the months of the period                 |
+// | months <first> <last>    | condition dialogs: the months of the period (the pay slips: |
+// |                          | the last)                                                   |
+// | sort 0 / 1               | the frame's condition dialog: by name or by the income      |
 // | date <dd.mm.yyyy>        | the frame's condition dialog: the date of state             |
 // | payer <item>             | the FSS-4 condition dialog: the organisation item           |
 // | preview <file>           | every preview: the prepared report saved to the file        |
