@@ -128,16 +128,23 @@ void setHeader(TDModOtch& module, const VarSetter& set) {
     set(QStringLiteral("DateSprav"), dateSprav);
 }
 
-void setFirma(TDModOtch& module, const VarSetter& set) {
+// The organisation: NAMEFIRM, INN and KPP of the summary card, else the individual card's
+// FirmaName and FirmaInn.
+void setFirma(TDModOtch& module, const VarSetter& set, bool summary) {
     module.ApTFirma.open();
     xbase::Table& firma = module.ApTFirma.table();
     firma.first();
     const bool row = !firma.eof();
-    set(QStringLiteral("FirmaName"), row ? firma.asString(u"NAME") : QString());
-    set(QStringLiteral("FirmaInn"), row ? firma.asString(u"INN") : QString());
-    set(QStringLiteral("NAMEFIRM"), row ? firma.asString(u"NAME") : QString());
-    set(QStringLiteral("INN"), row ? firma.asString(u"INN") : QString());
-    set(QStringLiteral("KPP"), row ? firma.asString(u"KOD_PRICH") : QString());
+    const QString name = row ? firma.asString(u"NAME") : QString();
+    const QString inn = row ? firma.asString(u"INN") : QString();
+    if (summary) {
+        set(QStringLiteral("NAMEFIRM"), name);
+        set(QStringLiteral("INN"), inn);
+        set(QStringLiteral("KPP"), row ? firma.asString(u"KOD_PRICH") : QString());
+    } else {
+        set(QStringLiteral("FirmaName"), name);
+        set(QStringLiteral("FirmaInn"), inn);
+    }
     module.ApTFirma.close();
 }
 
@@ -215,7 +222,7 @@ void ReportKartEsn(int recNo) {
         SetCardMonths([&vars](const QString& n, const QString& v) { vars.set(n, v); }, p.months,
                       p.lastIncome);
         setHeader(module, set);
-        setFirma(module, set);
+        setFirma(module, set, false);
         prepareAndShow(report, QStringLiteral("KartID"));
     });
 }
@@ -293,7 +300,7 @@ void ReportKartEsnAll() {
         report::Variables& vars = report.variables();
         const auto set = [&vars](const QString& n, const QVariant& v) { vars.set(n, v); };
         set(QStringLiteral("YEAR"), yearText(7));
-        setFirma(module, set);
+        setFirma(module, set, true);
         FillCardArrays([&vars](const QString& n, const QString& v) { vars.set(n, v); }, totals);
         prepareAndShow(report, QStringLiteral("KartIDSvod"));
     });

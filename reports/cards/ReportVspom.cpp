@@ -115,10 +115,10 @@ void showStatement(VspomRun& run, const QList<int>& recNos) {
     if (!report.prepare(&error)) {
         throw std::runtime_error(error.toStdString());
     }
-    ShowPreparedReport(report,
-                       {QStringLiteral("vspom.frp"), kVspomViewerAboveBytes, {}, [&report, &name] {
-                            RunPreviewLoop(report, name);
-                        }});
+    const auto large = [&report](qint64) { return report.pageCount() > kVspomViewerAbovePages; };
+    ShowPreparedReport(report, {QStringLiteral("vspom.frp"), large, {}, [&report, &name] {
+                                    RunPreviewLoop(report, name);
+                                }});
 }
 
 void runVspom() {

@@ -34,7 +34,7 @@ ShownIn ShowPreparedReport(report::Report& report, const ShowPreparedOptions& op
         throw std::runtime_error(error.toStdString());
     }
     bFrView = ProgIni->readBool(QStringLiteral("Main"), QStringLiteral("bFrView"), true);
-    bBigReport = QFileInfo(saved).size() > options.viewerAboveBytes;
+    bBigReport = options.large(QFileInfo(saved).size());
     if (QFile::exists(saved) && bFrView && bBigReport &&
         runViewer(QStringList{options.fileName} + options.viewerArgs)) {
         return ShownIn::Viewer;

@@ -1,7 +1,7 @@
 #pragma once
 // Where a prepared report is shown: Viewrep or the program's own preview. The report is saved
 // as <program folder><fileName> (an old file dropped first); when the file is there, [Main]
-// bFrView holds and the saved file is larger than viewerAboveBytes, Viewrep is started on it
+// bFrView holds and the form's gate finds the report large, Viewrep is started on it
 // (the file name, then viewerArgs) in the program folder and waited for. A Viewrep that
 // cannot start has shown the system's message, and the report goes to the own preview, as it
 // does in every other case. A file that cannot be written is an error for the caller.
@@ -20,8 +20,9 @@ namespace melta {
 enum class ShownIn { Viewer, OwnPreview };
 
 struct ShowPreparedOptions {
-    QString fileName;                  // "vspom.frp"
-    qint64 viewerAboveBytes = 0;       // the size the saved file must exceed for the viewer
+    QString fileName;  // "vspom.frp"
+    // Whether the report is large enough for the viewer, from the saved file's size in bytes.
+    std::function<bool(qint64 savedBytes)> large;
     QStringList viewerArgs;            // after the file name
     std::function<void()> ownPreview;  // shows the report in the program's own preview
 };

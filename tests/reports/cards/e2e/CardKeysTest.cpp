@@ -6,6 +6,8 @@
 #include "platform/report/FrpFile.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/sys/Paths.h"
+#include "platform/xbase/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,3 +101,118 @@ TEST(CardKeys, EachKeyPreparesItsReportThroughTheLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+ProgramRun runVspom(ProgramFolder& f, const QString& persons) {
+    f.setIni(QStringLiteral("Main"), QStringLiteral("bFrView"), QStringLiteral("1"));
+    return f.runBlank({QStringLiteral("VSPOM")},
+                      QStringLiteral("persons ") + persons +
+                          QStringLiteral("\nmonths 1 12\nsort 0\npreview r.frp\n"));
+}
+
+}  // namespace
+
+// Above the gate the statement goes to the viewer; one page, or a viewer that cannot start,
+// shows it in the program's own preview.
+TEST(CardKeys, StatementGoesToTheViewerAboveTheGateElseToThePreview) {
+    {
+        ProgramFolder f;
+        f.standInViewer();
+        const ProgramRun run = runVspom(f, QStringLiteral("3"));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.lines(QStringLiteral("preview: ")).isEmpty()) << logOf(run).toStdString();
+        EXPECT_EQ(QString::fromUtf8(test::ReadFile(f.file(QStringLiteral("viewer-args.txt")))),
+                  QStringLiteral("vspom.frp\n"));
+        EXPECT_EQ(loadReport(f.file(QStringLiteral("viewer.frp"))).pageCount(), 4);
+    }
+    {
+        ProgramFolder f;
+        f.standInViewer();
+        const ProgramRun run = runVspom(f, QStringLiteral("2 ФЕДОРОВ"));
+        EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("viewer-args.txt"))));
+        ASSERT_EQ(run.lines(QStringLiteral("preview: ")).size(), 1) << logOf(run).toStdString();
+        EXPECT_EQ(loadReport(f.file(QStringLiteral("r.frp"))).pageCount(), 1);
+    }
+    {
+        ProgramFolder f;  // no Viewrep in the folder
+        const ProgramRun run = runVspom(f, QStringLiteral("3"));
+        EXPECT_EQ(run.lines(QStringLiteral("message: ")),
+                  QStringList{QStringLiteral("Ошибка вызова DOS сеанса")});
+        EXPECT_EQ(run.lines(QStringLiteral("preview: ")).size(), 1) << logOf(run).toStdString();
+    }
+}
+
+TEST(CardKeys, BadInputGivesItsMessageAndNoCrash) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* script;
+        const char* message;
+        int previews;
+    };
+    const Case cases[] = {
+        {"record past the end",
+         {"KARTESN", "999"},
+         "",
+         "В списке работников нет карточки с номером записи 999.",
+         0},
+        {"regime card past the end",
+         {"KARTESNVM", "0"},
+         "",
+         "В списке работников нет карточки с номером записи 0.",
+         0},
+        {"sorted statement of no person",
+         {"VSPOM"},
+         "persons 0\nmonths 1 12\nsort 1\n",
+         "Ошибка при построении отчета.",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder f;
+        const ProgramRun run = f.runBlank(c.arguments, QString::fromUtf8(c.script));
+        EXPECT_EQ(run.exitCode, 0) << logOf(run).toStdString();
+        EXPECT_EQ(run.lines(QStringLiteral("message: ")), QStringList{QString::fromUtf8(c.message)})
+            << logOf(run).toStdString();
+        EXPECT_EQ(run.lines(QStringLiteral("preview: ")).size(), c.previews);
+    }
+}
+
+// A disabled person whose group is empty: the message, then the card without the group.
+TEST(CardKeys, EmptyDisabilityGroupIsNamedAndTheCardGoesOn) {
+    ProgramFolder f;
+    const QString year = f.file(QStringLiteral("work/YEAR2004/"));
+    QString unic;
+    {
+        xbase::Table inval;
+        inval.open(sys::resolvePath(year + QStringLiteral("INVAL.DBF")),
+                   xbase::OpenMode::Exclusive);
+        inval.first();
+        ASSERT_FALSE(inval.eof());
+        unic = inval.asString(u"UNIC").trimmed();
+        inval.edit();
+        inval.setString(u"GR_INVL", QString());
+        inval.post();
+        inval.close();
+    }
+    int recNo = 0;
+    {
+        xbase::Table spis;
+        spis.open(sys::resolvePath(year + QStringLiteral("SPIS.DBF")));
+        for (spis.first(); !spis.eof(); spis.skip()) {
+            if (spis.asString(u"UNIC").trimmed() == unic) {
+                recNo = static_cast<int>(spis.recNo());
+            }
+        }
+    }
+    ASSERT_GT(recNo, 0);
+    const ProgramRun run = f.runBlank({QStringLiteral("KARTESN"), QString::number(recNo)},
+                                      QStringLiteral("preview r.frp\n"));
+    EXPECT_EQ(run.lines(QStringLiteral("message: ")),
+              QStringList{QStringLiteral("Не заполнена группа инвалидности в личной карточке")});
+    ASSERT_EQ(run.lines(QStringLiteral("preview: ")).size(), 1) << logOf(run).toStdString();
+    const QString texts = pageTexts(loadReport(f.file(QStringLiteral("r.frp"))));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Инвалидность:    справка №")))
+        << texts.toStdString();
+}
