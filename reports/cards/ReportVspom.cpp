@@ -116,7 +116,7 @@ void showStatement(VspomRun& run, const QList<int>& recNos) {
         throw std::runtime_error(error.toStdString());
     }
     const auto large = [&report](qint64) { return report.pageCount() > kVspomViewerAbovePages; };
-    ShowPreparedReport(report, {QStringLiteral("vspom.frp"), large, {}, [&report, &name] {
+    ShowPreparedReport(report, {QStringLiteral("vspom.frp"), large, {}, [&report, &name](bool) {
                                     RunPreviewLoop(report, name);
                                 }});
 }

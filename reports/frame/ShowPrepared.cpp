@@ -35,11 +35,14 @@ ShownIn ShowPreparedReport(report::Report& report, const ShowPreparedOptions& op
     }
     bFrView = ProgIni->readBool(QStringLiteral("Main"), QStringLiteral("bFrView"), true);
     bBigReport = options.large(QFileInfo(saved).size());
-    if (QFile::exists(saved) && bFrView && bBigReport &&
-        runViewer(QStringList{options.fileName} + options.viewerArgs)) {
-        return ShownIn::Viewer;
+    if (QFile::exists(saved) && bFrView && bBigReport) {
+        if (runViewer(QStringList{options.fileName} + options.viewerArgs)) {
+            return ShownIn::Viewer;
+        }
+        options.ownPreview(true);
+        return ShownIn::OwnPreview;
     }
-    options.ownPreview();
+    options.ownPreview(false);
     return ShownIn::OwnPreview;
 }
 

@@ -23,8 +23,9 @@ struct ShowPreparedOptions {
     QString fileName;  // "vspom.frp"
     // Whether the report is large enough for the viewer, from the saved file's size in bytes.
     std::function<bool(qint64 savedBytes)> large;
-    QStringList viewerArgs;            // after the file name
-    std::function<void()> ownPreview;  // shows the report in the program's own preview
+    QStringList viewerArgs;  // after the file name
+    // Shows the report in the program's own preview; viewerFailed when Viewrep could not start.
+    std::function<void(bool viewerFailed)> ownPreview;
 };
 
 // report has been prepared. Throws std::runtime_error when the file cannot be saved.
