@@ -152,19 +152,8 @@ void prepareAndShow(report::Report& report, const QString& name) {
     RunPreviewLoop(report, name);
 }
 
-// The frame of every card entry: the library attached around body, the failure reported.
 void runCard(const std::function<void()>& body) {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return;
-    }
-    try {
-        body();
-    } catch (const std::exception&) {
-        ui::error(ReportBuildError());
-    }
-    ::MeltaDataModDestroy();
+    RunCardsEntry({}, body);
 }
 
 // Puts the module on record recNo; false (after the message) when it names no card.
@@ -179,6 +168,18 @@ bool goToCard(TDModOtch& module, int recNo) {
     if (spis.eof() || spis.recNo() != static_cast<std::uint32_t>(recNo)) {
         ui::error(NoCardMessage(recNo));
         return false;
+    }
+    return true;
+}
+
+// The module on the card and the template loaded; false when the card is not there.
+bool openCard(TDModOtch& module, int recNo, report::Report& report, const QString& name) {
+    if (!goToCard(module, recNo)) {
+        return false;
+    }
+    QString error;
+    if (!LoadCardTemplate(report.tmpl(), name, &error)) {
+        throw std::runtime_error(error.toStdString());
     }
     return true;
 }
@@ -208,13 +209,9 @@ CardAddressFields CardAddressOf(TDModOtch& module) {
 void ReportKartEsn(int recNo) {
     runCard([recNo] {
         TDModOtch module;
-        if (!goToCard(module, recNo)) {
-            return;
-        }
         report::Report report;
-        QString error;
-        if (!LoadCardTemplate(report.tmpl(), QStringLiteral("KartID"), &error)) {
-            throw std::runtime_error(error.toStdString());
+        if (!openCard(module, recNo, report, QStringLiteral("KartID"))) {
+            return;
         }
         report::Variables& vars = report.variables();
         const auto set = [&vars](const QString& n, const QVariant& v) { vars.set(n, v); };
@@ -230,13 +227,9 @@ void ReportKartEsn(int recNo) {
 void ReportKartEsnVm(int recNo) {
     runCard([recNo] {
         TDModOtch module;
-        if (!goToCard(module, recNo)) {
-            return;
-        }
         report::Report report;
-        QString error;
-        if (!LoadCardTemplate(report.tmpl(), QStringLiteral("KartIDvmen"), &error)) {
-            throw std::runtime_error(error.toStdString());
+        if (!openCard(module, recNo, report, QStringLiteral("KartIDvmen"))) {
+            return;
         }
         report::Variables& vars = report.variables();
         const auto set = [&vars](const QString& n, const QVariant& v) { vars.set(n, v); };

@@ -84,22 +84,7 @@ bool AskKvitokConditions() {
 }
 
 bool ReportKvitok() {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return false;
-    }
-    bool result = AskKvitokConditions();
-    if (result) {
-        try {
-            showSlips();
-        } catch (const std::exception&) {
-            ui::error(ReportBuildError());
-            result = false;
-        }
-    }
-    ::MeltaDataModDestroy();
-    return result;
+    return RunCardsEntry(AskKvitokConditions, showSlips);
 }
 
 }  // namespace melta

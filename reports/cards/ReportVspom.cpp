@@ -163,23 +163,12 @@ void runVspom() {
 }  // namespace
 
 bool ReportVspom() {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return false;
-    }
-    ClearTypedValues();
-    bool result = AskReportConditions(true, false, false, true, false);
-    if (result) {
-        try {
-            runVspom();
-        } catch (const std::exception&) {
-            ui::error(ReportBuildError());
-            result = false;
-        }
-    }
-    ::MeltaDataModDestroy();
-    return result;
+    return RunCardsEntry(
+        [] {
+            ClearTypedValues();
+            return AskReportConditions(true, false, false, true, false);
+        },
+        runVspom);
 }
 
 }  // namespace melta

@@ -72,26 +72,15 @@ void showStatement(const StatementParts& parts) {
 }
 
 bool runEntry(const StatementParts& parts) {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return false;
-    }
-    bool result = AskReportConditions(true, false, false, false, false);
-    if (result) {
-        const int first = ProgIni->readInteger(kMain, QStringLiteral("iStartMes"), 1);
-        iLastMesOtch = ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 12);
-        report::Variables::global().set(QStringLiteral("period"),
-                                        StatementPeriodText(first, iLastMesOtch));
-        try {
+    return RunCardsEntry(
+        [] { return AskReportConditions(true, false, false, false, false); },
+        [&parts] {
+            const int first = ProgIni->readInteger(kMain, QStringLiteral("iStartMes"), 1);
+            iLastMesOtch = ProgIni->readInteger(kMain, QStringLiteral("iLastMes"), 12);
+            report::Variables::global().set(QStringLiteral("period"),
+                                            StatementPeriodText(first, iLastMesOtch));
             showStatement(parts);
-        } catch (const std::exception&) {
-            ui::error(ReportBuildError());
-            result = false;
-        }
-    }
-    ::MeltaDataModDestroy();
-    return result;
+        });
 }
 
 }  // namespace

@@ -1,16 +1,37 @@
 #include "reports/cards/StatementRun.h"
 
+#include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
 #include "core/PersonFilter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/TDModOtch.h"
 
 namespace melta {
 
 QString ReportBuildError() {
     return QStringLiteral("Ошибка при построении отчета.");
+}
+
+bool RunCardsEntry(const std::function<bool()>& ask, const std::function<void()>& body) {
+    BeginReportEntry();
+    if (!::MeltaDataModCreat()) {
+        ::MeltaDataModDestroy();
+        return false;
+    }
+    bool result = !ask || ask();
+    if (result) {
+        try {
+            body();
+        } catch (const std::exception&) {
+            ui::error(ReportBuildError());
+            result = false;
+        }
+    }
+    ::MeltaDataModDestroy();
+    return result;
 }
 
 std::optional<QList<int>> FilteredPersons(TDModOtch& module) {

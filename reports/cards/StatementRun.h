@@ -24,6 +24,12 @@ class TDModOtch;
 // The text every entry of this folder shows when its report fails.
 QString ReportBuildError();
 
+// The frame of every entry of this folder: the entry frame (BeginReportEntry), the library
+// attached, ask (the conditions; empty: none), then body, whose failure shows
+// ReportBuildError; the library detached on every way out. The result is ask's, false when
+// the library did not attach or body failed.
+bool RunCardsEntry(const std::function<bool()>& ask, const std::function<void()>& body);
+
 // The record numbers of SPIS under [Main] sFilSpis, in the order of the SPIS index; nullopt
 // (after the refusal's message) when the stored filter is not one of the dialogs' forms.
 // CurFilSpis takes the filter. The module's ApTSpis must be open; its filter stays set.
