@@ -9,6 +9,7 @@
 #include "core/LibZE.h"
 #include "core/forms/TFormAskFile.h"
 #include "core/forms/TFormPathFile.h"
+#include "core/forms/TFormYsl_kESN.h"
 #include "core/forms/TFormYslov.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/HelpService.h"
@@ -38,9 +39,10 @@ namespace {
 // well ("ItemAvEsn"), the window first prints its current card ("card: <record number>"),
 // triggers that item and, once the item's task has ended, prints what it shows and closes;
 // a modal window the item opens is printed ("window: <caption>, main hidden" or "..., main
-// shown") and closed. With MELTA_44_SELFTEST=AllToFile the main window instead runs
-// "Реестр и Запись сведений для ГНИ" with every dialog confirmed as it stands and every
-// preview and message closed (their texts printed), then closes.
+// shown") and closed ("Карточка по ЕСН" is confirmed as it stands, so that its card is made). With
+// MELTA_44_SELFTEST=AllToFile the main window instead runs "Реестр и Запись сведений для ГНИ" with
+// every dialog confirmed as it stands and every preview and message closed (their texts printed),
+// then closes.
 class SelfTest : public QObject {
 public:
     SelfTest(QString item, bool answer) : item_(std::move(item)), answer_(answer) {}
@@ -69,7 +71,10 @@ public:
             QTimer::singleShot(0, d, [this, d] {
                 QTextStream(stdout) << "window: " << d->windowTitle() << ", main "
                                     << (main_->isVisible() ? "shown" : "hidden") << "\n";
-                d->close();
+                if (auto* card = qobject_cast<TFormYsl_kESN*>(d))
+                    card->ButtonOKClick();  // the card's dialog goes on to its report
+                else
+                    d->close();
             });
         }
         if (auto* main = qobject_cast<TFormMain*>(watched); main && !shownMain_) {

@@ -29,6 +29,19 @@ struct EsnDisabledReliefRates {
 inline constexpr EsnDisabledReliefRates kEsnDisabledReliefRates{
     .firstYear = 2004, .rates = {0.28L * 0.5L, 0.04L, 0.002L, 0.034L}};
 
+// The federal-budget rate of the personal ESN cards (28 %) and the share of the budget
+// amounts that a card line with the disabled persons' benefit keeps (a half, the other half
+// being the PFR contributions' credit).
+// Source: Tax Code art. 241 p. 1 and art. 243 p. 2 as in force in 2004; the personal ESN card
+// forms of the tax ministry's order of 27 July 2004.
+struct EsnCardBudgetRate {
+    int firstYear = 0;
+    long double rate = 0;
+    long double benefitShare = 0;
+};
+inline constexpr EsnCardBudgetRate kEsnCardBudgetRate{
+    .firstYear = 2004, .rate = 0.28L, .benefitShare = 0.5L};
+
 // The persons with the highest bases that the test of the right to the regressive scale leaves
 // out: 10 % of the average headcount above 30 persons, else 30 %.
 // Source: Tax Code art. 241 p. 2 as in force up to 2004.

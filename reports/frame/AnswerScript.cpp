@@ -9,6 +9,7 @@
 #include "reports/frame/PersonChoice.h"
 #include "reports/frame/TCloseMesForm.h"
 #include "reports/frame/TFormSelectProg.h"
+#include "reports/frame/TFormYslKvit.h"
 #include "reports/frame/TFormYslov.h"
 
 #include <QApplication>
@@ -47,9 +48,25 @@ void answerConditions(const AnswerScript& script, frame::TFormYslov& d) {
         d.SpinEditMes1->setValue(months[0].toInt());
         d.SpinEditMes2->setValue(months[1].toInt());
     }
+    const QString sort = script.value(QStringLiteral("sort"));
+    if (sort == QStringLiteral("0"))
+        d.SortAlphabet->setChecked(true);
+    else if (sort == QStringLiteral("1"))
+        d.SortIncome->setChecked(true);
     const QString date = script.value(QStringLiteral("date"));
     if (!date.isEmpty())
         d.DateEditSost->setDate(QDate::fromString(date, QStringLiteral("dd.MM.yyyy")));
+    d.ButtonOKClick();
+}
+
+// The pay slips' condition dialog: the person choice and the month (the last of "months").
+void answerSlipConditions(const AnswerScript& script, frame::TFormYslKvit& d) {
+    const QString persons = script.value(QStringLiteral("persons")).section(QLatin1Char(' '), 0, 0);
+    if (!persons.isEmpty())
+        d.RadioGroupFilSpis->setItemIndex(persons.toInt());
+    const QStringList months = script.value(QStringLiteral("months")).split(QLatin1Char(' '));
+    if (months.size() == 2)
+        d.SpinEditMes1->setValue(months[1].toInt());
     d.ButtonOKClick();
 }
 
@@ -145,6 +162,8 @@ void answerFileDialog(const AnswerScript& script, frame::TFormSelectProg& f) {
 void answer(const AnswerScript& script, QDialog& d) {
     if (auto* c = qobject_cast<frame::TFormYslov*>(&d)) {
         answerConditions(script, *c);
+    } else if (auto* k = qobject_cast<frame::TFormYslKvit*>(&d)) {
+        answerSlipConditions(script, *k);
     } else if (auto* p = qobject_cast<report::PreviewWindow*>(&d)) {
         answerPreview(script, *p);
     } else if (auto* f = qobject_cast<frame::TFormSelectProg*>(&d)) {

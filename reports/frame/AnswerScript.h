@@ -10,7 +10,9 @@
 // |--------------------------|-------------------------------------------------------------|
 // | persons <item> [<text>]  | condition dialogs: the person choice 0 marked, 1 department,|
 // |                          | 2 one person (the first whose row begins with text), 3 all  |
-// | months <first> <last>    | condition dialogs: the months of the period                 |
+// | months <first> <last>    | condition dialogs: the months of the period (the pay slips: |
+// |                          | the last)                                                   |
+// | sort 0 / 1               | the frame's condition dialog: by name or by the income      |
 // | staj / forma / tip / vid | the pension fund's conditions: the item of that group       |
 // | pack <n>                 | the pension fund's conditions: the pack number              |
 // | date <dd.mm.yyyy>        | the frame's and the pension fund's conditions: the date     |

@@ -14,6 +14,7 @@
 #include "reports/esn/ReportAvEsn.h"
 #include "reports/frame/PreviewLoop.h"
 #include "reports/frame/ReportEntries.h"
+#include "reports/frame/ShowPrepared.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/TForm1.h"
 #include "reports/frame/TypedValues.h"
@@ -135,18 +136,6 @@ void ownPreview(report::Report& report, Fss4Figures* sums, Fss4TotalsRule rule) 
     RunPreviewLoop(report, QStringLiteral("frRepFSS"), hooks);
 }
 
-// Viewrep on the saved report with the kept values' table, waited for; false (after the
-// system's message) when it could not start.
-bool runViewer() {
-    SetErrorBox([](const QString& text) { ui::error(text); });
-    const bool started = RunProgWait(
-        sPathProg + QStringLiteral("Viewrep"),
-        {QStringLiteral("ved.frp"), QStringLiteral("Work\\"), QStringLiteral("FSS4.dbf")},
-        sPathProg);
-    SetErrorBox(nullptr);
-    return started;
-}
-
 }  // namespace
 
 bool LoadFss4Template(report::Template& tmpl, QString* error) {
@@ -189,19 +178,18 @@ void ReportFss4() {
         ui::error(error);
         return;
     }
-    const QString saved = sPathProg + QStringLiteral("ved.frp");
-    QFile::setPermissions(saved, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::remove(saved);
-    const bool written = report::FrpFile::save(report.prepared(), saved, &error);
-    bBigReport = QFileInfo(saved).size() > kBigReportBytes;
-    if (written && QFile::exists(saved) && bFrView && bBigReport) {
-        if (runViewer()) {
-            return;
-        }
-        ownPreview(report, nullptr, Fss4TotalsRule::AfterViewerFailed);
-        return;
-    }
-    ownPreview(report, &sums, Fss4TotalsRule::Own);
+    const auto large = [](qint64 bytes) { return bytes > kBigReportBytes; };
+    ShowPreparedReport(report, {QStringLiteral("ved.frp"),
+                                large,
+                                {QStringLiteral("Work\\"), QStringLiteral("FSS4.dbf")},
+                                [&report, &sums](bool viewerFailed) {
+                                    if (viewerFailed) {
+                                        ownPreview(report, nullptr,
+                                                   Fss4TotalsRule::AfterViewerFailed);
+                                    } else {
+                                        ownPreview(report, &sums, Fss4TotalsRule::Own);
+                                    }
+                                }});
 }
 
 void InstallFss4Entries() {

@@ -5,6 +5,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Translations.h"
+#include "reports/cards/CardEntries.h"
 #include "reports/esn/ReportAvEsnN.h"
 #include "reports/frame/AnswerScript.h"
 #include "reports/frame/ReportEntries.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     melta::InstallEsnFormEntries();
     melta::InstallPfrEntries();
     melta::InstallFss4Entries();
+    melta::InstallCardEntries();
     melta::ui::setApplicationTitle(melta::ReportProgramTitle());
     const melta::AnswerScript script = melta::AnswerScript::fromEnvironment();
     if (script.isActive())
