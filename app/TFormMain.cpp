@@ -5,6 +5,7 @@
 #include "app/Marks.h"
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
+#include "app/VeriSpis.h"
 #include "app/ndfl/FileGNI.h"
 #include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
@@ -265,6 +266,9 @@ void TFormMain::buildMenu() {
         const QString name = QString::fromLatin1(module);
         return [this, name] { missing(name); };
     };
+    const auto veri = [this](void (*check)(const VeriContext&)) {
+        return [this, check] { runCheck(check); };
+    };
     const auto run = [this](const char* item) {
         const QString name = QString::fromLatin1(item);
         return Entry{name, FindLaunchItem(name)->caption, {}, [this, name] { launch(name); }, {}};
@@ -291,8 +295,8 @@ void TFormMain::buildMenu() {
             {{"OneSpis", "Редактировать карточку", Qt::Key_F4, missingOf("TFormSpis"), {}},
              {"ItemAddKart", "Добавить карточку", Qt::Key_F7, missingOf("TFormSpis"), {}},
              {"ItemDelKart", "Удалить карточку", Qt::Key_F8, [this] { ItemDelKartClick(); }, {}},
-             {"ItemVeri1Spis", "Проверить карточку", Qt::Key_F9, missingOf("VeriSpis"), {}},
-             {"ItemVeriSpi", "Проверить все карточки", {}, missingOf("VeriSpis"), {}},
+             {"ItemVeri1Spis", "Проверить карточку", Qt::Key_F9, veri(VeriOneKart), {}},
+             {"ItemVeriSpi", "Проверить все карточки", {}, veri(VeriAllKart), {}},
              {{},
               "Порядок расположения в списке",
               {},
@@ -312,16 +316,12 @@ void TFormMain::buildMenu() {
     QMenu* sums = addMenu(
         nullptr, QStringLiteral("Суммы"),
         {{"ItemSumMes", "Сведения о выплатах и налогах", Qt::Key_F3, [this] { ItemSumMes(); }, {}},
-         {"VeriSummsOne", "Проверка сумм НДФЛ для одного", Qt::Key_F2, missingOf("VeriSumm"), {}},
-         {"ItemVeriSumAll", "Проверка сумм НДФЛ для всех", {}, missingOf("VeriSumm"), {}},
-         {"ItemVeriCommon",
-          "Проверка сумм НДФЛ и карточек для всех",
-          {},
-          missingOf("VeriSumm"),
-          {}},
-         {"N1", "Проверка реквизитов организации", {}, missingOf("TOrgForm"), {}},
-         {"ItemVeriSumESN", "Проверка сумм ЕСН для одного", {}, missingOf("VeriSumm"), {}},
-         {"ItemVeriESNAll", "Проверка сумм ЕСН для всех", {}, missingOf("VeriSumm"), {}}});
+         {"VeriSummsOne", "Проверка сумм НДФЛ для одного", Qt::Key_F2, veri(VeriNdflOne), {}},
+         {"ItemVeriSumAll", "Проверка сумм НДФЛ для всех", {}, veri(VeriNdflAll), {}},
+         {"ItemVeriCommon", "Проверка сумм НДФЛ и карточек для всех", {}, veri(VeriCommon), {}},
+         {"N1", "Проверка реквизитов организации", {}, veri(VeriFirmaRun), {}},
+         {"ItemVeriSumESN", "Проверка сумм ЕСН для одного", {}, veri(VeriEsnOne), {}},
+         {"ItemVeriESNAll", "Проверка сумм ЕСН для всех", {}, veri(VeriEsnAll), {}}});
     connect(sums, &QMenu::aboutToShow, this, &TFormMain::CommitAll);
 
     addMenu(nullptr, QStringLiteral("ПФР и ЕСН"),
@@ -748,6 +748,15 @@ void TFormMain::Item2NDFLClick() {
 
 void TFormMain::Item1NDFLClick() {
     Ndfl1Bild(*modules_.spis);
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::runCheck(void (*check)(const VeriContext&)) {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen())
+        return;
+    check(VeriContext{*modules_.spis, *modules_.sprav, this, checkDay_});
+    afterCursorMove();
     DBGridSpis->setFocus();
 }
 

@@ -10,8 +10,10 @@
 #include "app/PersonSearch.h"
 #include "core/M_LibTables.h"
 
+#include <QDate>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -28,6 +30,7 @@ class TableBinding;
 }  // namespace ui
 
 class SpisConditionSources;
+struct VeriContext;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -63,6 +66,8 @@ public:
     void AllToFileClick();
     void Item2NDFLClick();
     void Item1NDFLClick();
+    // The day the data checks take as today (tests fix it); empty: the clock's.
+    void setCheckDay(std::function<QDate()> day) { checkDay_ = std::move(day); }
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;
@@ -88,6 +93,7 @@ private:
     void refreshGrid();
     void applyColumnWidths();
     void walkMarks(const QString& question, int walk);
+    void runCheck(void (*check)(const VeriContext&));
 
     DataModules modules_;
     DataModuleTables tables_;
@@ -100,6 +106,7 @@ private:
     int order_ = 1;
     bool shown_ = false;
     QEventLoop* loop_ = nullptr;
+    std::function<QDate()> checkDay_;
 };
 
 }  // namespace melta
