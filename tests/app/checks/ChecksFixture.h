@@ -46,7 +46,9 @@ protected:
             messages << m.text;
             return reply;
         });
-        spis = std::make_unique<TSpisDModule>();
+        // The program's own data module, which the ESN check reaches through the global.
+        SpisDModule = std::make_unique<TSpisDModule>();
+        spis = SpisDModule.get();
         sprav = std::make_unique<TDModSprav>(dir.path(), *ProgIni);
         OpenWorkTables(*spis, *sprav);
     }
@@ -55,13 +57,14 @@ protected:
         CloseAllApTable(*spis);
         CloseAllApTable(*sprav);
         sprav.reset();
-        spis.reset();
+        SpisDModule.reset();
+        spis = nullptr;
         ui::setMessageHandler(previous);
         ResetCommVar();
         sys::setProgramFolder({});
     }
     void openWindow() {
-        window = std::make_unique<TFormMain>(DataModules{spis.get(), sprav.get()});
+        window = std::make_unique<TFormMain>(DataModules{spis, sprav.get()});
         window->setCheckDay([] { return kToday; });
         window->show();
     }
@@ -131,7 +134,7 @@ protected:
     QStringList messages;
     QStringList seen;
     ui::Button reply = ui::Yes;
-    std::unique_ptr<TSpisDModule> spis;
+    TSpisDModule* spis = nullptr;
     std::unique_ptr<TDModSprav> sprav;
     std::unique_ptr<TFormMain> window;
 };
