@@ -6,6 +6,8 @@
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
 #include "app/VeriSpis.h"
+#include "app/card/EditMList.h"
+#include "app/card/TRecSpis.h"
 #include "app/ndfl/FileGNI.h"
 #include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
@@ -292,8 +294,8 @@ void TFormMain::buildMenu() {
     };
 
     addMenu(nullptr, QStringLiteral("Личные карточки"),
-            {{"OneSpis", "Редактировать карточку", Qt::Key_F4, missingOf("TFormSpis"), {}},
-             {"ItemAddKart", "Добавить карточку", Qt::Key_F7, missingOf("TFormSpis"), {}},
+            {{"OneSpis", "Редактировать карточку", Qt::Key_F4, [this] { OneSpisClick(); }, {}},
+             {"ItemAddKart", "Добавить карточку", Qt::Key_F7, [this] { ItemAddKartClick(); }, {}},
              {"ItemDelKart", "Удалить карточку", Qt::Key_F8, [this] { ItemDelKartClick(); }, {}},
              {"ItemVeri1Spis", "Проверить карточку", Qt::Key_F9, veri(VeriOneKart), {}},
              {"ItemVeriSpi", "Проверить все карточки", {}, veri(VeriAllKart), {}},
@@ -397,8 +399,16 @@ void TFormMain::buildMenu() {
           "Справочники",
           {},
           {},
-          {{"SprMPunkt", "Дополн. список насел. пунктов", {}, missingOf("EditMPunkt"), {}},
-           {"SprMStreet", "Дополнительный список улиц", {}, missingOf("EditMStreet"), {}}}},
+          {{"SprMPunkt",
+            "Дополн. список насел. пунктов",
+            {},
+            [this] { EditMPunkt(*modules_.sprav, this); },
+            {}},
+           {"SprMStreet",
+            "Дополнительный список улиц",
+            {},
+            [this] { EditMStreet(*modules_.sprav, this); },
+            {}}}},
          {"ItemSprLgESN", "Справочник льгот по ЕСН", {}, missingOf("TFormSprLg"), {}},
          {"ItemSprYder", "Справочник удержаний для ведомостей", {}, missingOf("TFormSprYder"), {}},
          {"ItemShopSpr", "Отделы", {}, missingOf("TFormShopSpr"), {}},
@@ -748,6 +758,33 @@ void TFormMain::Item2NDFLClick() {
 
 void TFormMain::Item1NDFLClick() {
     Ndfl1Bild(*modules_.spis);
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::OneSpisClick() {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen() || spis.eof())
+        return;
+    EditKart(*modules_.spis, *modules_.sprav, false, this);
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::ItemAddKartClick() {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen())
+        return;
+    try {
+        spis.append();
+        spis.post();
+        modules_.spis->SetKladrDefault();
+    } catch (const xbase::XbaseError& e) {
+        ui::error(e.message());
+        afterCursorMove();
+        return;
+    }
+    EditKart(*modules_.spis, *modules_.sprav, true, this);
+    afterCursorMove();
     DBGridSpis->setFocus();
 }
 

@@ -58,9 +58,11 @@ public:
     void InsMinus();
     void InsInvers();
     void ItemSumMes();  // "Сведения о выплатах и налогах", F3, a double click
-    void NstClick();         // "Настройки"
-    void ItemSumPFClick();   // "Стаж работников для ПФР"
-    void ItemMasESNClick();  // "Массовый расчет ЕСН"
+    void OneSpisClick();      // "Редактировать карточку", F4
+    void ItemAddKartClick();  // "Добавить карточку", F7
+    void NstClick();          // "Настройки"
+    void ItemSumPFClick();    // "Стаж работников для ПФР"
+    void ItemMasESNClick();   // "Массовый расчет ЕСН"
     void ItemDelKartClick();
     void ItemKartESNClick();
     void AllToFileClick();
