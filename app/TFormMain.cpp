@@ -5,6 +5,7 @@
 #include "app/Marks.h"
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
+#include "app/TOrgForm.h"
 #include "app/VeriSpis.h"
 #include "app/card/EditMList.h"
 #include "app/card/TRecSpis.h"
@@ -394,7 +395,14 @@ void TFormMain::buildMenu() {
     addMenu(
         nullptr, QStringLiteral("Сервис"),
         {{"Nst", "Настройки", {}, [this] { NstClick(); }, {}},
-         {"ItemFirma", "Собственная организация", {}, missingOf("TOrgForm"), {}},
+         {"ItemFirma",
+          "Собственная организация",
+          {},
+          [this] {
+              OpenOrgForm(*modules_.spis, this);
+              FormActivate();
+          },
+          {}},
          {{},
           "Справочники",
           {},
