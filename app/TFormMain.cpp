@@ -12,6 +12,9 @@
 #include "app/ndfl/FileGNI.h"
 #include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
+#include "app/refbooks/TFormProtoTipSpr.h"
+#include "app/refbooks/TFormSprLg.h"
+#include "app/refbooks/TFormSprYder.h"
 #include "core/CommVar.h"
 #include "core/EsnScale.h"
 #include "core/KDokMod.h"
@@ -417,9 +420,43 @@ void TFormMain::buildMenu() {
             {},
             [this] { EditMStreet(*modules_.sprav, this); },
             {}}}},
-         {"ItemSprLgESN", "Справочник льгот по ЕСН", {}, missingOf("TFormSprLg"), {}},
-         {"ItemSprYder", "Справочник удержаний для ведомостей", {}, missingOf("TFormSprYder"), {}},
-         {"ItemShopSpr", "Отделы", {}, missingOf("TFormShopSpr"), {}},
+         {"ItemSprLgESN",
+          "Справочник льгот по ЕСН",
+          {},
+          [this] {
+              guardedTask([&] {
+                  TFormSprLg form(*modules_.spis, this);
+                  form.exec();
+              });
+          },
+          {}},
+         {"ItemSprYder",
+          "Справочник удержаний для ведомостей",
+          {},
+          [this] {
+              guardedTask([&] {
+                  modules_.spis->OpenBaseForESN();
+                  TFormSprYder form(*modules_.spis, this);
+                  form.exec();
+              });
+              guardedTask([&] { modules_.spis->CloseBaseForESN(); });
+          },
+          {}},
+         {"ItemShopSpr",
+          "Отделы",
+          {},
+          [this] {
+              guardedTask([&] {
+                  TableComponent& shop = modules_.spis->ApTShop;
+                  if (!shop.active())
+                      shop.open();
+                  ui::TableBinding source(shop.table());
+                  TFormShopSpr form(source, this);
+                  form.exec();
+              });
+              afterCursorMove();
+          },
+          {}},
          {"ItemArx",
           "Резервное сохранение данных",
           {},
