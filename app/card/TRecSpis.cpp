@@ -17,9 +17,11 @@
 #include "platform/ui/HelpService.h"
 #include "platform/ui/LookupSource.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/xbase/Table.h"
 #include "platform/xbase/XbaseError.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFormLayout>
@@ -61,6 +63,10 @@ TRecSpis::TRecSpis(TSpisDModule& spis, TDModSprav& sprav, QWidget* parent)
     inval_ = std::make_unique<ui::TableBinding>(opened(spis.ApTInval));
     ext_ = std::make_unique<ui::TableBinding>(opened(spis.ApTExtSpis));
     countries_ = std::make_unique<ui::ListLookupSource>();
+    citizenship_ = std::make_unique<ui::ListLookupSource>();
+    docs_ = std::make_unique<ui::ListLookupSource>();
+    shops_ = std::make_unique<ui::ListLookupSource>();
+    reductions_ = std::make_unique<ui::ListLookupSource>();
     regions_ = std::make_unique<ui::ListLookupSource>();
     districts_ = std::make_unique<ui::ListLookupSource>();
     punkts_ = std::make_unique<ui::ListLookupSource>();
@@ -134,13 +140,35 @@ QWidget* TRecSpis::identityPage() {
     rezident->setDataField(QStringLiteral("REZIDENT"));
     form->addRow(rezident);
     form->addRow(QStringLiteral("Таб. номер"), textEdit("TAB_N", 8));
-    form->addRow(QStringLiteral("Отдел"), textEdit("SHOP", 8));
+    auto* shop = new QHBoxLayout;
+    ui::DbLineEdit* shopEdit = textEdit("SHOP", 8);
+    shop->addWidget(shopEdit);
+    xbase::Table& shops = opened(spis_.ApTShop);
+    for (shops.first(); !shops.eof(); shops.skip())
+        shops_->addRow({shops.recNo(), shops.asString(u"KOD"), {shops.asString(u"NAME")}});
+    auto* shopName = new ui::LookupCombo(page);
+    shopName->setObjectName(QStringLiteral("RxDBLookupComboShop"));
+    shopName->setFocusPolicy(Qt::ClickFocus);
+    shopName->setSource(shops_.get());
+    shopName->setKey(textOf(card_->table(), "SHOP"));
+    connect(shopEdit, &QLineEdit::textEdited, shopName,
+            [shopName](const QString& t) { shopName->setKey(t.toUpper().trimmed()); });
+    connect(shopName, &ui::LookupCombo::keyChosen, this, [this, shopEdit](const QString& key) {
+        storeText("SHOP", key);
+        shopEdit->setText(key);
+    });
+    shop->addWidget(shopName, 1);
+    form->addRow(QStringLiteral("Отдел"), shop);
     auto* born = new ui::DbDateEdit(page);
     born->setObjectName(QStringLiteral("DAT_BORN"));
     born->setDataSource(card_.get());
     born->setDataField(QStringLiteral("DAT_BORN"));
     form->addRow(QStringLiteral("Дата рождения"), born);
-    form->addRow(QStringLiteral("Код документа"), textEdit("KOD_DOC", 2));
+    xbase::Table& docs = opened(sprav_.ApTableSprDok);
+    for (docs.first(); !docs.eof(); docs.skip())
+        docs_->addRow(
+            {docs.recNo(), docs.asString(u"KOD"), {docs.asString(u"NAME"), docs.asString(u"KOD")}});
+    form->addRow(QStringLiteral("Документ"), lookup("DBLoCoBoxKodDok", "KOD_DOC", docs_.get()));
     auto* pasp = new QHBoxLayout;
     pasp->addWidget(textEdit("PASP", 25));
     auto* clear = new QPushButton(QStringLiteral("Очистить"), page);
@@ -149,7 +177,15 @@ QWidget* TRecSpis::identityPage() {
     connect(clear, &QPushButton::clicked, this, &TRecSpis::ButtonClearPaspClick);
     pasp->addWidget(clear);
     form->addRow(QStringLiteral("Серия и номер"), pasp);
-    form->addRow(QStringLiteral("Гражданство"), textEdit("GRAJD", 3));
+    xbase::Table& states = opened(sprav_.ApTabCountry);
+    for (states.first(); !states.eof(); states.skip()) {
+        const ui::ListLookupSource::Row row{
+            states.recNo(), states.asString(u"KOD").trimmed(), {states.asString(u"NAME")}};
+        countries_->addRow(row);
+        citizenship_->addRow(row);
+    }
+    form->addRow(QStringLiteral("Гражданство"),
+                 lookup("DBLoCoBoxGrajd", "GRAJD", citizenship_.get()));
     for (const auto& [field, caption] :
          {std::pair{"DATA_IN", "Поступление"}, std::pair{"DATA_OUT", "Увольнение"}}) {
         auto* d = new ui::DbDateEdit(page);
@@ -162,6 +198,16 @@ QWidget* TRecSpis::identityPage() {
     return page;
 }
 
+ui::DbLookupCombo* TRecSpis::lookup(const char* name, const char* field,
+                                    ui::ListLookupSource* source) {
+    auto* c = new ui::DbLookupCombo(this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setSource(source);
+    c->setDataSource(card_.get());
+    c->setDataField(QString::fromLatin1(field));
+    return c;
+}
+
 QWidget* TRecSpis::addressPage() {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
@@ -172,12 +218,7 @@ QWidget* TRecSpis::addressPage() {
         c->installEventFilter(this);
         return c;
     };
-    // Countries of STATE.DBF; the code is a number on the card.
-    xbase::Table& states = opened(sprav_.ApTabCountry);
-    for (states.first(); !states.eof(); states.skip())
-        countries_->addRow({states.recNo(),
-                            QString::number(states.asInteger(u"KOD")),
-                            {states.asString(u"NAME")}});
+    // Countries of STATE.DBF (filled with the identity page); the code is a number here.
     DBLooCBoxCountr = combo("DBLooCBoxCountr", countries_.get());
     connect(DBLooCBoxCountr, &ui::LookupCombo::keyChosen, this, [this](const QString& key) {
         card_->ensureEditing();
@@ -296,6 +337,22 @@ QWidget* TRecSpis::ndflPage() {
     LabelChildInv->setVisible(early);
     childInv->setVisible(early);
     check("SINGL_ROD", QStringLiteral("Одинокий родитель (опекун)"));
+    // LGOT: "0", "3", "9", "1" in the order of the items.
+    static const int kLgot[] = {0, 3, 9, 1};
+    auto* lgot = new ui::RadioGroup(
+        QStringLiteral("LGOT"), QStringLiteral("Личные вычеты"),
+        {QStringLiteral("400 рублей (пп3 п1 ст218)"), QStringLiteral("500 рублей (пп2 п1 ст218)"),
+         QStringLiteral("3000 рублей (пп1 п1 ст218)"), QStringLiteral("нет вычетов")},
+        page);
+    const int stored = card_->table().asInteger(u"LGOT");
+    for (int i = 0; i < 4; ++i)
+        if (kLgot[i] == stored)
+            ui::setItemIndex(lgot->buttons(), i);
+    connect(lgot->buttons(), &QButtonGroup::idClicked, this, [this](int id) {
+        card_->ensureEditing();
+        card_->table().setInteger(u"LGOT", kLgot[id]);
+    });
+    form->addRow(lgot);
     check("AUTOVICH", QStringLiteral("Автоматический расчет стандартных вычетов"));
     return page;
 }
@@ -308,11 +365,39 @@ QWidget* TRecSpis::pfrPage() {
     noEsn->setDataSource(card_.get());
     noEsn->setDataField(QStringLiteral("NO_ESN"));
     form->addRow(noEsn);
-    auto* man = new ui::DbCheckBox(QStringLiteral("Мужчина"), page);
-    man->setDataSource(card_.get());
-    man->setDataField(QStringLiteral("MAN"));
+    auto* man = new ui::RadioGroup(QStringLiteral("MAN"), QString(),
+                                   {QStringLiteral("Мужчина"), QStringLiteral("Женщина")}, page);
+    ui::setItemIndex(man->buttons(), card_->table().asBool(u"MAN") ? 0 : 1);
+    connect(man->buttons(), &QButtonGroup::idClicked, this, [this](int id) {
+        card_->ensureEditing();
+        card_->table().setBool(u"MAN", id == 0);
+    });
     form->addRow(man);
-    form->addRow(QStringLiteral("Льготы (причины) уменьшения ЕСН и ПФР"), textEdit("SKID_ESN", 4));
+    // The reductions the amount windows offer (SP_VIEW), in their display order.
+    xbase::Table& vpl = opened(spis_.ApTVid_Vpl);
+    const int order = vpl.order();
+    if (vpl.indexCount() >= 2)
+        vpl.setOrder(2);
+    for (vpl.first(); !vpl.eof(); vpl.skip())
+        if (vpl.asBool(u"SP_VIEW"))
+            reductions_->addRow({vpl.recNo(),
+                                 vpl.asString(u"KOD"),
+                                 {vpl.asString(u"NAME_2"), vpl.asString(u"NAME")}});
+    vpl.setOrder(order);
+    auto* reduction = lookup("RxDBLoComNameVpl", "SKID_ESN", reductions_.get());
+    auto* reductionLabel =
+        new QLabel(QStringLiteral("Льготы (причины) уменьшения ЕСН и ПФР"), page);
+    const QString fixed =
+        ProgIni ? ProgIni->readString(QStringLiteral("Main"), QStringLiteral("sKodLgotESN"), {})
+                : QString();
+    reductionLabel->setEnabled(fixed.isEmpty());
+    if (!fixed.isEmpty()) {
+        reduction->setEnabled(false);
+        if (textOf(card_->table(), "SKID_ESN") != fixed)
+            storeText("SKID_ESN", fixed);
+        reduction->setKey(fixed);
+    }
+    form->addRow(reductionLabel, reduction);
     DBCheckBoxInval = new ui::DbCheckBox(QStringLiteral("Реквизиты справки о инвалидности"), page);
     DBCheckBoxInval->setDataSource(card_.get());
     DBCheckBoxInval->setDataField(QStringLiteral("INVAL"));
@@ -403,7 +488,8 @@ void TRecSpis::fillOwn(ui::ListLookupSource& list, TableComponent& component, co
 
 void TRecSpis::DBLooCBoxCountrExit() {
     const bool ru = russia();
-    DBLooCBoxCountr->setKey(QString::number(card_->table().asInteger(u"KOD_STATE")));
+    DBLooCBoxCountr->setKey(
+        QStringLiteral("%1").arg(card_->table().asInteger(u"KOD_STATE"), 3, 10, QLatin1Char('0')));
     RxDBLookCReg->setVisible(ru);
     DBLooCDistr->setVisible(ru);
     DBEditDistr->setVisible(!ru);

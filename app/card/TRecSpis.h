@@ -20,6 +20,7 @@ namespace melta {
 
 namespace ui {
 class DbCheckBox;
+class DbLookupCombo;
 class DbLineEdit;
 class LookupCombo;
 class ListLookupSource;
@@ -90,6 +91,7 @@ private:
     QWidget* pfrPage();
     QWidget* extraPage();
     ui::DbLineEdit* textEdit(const char* field, int limit, bool upper = true);
+    ui::DbLookupCombo* lookup(const char* name, const char* field, ui::ListLookupSource* source);
     void fillClassifier(ui::ListLookupSource& list, TableComponent& component, int order,
                         const QString& top, const QString& bottom, int width);
     void fillOwn(ui::ListLookupSource& list, TableComponent& component, const char* field);
@@ -99,7 +101,8 @@ private:
     TSpisDModule& spis_;
     TDModSprav& sprav_;
     std::unique_ptr<ui::TableBinding> card_, inval_, ext_;
-    std::unique_ptr<ui::ListLookupSource> countries_, regions_, districts_, punkts_, streets_;
+    std::unique_ptr<ui::ListLookupSource> countries_, citizenship_, docs_, shops_, reductions_;
+    std::unique_ptr<ui::ListLookupSource> regions_, districts_, punkts_, streets_;
     bool closed_ = false;
 };
 
