@@ -8,6 +8,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/DbEdits.h"
+#include "platform/ui/EnterNavigation.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UpperLineEdit.h"
@@ -133,6 +134,7 @@ TOrgForm::TOrgForm(TSpisDModule& spis, QWidget* parent) : QDialog(parent), spis_
     layout->addLayout(people);
     layout->addLayout(buttons);
     FormCreate();
+    ui::installEnterNavigation(this);
 }
 
 TOrgForm::~TOrgForm() = default;

@@ -1,6 +1,7 @@
 #include "app/card/TFormSearchPunkt.h"
 
 #include "core/KDokMod.h"
+#include "core/allvar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Expression.h"
 #include "platform/xbase/Table.h"
@@ -13,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace melta {
-
-QString sSearchPunkt;
 
 namespace {
 

@@ -17,9 +17,6 @@ namespace xbase {
 class Table;
 }
 
-// The text of the last search, for the whole process.
-extern QString sSearchPunkt;
-
 class TFormSearchPunkt : public QDialog {
     Q_OBJECT
 public:

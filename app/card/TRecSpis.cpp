@@ -10,10 +10,12 @@
 #include "core/M_Lib.h"
 #include "core/M_LibTables.h"
 #include "core/SpisDModule.h"
+#include "core/allvar.h"
 #include "core/forms/TFormTwoTxtStr.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/DbEdits.h"
+#include "platform/ui/EnterNavigation.h"
 #include "platform/ui/HelpService.h"
 #include "platform/ui/LookupSource.h"
 #include "platform/ui/MessageBox.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr int kHelpCard = 4;
 CardRunner cardRunner = nullptr;
+CardClock cardClock;
 
 QString textOf(const xbase::Table& t, const char* field) {
     return t.asString(QString::fromLatin1(field)).trimmed();
@@ -53,6 +56,28 @@ xbase::Table& opened(TableComponent& c) {
 
 void SetCardRunner(CardRunner runner) {
     cardRunner = runner;
+}
+
+void SetCardClock(CardClock clock) {
+    cardClock = std::move(clock);
+}
+
+void TRecSpis::DBLoCBoxStreetKeyPress(QChar typed) {
+    const QChar letter = typed.toUpper();
+    // А..Я of code page 1251; Ё and other characters do not search.
+    if (letter.unicode() < 0x0410 || letter.unicode() > 0x042F)
+        return;
+    const QDateTime now = cardClock ? cardClock() : QDateTime::currentDateTime();
+    if (ExtendsSearch(now))
+        sSeekBuf += letter;
+    else
+        sSeekBuf = letter;
+    for (int row = 0; row < streets_->rowCount(); ++row)
+        if (streets_->columnsAt(row).value(0).startsWith(sSeekBuf)) {
+            DBLoCBoxStreet->setRow(row);
+            emit DBLoCBoxStreet->keyChosen(streets_->keyAt(row));
+            return;
+        }
 }
 
 TRecSpis::TRecSpis(TSpisDModule& spis, TDModSprav& sprav, QWidget* parent)
@@ -113,6 +138,7 @@ TRecSpis::TRecSpis(TSpisDModule& spis, TDModSprav& sprav, QWidget* parent)
     bindStreet();
     PgControlKart->setCurrentIndex(0);
     PgControlKartChange();
+    ui::installEnterNavigation(this);
     resize(640, 460);
 }
 
@@ -715,6 +741,13 @@ bool TRecSpis::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == DBLoCBoxStreet) {
             EditM_Street();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == DBLoCBoxStreet) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() == 1 && text.at(0).isLetter()) {
+            DBLoCBoxStreetKeyPress(text.at(0));
             return true;
         }
     }

@@ -6,7 +6,10 @@
 // (K_TOWN, KLADR, STREET) or typed from the own lists, as the country and the two check
 // boxes say. The data modules and their tables are the caller's and must be open.
 
+#include <QDateTime>
 #include <QDialog>
+
+#include <functional>
 
 #include <memory>
 
@@ -56,6 +59,9 @@ public:
     void PgControlKartChange();
     void EditM_Punkt();
     void EditM_Street();
+    // A letter typed into the street look-up: the streets are sought by the letters typed
+    // within the pause of the incremental search (sSeekBuf), the one found chosen.
+    void DBLoCBoxStreetKeyPress(QChar typed);
 
     // Every edit stored: the focused one gives its value up, the rows stay for the caller.
     void FormClose();
@@ -110,6 +116,10 @@ private:
 // person's rows follow a changed key, a duplicate key asks for a merge. False when a table
 // failed (shown).
 bool EditKart(TSpisDModule& spis, TDModSprav& sprav, bool newCard, QWidget* mainWindow = nullptr);
+
+// The clock of the street search by typed letters; empty: the system's.
+using CardClock = std::function<QDateTime()>;
+void SetCardClock(CardClock clock);
 
 // Tests may answer the card instead of the user; default: shown modally.
 using CardRunner = void (*)(TRecSpis& card);

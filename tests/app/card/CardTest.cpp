@@ -5,9 +5,11 @@
 #include "app/card/MergeKart.h"
 #include "app/card/TFormSearchPunkt.h"
 #include "app/card/TRecSpis.h"
+#include "core/allvar.h"
 #include "platform/ui/DbEdits.h"
 #include "platform/ui/LookupCombo.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace melta;
@@ -214,4 +216,53 @@ TEST_F(Card, TheSearchFindsAStreetWhoseNameHoldsAQuoteAndABracket) {
     trigger("OneSpis");
     EXPECT_TRUE(messages.contains(QStringLiteral("Отсутствует улица \"ЗАРЯ\" 'Л")));
     EXPECT_EQ(cards().asString(u"CODE_STREE"), QStringLiteral("50026001000000300"));
+}
+
+TEST_F(Card, StreetsAreSoughtByLettersTypedWithinThePause) {
+    QDateTime now(QDate(2005, 3, 1), QTime(10, 0));
+    SetCardClock([&now] { return now; });
+    goTo(QStringLiteral("ИВАНОВ"));  // Москва, the classifier's streets
+    onCard = [&](TRecSpis& card) {
+        const auto press = [&](const QString& letter) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+            QApplication::sendEvent(card.DBLoCBoxStreet, &key);
+        };
+        press(QStringLiteral("л"));
+        EXPECT_EQ(cards().asString(u"STREET"), QStringLiteral("ЛЕНИНСКИЙ ПР-КТ"));
+        now = now.addSecs(1);
+        press(QStringLiteral("т"));  // "ЛТ": no street, the choice stays
+        EXPECT_EQ(sSeekBuf, QStringLiteral("ЛТ"));
+        EXPECT_EQ(cards().asString(u"STREET"), QStringLiteral("ЛЕНИНСКИЙ ПР-КТ"));
+        now = now.addSecs(3);  // longer than 0.00003 of a day: a new search
+        press(QStringLiteral("т"));
+        EXPECT_EQ(sSeekBuf, QStringLiteral("Т"));
+        EXPECT_EQ(cards().asString(u"STREET"), QStringLiteral("ТВЕРСКАЯ УЛ"));
+        EXPECT_EQ(cards().asString(u"CODE_STREE"), QStringLiteral("77000000000000200"));
+    };
+    trigger("OneSpis");
+    SetCardClock({});
+}
+
+TEST_F(Card, TheSettlementSearchCodesTheDistrictAndTheSettlement) {
+    goTo(QStringLiteral("ИВАНОВ"));
+    set({{"KOD_REGION", "50"}});
+    onSearch = [](TFormSearchPunkt& d) {
+        d.EditString->setText(QStringLiteral("ЖУКОВ"));
+        d.ButtonSearchClick();
+    };
+    onCard = [](TRecSpis& card) { card.ButtonSearchPunktClick(); };
+    trigger("OneSpis");
+    EXPECT_EQ(cards().asString(u"CODE_PUNKT"), QStringLiteral("5002600000300"));
+    EXPECT_EQ(cards().asString(u"CODE_DIS"), QStringLiteral("50026000000"));
+    EXPECT_EQ(cards().asString(u"PUNKT"), QStringLiteral("ЖУКОВКА Д"));
+    EXPECT_EQ(cards().asString(u"DISTRICT"), QStringLiteral("ОДИНЦОВСКИЙ Р-Н"));
+    EXPECT_EQ(cards().asString(u"TOWN"), QString());
+
+    onSearch = [](TFormSearchPunkt& d) {
+        d.EditString->setText(QStringLiteral("НЕТ ТАКОГО"));
+        d.ButtonSearchClick();
+    };
+    messages.clear();
+    trigger("OneSpis");
+    EXPECT_TRUE(messages.contains(QStringLiteral("Отсутствует район (или город) НЕТ ТАКОГО")));
 }
