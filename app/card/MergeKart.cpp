@@ -91,7 +91,7 @@ bool AskMerge() {
 }
 
 bool MergeKart(TSpisDModule& m, const QString& newKey, const QString& oldKey,
-               const MergeQuestion& question) {
+               const MergeQuestion& question, bool ownRows) {
     xbase::Table& spis = m.ApTableSpis.table();
     const std::uint32_t r = spis.recNo();
     spis.setOrder(1);
@@ -113,8 +113,10 @@ bool MergeKart(TSpisDModule& m, const QString& newKey, const QString& oldKey,
         result = false;
     } else {
         spis.goTo(r);
-        rekey(m.ApTDoxod, spis, oldKey);
-        rekey(m.ApTMes, spis, oldKey);
+        if (ownRows) {
+            rekey(m.ApTDoxod, spis, oldKey);
+            rekey(m.ApTMes, spis, oldKey);
+        }
         if (duplicate) {
             moveUnic(m.ApTYder, unic, keptUnic);
             moveUnic(m.ApTStaj, unic, keptUnic);

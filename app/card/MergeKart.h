@@ -28,8 +28,9 @@ using MergeQuestion = std::function<bool()>;
 bool AskMerge();
 
 // The current card of SPIS.DBF has the new key; old key is the one it had. False when the
-// user refused a merge (nothing is moved then).
+// user refused a merge (nothing is moved then). A card just added has no rows of its own:
+// with ownRows false the rows of the old (blank) key, which are other blank cards', stay.
 bool MergeKart(TSpisDModule& module, const QString& newKey, const QString& oldKey,
-               const MergeQuestion& question = AskMerge);
+               const MergeQuestion& question = AskMerge, bool ownRows = true);
 
 }  // namespace melta

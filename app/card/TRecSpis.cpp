@@ -848,13 +848,13 @@ bool EditKart(TSpisDModule& m, TDModSprav& sprav, bool newCard, QWidget* mainWin
             m.ApTInval.table().post();
         m.ApTExtSpis.close();
         const QString newKey = CardKey(spis);
-        if (newKey != oldKey && !MergeKart(m, newKey, oldKey)) {
+        // A new card is checked like an edited one, so two cards never share a person key.
+        if (newKey != oldKey && !MergeKart(m, newKey, oldKey, AskMerge, !newCard)) {
             spis.edit();
             for (int i = 0; i < 4; ++i)
                 spis.setString(QString::fromLatin1(kKeyFields[i]), kept[i]);
             spis.post();
         }
-        Q_UNUSED(newCard);  // a new card is checked like an edited one
     } catch (const xbase::XbaseError& e) {
         ui::error(e.message());
         ok = false;

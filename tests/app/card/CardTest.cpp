@@ -266,3 +266,19 @@ TEST_F(Card, TheSettlementSearchCodesTheDistrictAndTheSettlement) {
     trigger("OneSpis");
     EXPECT_TRUE(messages.contains(QStringLiteral("Отсутствует район (или город) НЕТ ТАКОГО")));
 }
+
+TEST_F(Card, ANewCardTakesNoRowsOfOtherBlankCards) {
+    // A row of an earlier card left blank.
+    cards().append();
+    cards().post();
+    xbase::Table& dox = spis->ApTDoxod.table();
+    dox.append();
+    dox.setInteger(u"SUMMA", 100);
+    dox.setInteger(u"MES", 1);
+    dox.post();
+    onCard = [](TRecSpis& card) { type(card, "SURNAME", QStringLiteral("НОВИКОВ")); };
+    trigger("ItemAddKart");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(rowsWith(spis->ApTDoxod, "SURNAME", QStringLiteral("НОВИКОВ")), 0);
+    EXPECT_EQ(rowsWith(spis->ApTDoxod, "SURNAME", QString()), 1);
+}
