@@ -2,6 +2,7 @@
 // changed personnel number, the merge of two cards and a new card with another card's key.
 #include "app/checks/ChecksFixture.h"
 
+#include "app/card/EditMList.h"
 #include "app/card/MergeKart.h"
 #include "app/card/TFormSearchPunkt.h"
 #include "app/card/TRecSpis.h"
@@ -281,4 +282,30 @@ TEST_F(Card, ANewCardTakesNoRowsOfOtherBlankCards) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_EQ(rowsWith(spis->ApTDoxod, "SURNAME", QStringLiteral("НОВИКОВ")), 0);
     EXPECT_EQ(rowsWith(spis->ApTDoxod, "SURNAME", QString()), 1);
+}
+
+TEST_F(Card, OwnListsFromTheMenuAndFromF9) {
+    static TDModSprav* books = nullptr;
+    books = sprav.get();
+    SetOwnListRunner([](QDialog&) {
+        xbase::Table& t = books->ApTM_Punkt.table();
+        t.append();
+        t.setString(u"PUNKT", QStringLiteral("Дачный poselok"));
+        t.post();
+    });
+    trigger("SprMPunkt");
+    SetOwnListRunner(nullptr);
+    xbase::Table& towns = sprav->ApTM_Punkt.table();
+    EXPECT_TRUE(towns.locate(QStringLiteral("PUNKT = \"Дачный POSELOK\"")));
+
+    // F9 in the settlement look-up while the classifier is in use only explains.
+    goTo(QStringLiteral("ИВАНОВ"));
+    onCard = [](TRecSpis& card) {
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(card.DBLooCBoxPunkt, &f9);
+    };
+    trigger("OneSpis");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Основной справочник населенных пунктов закрыт от редактирования.")));
 }
