@@ -52,7 +52,7 @@ bool CheckFirma(const xbase::Table& t) {
     remark(inn.size() == 12 && !IsFioChars(name),
            QStringLiteral("В наименовании (Ф.И.О.) нерусские буквы"));
     remark(regPf.trimmed().isEmpty() || regPf == QLatin1String("000-000-000000") ||
-               regPf == QLatin1String("   -   -      "),
+               regPf.leftJustified(14) == QLatin1String("   -   -      "),
            QStringLiteral("Не указан регистрационный номер организации в ПФ"));
     remark(fio.isEmpty(), QStringLiteral("Не указаны Фамилия, Имя, Отчество бухгалтера"));
     remark(!fio.isEmpty() && !IsFioChars(fio),

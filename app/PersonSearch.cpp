@@ -5,8 +5,6 @@
 
 namespace melta {
 
-QString sSeekBuf;
-
 PersonSearch::PersonSearch(Clock clock) : clock_(std::move(clock)) {}
 
 QChar PersonSearch::searchLetter(QChar typed) {

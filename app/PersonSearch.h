@@ -7,6 +7,8 @@
 // clock is injectable for tests. Only the alphabetical order searches: the caller says which
 // order the list is in.
 
+#include "core/allvar.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,9 +19,6 @@ namespace melta {
 namespace xbase {
 class Table;
 }
-
-// The text typed so far; shared with the street choice of the person card.
-extern QString sSeekBuf;
 
 class PersonSearch {
 public:

@@ -10,11 +10,18 @@
 #include "app/TAboutBox.h"
 #include "app/TFormArx.h"
 #include "app/TFormYslOldSpis.h"
+#include "app/TOrgForm.h"
+#include "app/VeriSpis.h"
+#include "app/card/EditMList.h"
+#include "app/card/TRecSpis.h"
 #include "app/ndfl/FileGNI.h"
 #include "app/ndfl/Ndfl1.h"
 #include "app/ndfl/Ndfl2.h"
 #include "app/reception/JanPost.h"
 #include "app/reception/TPostNew.h"
+#include "app/refbooks/TFormProtoTipSpr.h"
+#include "app/refbooks/TFormSprLg.h"
+#include "app/refbooks/TFormSprYder.h"
 #include "app/reports/ExpProv.h"
 #include "app/reports/OtchTxt.h"
 #include "app/reports/SpravVypl.h"
@@ -299,6 +306,9 @@ void TFormMain::buildMenu() {
         const QString name = QString::fromLatin1(module);
         return [this, name] { missing(name); };
     };
+    const auto veri = [this](void (*check)(const VeriContext&)) {
+        return [this, check] { runCheck(check); };
+    };
     const auto run = [this](const char* item) {
         const QString name = QString::fromLatin1(item);
         return Entry{name, FindLaunchItem(name)->caption, {}, [this, name] { launch(name); }, {}};
@@ -322,11 +332,11 @@ void TFormMain::buildMenu() {
     };
 
     addMenu(nullptr, QStringLiteral("Личные карточки"),
-            {{"OneSpis", "Редактировать карточку", Qt::Key_F4, missingOf("TFormSpis"), {}},
-             {"ItemAddKart", "Добавить карточку", Qt::Key_F7, missingOf("TFormSpis"), {}},
+            {{"OneSpis", "Редактировать карточку", Qt::Key_F4, [this] { OneSpisClick(); }, {}},
+             {"ItemAddKart", "Добавить карточку", Qt::Key_F7, [this] { ItemAddKartClick(); }, {}},
              {"ItemDelKart", "Удалить карточку", Qt::Key_F8, [this] { ItemDelKartClick(); }, {}},
-             {"ItemVeri1Spis", "Проверить карточку", Qt::Key_F9, missingOf("VeriSpis"), {}},
-             {"ItemVeriSpi", "Проверить все карточки", {}, missingOf("VeriSpis"), {}},
+             {"ItemVeri1Spis", "Проверить карточку", Qt::Key_F9, veri(VeriOneKart), {}},
+             {"ItemVeriSpi", "Проверить все карточки", {}, veri(VeriAllKart), {}},
              {{},
               "Порядок расположения в списке",
               {},
@@ -346,16 +356,12 @@ void TFormMain::buildMenu() {
     QMenu* sums = addMenu(
         nullptr, QStringLiteral("Суммы"),
         {{"ItemSumMes", "Сведения о выплатах и налогах", Qt::Key_F3, [this] { ItemSumMes(); }, {}},
-         {"VeriSummsOne", "Проверка сумм НДФЛ для одного", Qt::Key_F2, missingOf("VeriSumm"), {}},
-         {"ItemVeriSumAll", "Проверка сумм НДФЛ для всех", {}, missingOf("VeriSumm"), {}},
-         {"ItemVeriCommon",
-          "Проверка сумм НДФЛ и карточек для всех",
-          {},
-          missingOf("VeriSumm"),
-          {}},
-         {"N1", "Проверка реквизитов организации", {}, missingOf("TOrgForm"), {}},
-         {"ItemVeriSumESN", "Проверка сумм ЕСН для одного", {}, missingOf("VeriSumm"), {}},
-         {"ItemVeriESNAll", "Проверка сумм ЕСН для всех", {}, missingOf("VeriSumm"), {}}});
+         {"VeriSummsOne", "Проверка сумм НДФЛ для одного", Qt::Key_F2, veri(VeriNdflOne), {}},
+         {"ItemVeriSumAll", "Проверка сумм НДФЛ для всех", {}, veri(VeriNdflAll), {}},
+         {"ItemVeriCommon", "Проверка сумм НДФЛ и карточек для всех", {}, veri(VeriCommon), {}},
+         {"N1", "Проверка реквизитов организации", {}, veri(VeriFirmaRun), {}},
+         {"ItemVeriSumESN", "Проверка сумм ЕСН для одного", {}, veri(VeriEsnOne), {}},
+         {"ItemVeriESNAll", "Проверка сумм ЕСН для всех", {}, veri(VeriEsnAll), {}}});
     connect(sums, &QMenu::aboutToShow, this, &TFormMain::CommitAll);
 
     addMenu(nullptr, QStringLiteral("ПФР и ЕСН"),
@@ -446,16 +452,65 @@ void TFormMain::buildMenu() {
     addMenu(
         nullptr, QStringLiteral("Сервис"),
         {{"Nst", "Настройки", {}, [this] { NstClick(); }, {}},
-         {"ItemFirma", "Собственная организация", {}, missingOf("TOrgForm"), {}},
+         {"ItemFirma",
+          "Собственная организация",
+          {},
+          [this] {
+              OpenOrgForm(*modules_.spis, this);
+              FormActivate();
+          },
+          {}},
          {{},
           "Справочники",
           {},
           {},
-          {{"SprMPunkt", "Дополн. список насел. пунктов", {}, missingOf("EditMPunkt"), {}},
-           {"SprMStreet", "Дополнительный список улиц", {}, missingOf("EditMStreet"), {}}}},
-         {"ItemSprLgESN", "Справочник льгот по ЕСН", {}, missingOf("TFormSprLg"), {}},
-         {"ItemSprYder", "Справочник удержаний для ведомостей", {}, missingOf("TFormSprYder"), {}},
-         {"ItemShopSpr", "Отделы", {}, missingOf("TFormShopSpr"), {}},
+          {{"SprMPunkt",
+            "Дополн. список насел. пунктов",
+            {},
+            [this] { EditMPunkt(*modules_.sprav, this); },
+            {}},
+           {"SprMStreet",
+            "Дополнительный список улиц",
+            {},
+            [this] { EditMStreet(*modules_.sprav, this); },
+            {}}}},
+         {"ItemSprLgESN",
+          "Справочник льгот по ЕСН",
+          {},
+          [this] {
+              guardedTask([&] {
+                  TFormSprLg form(*modules_.spis, this);
+                  form.exec();
+              });
+          },
+          {}},
+         {"ItemSprYder",
+          "Справочник удержаний для ведомостей",
+          {},
+          [this] {
+              guardedTask([&] {
+                  modules_.spis->OpenBaseForESN();
+                  TFormSprYder form(*modules_.spis, this);
+                  form.exec();
+              });
+              guardedTask([&] { modules_.spis->CloseBaseForESN(); });
+          },
+          {}},
+         {"ItemShopSpr",
+          "Отделы",
+          {},
+          [this] {
+              guardedTask([&] {
+                  TableComponent& shop = modules_.spis->ApTShop;
+                  if (!shop.active())
+                      shop.open();
+                  ui::TableBinding source(shop.table());
+                  TFormShopSpr form(source, this);
+                  form.exec();
+              });
+              afterCursorMove();
+          },
+          {}},
          {"ItemArx",
           "Резервное сохранение данных",
           {},
@@ -869,6 +924,15 @@ void TFormMain::otchTxt(const std::function<bool()>& writer) {
     DBGridSpis->setFocus();
 }
 
+void TFormMain::OneSpisClick() {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen() || spis.eof())
+        return;
+    EditKart(*modules_.spis, *modules_.sprav, false, this);
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
 void TFormMain::vspNdfl(int report) {
     sources_->reload();
     VspNDFLBild(*modules_.spis, static_cast<VspReport>(report));
@@ -876,9 +940,36 @@ void TFormMain::vspNdfl(int report) {
     DBGridSpis->setFocus();
 }
 
+void TFormMain::ItemAddKartClick() {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen())
+        return;
+    try {
+        spis.append();
+        spis.post();
+        modules_.spis->SetKladrDefault();
+    } catch (const xbase::XbaseError& e) {
+        ui::error(e.message());
+        afterCursorMove();
+        return;
+    }
+    EditKart(*modules_.spis, *modules_.sprav, true, this);
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
 void TFormMain::ItemExpProvClick() {
     sources_->reload();
     ExpProvRun(*modules_.spis, this);
+    afterCursorMove();
+    DBGridSpis->setFocus();
+}
+
+void TFormMain::runCheck(void (*check)(const VeriContext&)) {
+    xbase::Table& spis = spisTable(modules_);
+    if (!spis.isOpen())
+        return;
+    check(VeriContext{*modules_.spis, *modules_.sprav, this, checkDay_});
     afterCursorMove();
     DBGridSpis->setFocus();
 }

@@ -10,6 +10,7 @@
 #include "app/PersonSearch.h"
 #include "core/M_LibTables.h"
 
+#include <QDate>
 #include <QMainWindow>
 
 #include <functional>
@@ -29,6 +30,7 @@ class TableBinding;
 }  // namespace ui
 
 class SpisConditionSources;
+struct VeriContext;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -56,9 +58,11 @@ public:
     void InsMinus();
     void InsInvers();
     void ItemSumMes();  // "Сведения о выплатах и налогах", F3, a double click
-    void NstClick();         // "Настройки"
-    void ItemSumPFClick();   // "Стаж работников для ПФР"
-    void ItemMasESNClick();  // "Массовый расчет ЕСН"
+    void OneSpisClick();      // "Редактировать карточку", F4
+    void ItemAddKartClick();  // "Добавить карточку", F7
+    void NstClick();          // "Настройки"
+    void ItemSumPFClick();    // "Стаж работников для ПФР"
+    void ItemMasESNClick();   // "Массовый расчет ЕСН"
     void ItemDelKartClick();
     void ItemKartESNClick();
     void AllToFileClick();
@@ -75,6 +79,8 @@ public:
     void VklKladrClick();
     void ItemKLADRAddClick();
     void ItemVklKladrAllClick();
+    // The day the data checks take as today (tests fix it); empty: the clock's.
+    void setCheckDay(std::function<QDate()> day) { checkDay_ = std::move(day); }
 
     QLabel* LabelOtchGod = nullptr;
     QLabel* LabelVers = nullptr;
@@ -108,6 +114,7 @@ private:
     void keepTitlesWhole();
     void showCurrentCard();
     void walkMarks(const QString& question, int walk);
+    void runCheck(void (*check)(const VeriContext&));
 
     DataModules modules_;
     DataModuleTables tables_;
@@ -121,6 +128,7 @@ private:
     int order_ = 1;
     bool shown_ = false;
     QEventLoop* loop_ = nullptr;
+    std::function<QDate()> checkDay_;
 };
 
 }  // namespace melta

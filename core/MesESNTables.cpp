@@ -4,7 +4,9 @@
 #include "core/CommVar.h"
 #include "core/M_Lib.h"
 #include "core/Ml_Tool.h"
+#include "core/NdflCalc.h"
 #include "core/SpisDModule.h"
+#include "core/SpisNdflSource.h"
 #include "platform/xbase/XbaseError.h"
 
 #include <QFile>
@@ -302,6 +304,13 @@ bool VeriESNCard(int LastMonth, int mesLastDox) {
     }
     m.CloseBaseForESN();
     return differs;
+}
+
+bool VeriESNCard(int LastMonth) {
+    TSpisDModule& m = module();
+    SpisNdflSource source(m);
+    const NdflCard card = source.card();
+    return VeriESNCard(LastMonth, MesLastDox(source, card.key, card.dataOut));
 }
 
 namespace {

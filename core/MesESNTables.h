@@ -68,6 +68,8 @@ void CalcESNScale(TRecOneMesESN& R, bool Regressive, int Category, std::array<Mo
 // MesESN's VeriESNCard, its lines written through ProtLine to the open protocol. mesLastDox:
 // the last month with an income of the card (MesLastDox of the NDFL module).
 bool VeriESNCard(int LastMonth, int mesLastDox);
+// The same with the card's last month of income from MesLastDox.
+bool VeriESNCard(int LastMonth);
 
 // MES_ESN.DBF (open) stands on the current person's row of Month, appended when missing; a
 // deleted row of that key is taken back with zero amounts, since the unique index keeps it.

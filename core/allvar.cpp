@@ -7,7 +7,8 @@ namespace melta {
 std::int32_t iVersProg = kVersProg;
 QString sPrefPost = QStringLiteral("F");
 QDateTime dLastKey = QDateTime::currentDateTime();
-QString sSettlementSearch;
+QString sSearchPunkt;
+QString sSeekBuf;
 
 QString VersionLabel() {
     const int whole = iVersProg / 100;

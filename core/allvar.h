@@ -21,8 +21,10 @@ extern std::int32_t iVersProg;
 extern QString sPrefPost;
 // Moment of the last letter typed into an incremental search.
 extern QDateTime dLastKey;
-// Kept between two openings of the settlement search dialog.
-extern QString sSettlementSearch;
+// Kept between two openings of the search by name of the person card.
+extern QString sSearchPunkt;
+// The text typed so far into an incremental search (the person list, the card's streets).
+extern QString sSeekBuf;
 
 // "версия 4.09": the version number divided by 100 with two decimals.
 QString VersionLabel();
