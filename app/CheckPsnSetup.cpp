@@ -5,6 +5,7 @@
 #include "core/LibZE.h"
 #include "core/M_Lib.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/CommandLine.h"
 #include "platform/sys/FileOps.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace melta {
 namespace {
@@ -60,8 +60,9 @@ bool runInstaller() {
     // Without a command line the installer itself is started, as the original did; a DOS
     // program fails to start here, and RunProgWait says so.
     const QString installer = path(kT + QStringLiteral("NP1.EXE"));
-    QStringList command = QProcess::splitCommand(setting(kRunNP1Key, {}));
-    const QString program = command.isEmpty() ? installer : command.takeFirst();
+    const sys::ProgramCommand line = sys::splitProgramCommand(setting(kRunNP1Key, {}));
+    const QString program = line.program.isEmpty() ? installer : line.program;
+    QStringList command = line.arguments;
     if (program != installer)
         command << installer;
     QDir::setCurrent(sPathProg);

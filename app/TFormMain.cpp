@@ -88,8 +88,6 @@ struct TFormMain::Entry {
 
 namespace {
 
-constexpr int kHelpMissing = 64;
-
 // Marked cards (INSERT = 1, the hidden last column) are drawn in bold.
 class MarkDelegate : public QStyledItemDelegate {
 public:
@@ -302,10 +300,6 @@ QMenu* TFormMain::addMenu(QMenu* parent, const QString& title, const QList<Entry
 }
 
 void TFormMain::buildMenu() {
-    const auto missingOf = [this](const char* module) {
-        const QString name = QString::fromLatin1(module);
-        return [this, name] { missing(name); };
-    };
     const auto veri = [this](void (*check)(const VeriContext&)) {
         return [this, check] { runCheck(check); };
     };
@@ -1085,11 +1079,6 @@ void TFormMain::ItemCopyJanClick() {
     guardedTask(
         [&] { JanPostBild(*modules_.spis, [this](const QString& jan) { receptionOn(jan, 7); }); });
     afterCursorMove();
-}
-
-void TFormMain::missing(const QString& module) {
-    ui::warning(QStringLiteral("Отсутствует модуль ") + module + QLatin1Char('.'),
-                ui::Ok | ui::Help, kHelpMissing);
 }
 
 }  // namespace melta

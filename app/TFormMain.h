@@ -4,8 +4,7 @@
 // main menu that starts every task of the program and the report programs. The data modules
 // are the caller's and must have their tables open (OpenWorkTables); the window registers
 // them with the launcher while it lives. The windows of the tasks are shown modally with the
-// main window hidden meanwhile. Items whose windows this build lacks say that the module is
-// missing. execModal() shows it until it is closed.
+// main window hidden meanwhile. execModal() shows it until it is closed.
 
 #include "app/PersonSearch.h"
 #include "core/M_LibTables.h"
@@ -104,7 +103,6 @@ private:
     void otchTxt(const std::function<bool()>& writer);
     // An auxiliary NDFL report (VspReport).
     void vspNdfl(int report);
-    void missing(const QString& module);
     // The reception window "Прием данных" on [Main] sPathPostBox, or on a folder.
     void reception(int helpContext);
     void receptionOn(const QString& folder, int helpContext);
