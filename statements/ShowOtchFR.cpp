@@ -2,9 +2,9 @@
 
 #include "core/CommVar.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/FrpFile.h"
 #include "platform/report/export/CsvExport.h"
 #include "platform/report/export/ExportRegistry.h"
-#include "platform/report/FrpFile.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
