@@ -1,0 +1,99 @@
+// The questionnaire card editor offscreen, over the questionnaire folder.
+#include "AnkFolder.h"
+
+#include "platform/ui/DbEdits.h"
+#include "reports/pfr/AnkDataMod.h"
+#include "reports/pfr/TFormEdit.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace melta;
+
+namespace {
+
+// Types the text as key presses (QTest's own key clicks take Latin letters only) and leaves
+// the field.
+void typeText(QLineEdit* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+    emit w->editingFinished();
+}
+
+}  // namespace
+
+TEST_F(AnkFolder, EditorCancelKeepsTheDefaultsOfANewRow) {
+    TDataModule1 dm;
+    dm.spisFirst();
+    dm.ensureAnkRow();
+    {
+        TFormEdit form(dm);
+        EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()),
+                  QStringLiteral("Документ"));
+        EXPECT_EQ(form.LabelVid->text(), QStringLiteral("ПАСПОРТ РОССИИ"));
+        EXPECT_EQ(form.LabelPol->text(), QStringLiteral("Мужской"));
+        form.show();
+        typeText(form.EditMbd, QStringLiteral("овд"));
+        form.RadioSpecial->setChecked(true);
+        QTest::mouseClick(form.ButtonCancel, Qt::LeftButton);
+    }
+    ASSERT_TRUE(dm.seekAnk());
+    const xbase::Table& ank = dm.taAnk.table();
+    EXPECT_EQ(ank.asString(u"MBD"), QString());
+    EXPECT_TRUE(ank.asBool(u"RRR"));
+    EXPECT_TRUE(ank.asBool(u"ISNEWFIO"));
+    EXPECT_FALSE(ank.asBool(u"ISNEWADRES"));
+}
+
+TEST_F(AnkFolder, EditorStoresTypedTextInUpperCase) {
+    TDataModule1 dm;
+    dm.spisFirst();
+    dm.ensureAnkRow();
+    {
+        TFormEdit form(dm);
+        form.show();
+        typeText(form.EditMbd, QStringLiteral("овд тверской"));
+        typeText(form.EditMrState, QStringLiteral("россия"));
+        typeText(form.EditTelefon, QStringLiteral("123 доб"));
+        typeText(form.EditSurname, QStringLiteral("петров"));
+        typeText(form.EditIndex, QStringLiteral("1234567"));
+        form.RadioSpecial->setChecked(true);
+        QApplication::setActiveWindow(&form);
+        form.EditIndex->setFocus();
+        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+    }
+    ASSERT_TRUE(dm.seekAnk());
+    const xbase::Table& ank = dm.taAnk.table();
+    EXPECT_EQ(ank.asString(u"MBD"), QStringLiteral("ОВД ТВЕРСКОЙ"));
+    EXPECT_EQ(ank.asString(u"MR_STATE"), QStringLiteral("РОССИЯ"));
+    EXPECT_EQ(ank.asString(u"TELEFON"), QStringLiteral("123 ДОБ"));
+    EXPECT_EQ(ank.asString(u"SURNAME"), QStringLiteral("ПЕТРОВ"));
+    EXPECT_EQ(ank.asString(u"INDEX"), QStringLiteral("123456"));
+    EXPECT_FALSE(ank.asBool(u"RRR"));
+}
+
+TEST_F(AnkFolder, EnterMovesThroughTheBirthPlace) {
+    TDataModule1 dm;
+    dm.spisFirst();
+    dm.ensureAnkRow();
+    TFormEdit form(dm);
+    form.show();
+    form.PageControl1->setCurrentIndex(1);
+    QApplication::setActiveWindow(&form);
+    form.EditMrState->setFocus();
+    for (QWidget* next :
+         {static_cast<QWidget*>(form.EditMrDistr), static_cast<QWidget*>(form.EditMrRegion),
+          static_cast<QWidget*>(form.EditMrPunkt)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::mouseClick(form.ButtonCancel, Qt::LeftButton);
+}
