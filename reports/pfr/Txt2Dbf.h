@@ -30,14 +30,6 @@ QString ReceptionYear();
 int ReadNdfl02File(const QString& path, const ImportUi& ui);
 int ReadAnkFile(const QString& path, const ImportUi& ui);
 
-// The fields of one exchange-file line (code page 866 text already decoded): commas between
-// quoted fields split, those inside quotes do not; the quotes are dropped.
-QStringList SplitAnkLine(const QString& line);
-// The fields of an АНКТ record numbered as the import reads them: fields 1 to 25 as written,
-// then the registration address's own parts from field 26 on (ten for an address in Russia,
-// six abroad, empty parts for an empty address). Index 0 is unused.
-QStringList AnkImportFields(const QStringList& fields);
-
 // The entries of the keys IMPORTNDFL02 and ANK2DBF: the open dialog, the reader, the window.
 void ImportNdfl02();
 void ImportAnk2Dbf();
