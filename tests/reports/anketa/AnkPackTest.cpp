@@ -5,6 +5,7 @@
 #include "platform/text/CodePage.h"
 #include "reports/pfr/AnkDataMod.h"
 #include "reports/pfr/AnkFile.h"
+#include "reports/pfr/CallAnk.h"
 #include "reports/pfr/Txt2Dbf.h"
 
 #include <sys/resource.h>
@@ -21,23 +22,18 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The pack of the module's persons, each given a questionnaire row first.
+// The pack of the module's persons as the run writes it, each given a questionnaire row.
 QStringList pack(TDataModule1& dm, int form, int first, const QDate& date) {
-    sVersOtch = QStringLiteral("3.33");
     int count = 0;
     for (dm.spisFirst(); !dm.taSPIS.table().eof(); dm.spisNext()) {
         dm.ensureAnkRow();
         ++count;
     }
-    const xbase::Table& f = dm.Tafirma.table();
-    const PfFirma firma{f.asString(u"REG_PF"), f.asString(u"INN"), f.asString(u"KOD_PRICH"),
-                        f.asString(u"NAME")};
-    QStringList lines = WriteHeadAnk(firma, count, form, date, 1, QString());
-    int n = first;
-    for (dm.spisFirst(); !dm.taSPIS.table().eof(); dm.spisNext()) {
-        lines << WriteManAnk(dm, n++, form, date);
-    }
-    return lines;
+    AnkRun run;
+    run.FormAnk = form;
+    run.NomAnkStart = first;
+    run.DateAnk = date;
+    return AnkPackLines(dm, run, count);
 }
 
 struct Messages {

@@ -1,14 +1,18 @@
 // The questionnaire card editor offscreen, over the questionnaire folder.
 #include "AnkFolder.h"
 
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/DbEdits.h"
 #include "reports/pfr/AnkDataMod.h"
+#include "reports/pfr/CallAnk.h"
 #include "reports/pfr/TFormEdit.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -96,4 +100,48 @@ TEST_F(AnkFolder, EnterMovesThroughTheBirthPlace) {
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
     QTest::mouseClick(form.ButtonCancel, Qt::LeftButton);
+}
+
+TEST_F(AnkFolder, ConditionsShowTheDefaultsAndCancelKeepsThem) {
+    ASSERT_FALSE(ProgIni->sectionExists(QStringLiteral("ANK")));
+    TDataModule1 dm;
+    {
+        TFCondition d(dm);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Условия подготовки отчета"));
+        EXPECT_TRUE(d.RG1[0]->isChecked());
+        EXPECT_TRUE(d.RadioGroupADV[0]->isChecked());
+        EXPECT_EQ(d.SpinEdit1->value(), 1);
+        EXPECT_EQ(d.SpinEditNomPach->value(), 1);
+        EXPECT_EQ(d.DateEdit1->date(), QDate::currentDate());
+        EXPECT_FALSE(d.RxDBLookComboSpis->isEnabled());
+        d.RG1[1]->setChecked(true);
+        EXPECT_TRUE(d.RxDBLookComboSpis->isEnabled());
+        d.RadioGroupADV[2]->setChecked(true);
+        d.SpinEdit1->setValue(17);
+        d.show();
+        QTest::mouseClick(d.ButtonCancel, Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(ProgIni->readInteger(QStringLiteral("ANK"), QStringLiteral("iLica"), -1), 1);
+    EXPECT_EQ(ProgIni->readInteger(QStringLiteral("ANK"), QStringLiteral("iADV"), -1), 2);
+    EXPECT_EQ(ProgIni->readInteger(QStringLiteral("ANK"), QStringLiteral("iNomAnk"), -1), 17);
+    EXPECT_EQ(ProgIni->readInteger(QStringLiteral("ANK"), QStringLiteral("iNomPach"), -1), 1);
+}
+
+TEST_F(AnkFolder, OnePersonFilterTakesThatPersonAlone) {
+    TDataModule1 dm;
+    AnkRun run;
+    run.LicaAnk = 1;
+    run.unic = QStringLiteral("00000012");
+    dm.taSPIS.table().setFilter(AnkFilter(run));
+    EXPECT_EQ(AnkFilter(run), QStringLiteral("TRIM(UNIC)==\"00000012\""));
+    QStringList names;
+    for (dm.spisFirst(); !dm.taSPIS.table().eof(); dm.spisNext()) {
+        names << dm.taSPIS.table().asString(u"SURNAME");
+    }
+    EXPECT_EQ(names, QStringList{QStringLiteral("БЕЛОВА")});
+    run.LicaAnk = 0;
+    EXPECT_EQ(AnkFilter(run), QStringLiteral("INSERT=1"));
+    run.LicaAnk = 2;
+    EXPECT_EQ(AnkFilter(run), QString());
 }
