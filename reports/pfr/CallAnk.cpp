@@ -11,6 +11,7 @@
 #include "reports/frame/funct.h"
 #include "reports/pfr/AnkDataMod.h"
 #include "reports/pfr/AnkFile.h"
+#include "reports/pfr/AnkPrint.h"
 #include "reports/pfr/TFormMesFile.h"
 
 #include <QComboBox>
@@ -232,6 +233,7 @@ void AnkReport() {
         if (ok) {
             dm.taSPIS.table().setFilter(AnkFilter(run));
             const int count = prepareRows(dm);
+            PrintAnk(dm, run, count);
             writePack(dm, run, count);
             dm.taSPIS.table().setFilter({});
         }

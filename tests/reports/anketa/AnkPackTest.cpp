@@ -5,6 +5,7 @@
 #include "platform/text/CodePage.h"
 #include "reports/pfr/AnkDataMod.h"
 #include "reports/pfr/AnkFile.h"
+#include "reports/pfr/AnkPrint.h"
 #include "reports/pfr/CallAnk.h"
 #include "reports/pfr/Txt2Dbf.h"
 
@@ -253,4 +254,55 @@ TEST_F(AnkFolder, IncomeStatementFileByItsTags) {
     // the table's own bytes are code page 866
     const QByteArray bytes = readAll(path("POST_BOX\\ZSPI0401.DBF"));
     EXPECT_TRUE(bytes.contains(text::toOem(QStringLiteral("Иванов"))));
+}
+
+TEST(AnkPrintValues, AddressLineAndPeriod) {
+    EXPECT_EQ(AnkAddressLine(QStringLiteral("125009"), QStringLiteral("МОСКВА Г")),
+              QStringLiteral("Индекс 125009   Адрес   МОСКВА Г"));
+    EXPECT_EQ(AnkAddressLine(QStringLiteral("0"), QStringLiteral("ТУЛА")),
+              QStringLiteral("Индекс          Адрес   ТУЛА"));
+    EXPECT_EQ(AnkAddressLine(QStringLiteral("4100"), QString()),
+              QStringLiteral("Индекс   4100   Адрес   "));
+    EXPECT_EQ(AnkPeriodText(0), QStringLiteral("I[x]     II[x]     III[x]     IV[x]     "));
+    EXPECT_EQ(AnkPeriodText(1), QStringLiteral("I[x]     II[x]     III        IV        "));
+    EXPECT_EQ(AnkPeriodText(2), QStringLiteral("I        II        III[x]     IV[x]     "));
+}
+
+TEST_F(AnkFolder, PrintHasTheInventoryAndAPagePerPerson) {
+    TDataModule1 dm;
+    for (dm.spisFirst(); !dm.taSPIS.table().eof(); dm.spisNext()) {
+        dm.ensureAnkRow();
+    }
+    AnkRun run;
+    run.FormAnk = 2;
+    run.NomAnkStart = 5;
+    run.DateAnk = QDate(2005, 2, 15);
+    AnkPrint print(dm, run, kCardCount);
+    QString error;
+    ASSERT_TRUE(print.prepare(&error)) << error.toStdString();
+    const report::PreparedReport& r = print.report().prepared();
+    ASSERT_EQ(r.pageCount(), 1 + kCardCount);
+    QVariant v;
+    ASSERT_TRUE(print.value(QStringLiteral("COLDOK2"), &v));
+    EXPECT_EQ(v.toInt(), kCardCount);
+    ASSERT_TRUE(print.value(QStringLiteral("coldok1"), &v));
+    EXPECT_EQ(v.toString(), QString());
+    EXPECT_FALSE(print.value(QStringLiteral("NOSUCHNAME"), &v));
+    // ADV-2 pages: no address and no birth date unless marked as changed
+    dm.spisFirst();
+    ASSERT_TRUE(print.value(QStringLiteral("VNADRES"), &v));
+    EXPECT_EQ(v.toString(), QString());
+    ASSERT_TRUE(print.value(QStringLiteral("VNDATABORN"), &v));
+    EXPECT_EQ(v.toString(), QString());
+    ASSERT_TRUE(print.value(QStringLiteral("FAMOLD"), &v));
+    EXPECT_EQ(v.toString(), QStringLiteral("АВДЕЕВ"));
+    ASSERT_TRUE(print.value(QStringLiteral("VNDATA"), &v));
+    EXPECT_EQ(v.toString(), QStringLiteral("\"15\" февраля 2005 года"));
+    // the page of the second person shows its questionnaire number
+    QStringList texts;
+    for (const auto& o : r.pages[2].objects) {
+        texts << o.text;
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("№ 6"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("БЕЛОВА"))) << texts.join('|').toStdString();
 }

@@ -35,7 +35,7 @@ QStringList runAnkRep(ProgramFolder& f, int adv, ProgramRun* out) {
     f.setIni(QStringLiteral("ANK"), QStringLiteral("iLica"), QStringLiteral("2"));
     f.setIni(QStringLiteral("ANK"), QStringLiteral("iADV"), QString::number(adv));
     f.setIni(QStringLiteral("ANK"), QStringLiteral("iNomAnk"), QStringLiteral("5"));
-    *out = f.runBlank({QStringLiteral("ANKREP")}, QStringLiteral("answer yes\n"));
+    *out = f.runBlank({QStringLiteral("ANKREP")}, QStringLiteral("answer yes\npreview ank.frp\n"));
     const QStringList files = QDir(f.file(QStringLiteral("A"))).entryList(QDir::Files);
     if (files.size() != 1) {
         ADD_FAILURE() << "files: " << files.join(' ').toStdString() << "\n"
@@ -67,6 +67,8 @@ TEST(AnketaKeys, AnkRepWritesThePackOfEveryCard) {
                 lines[0].contains(QStringLiteral("\"4.")))
         << lines[0].toStdString();
     EXPECT_FALSE(lines[0].contains(QLatin1Char(';')));
+    EXPECT_EQ(run.lines(QStringLiteral("preview: %1 ank.frp").arg(1 + cards)).size(), 1)
+        << logOf(run).toStdString();
     EXPECT_EQ(run.lines(QStringLiteral("message: Записать сформированные данные в файл ")).size(),
               1);
     EXPECT_EQ(run.lines(QStringLiteral("window: Отчеты программы")).size(), 1)
