@@ -1,17 +1,16 @@
 #include "reports/pfr/CallAnk.h"
 
-#include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Expression.h"
-#include "reports/frame/ReportEntries.h"
 #include "reports/frame/funct.h"
 #include "reports/pfr/AnkDataMod.h"
 #include "reports/pfr/AnkFile.h"
 #include "reports/pfr/AnkPrint.h"
+#include "reports/pfr/PfrEntries.h"
 #include "reports/pfr/TFormMesFile.h"
 
 #include <QComboBox>
@@ -215,13 +214,7 @@ QStringList AnkPackLines(TDataModule1& dm, const AnkRun& run, int count) {
 }
 
 void AnkReport() {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return;
-    }
-    std::exception_ptr failure;
-    try {
+    RunLibraryEntry([&]() {
         TDataModule1 dm;
         AnkRun run;
         bool ok = false;
@@ -238,13 +231,7 @@ void AnkReport() {
             dm.taSPIS.table().setFilter({});
         }
         dm.closeAll();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ::MeltaDataModDestroy();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    });
 }
 
 }  // namespace melta

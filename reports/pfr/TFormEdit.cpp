@@ -1,13 +1,12 @@
 #include "reports/pfr/TFormEdit.h"
 
-#include "calclib/Ml04_Dll.h"
 #include "platform/ui/DbEdits.h"
 #include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableBinding.h"
-#include "reports/frame/ReportEntries.h"
 #include "reports/pfr/AnkDataMod.h"
 #include "reports/pfr/AnkOtch.h"
+#include "reports/pfr/PfrEntries.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -200,13 +199,7 @@ void TFormEdit::ButtonCancelClick() {
 }
 
 void AnkEditOne(int recNo) {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return;
-    }
-    std::exception_ptr failure;
-    try {
+    RunLibraryEntry([&]() {
         TDataModule1 dm;
         xbase::Table& spis = dm.taSPIS.table();
         if (!spis.isEmpty()) {
@@ -221,13 +214,7 @@ void AnkEditOne(int recNo) {
             }
         }
         dm.closeAll();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ::MeltaDataModDestroy();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    });
 }
 
 }  // namespace melta

@@ -1,10 +1,9 @@
 // The windows of the text imports: the open dialog and the progress window "Чтение файла...".
 #include "reports/pfr/Txt2Dbf.h"
 
-#include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/frame/ReportEntries.h"
+#include "reports/pfr/PfrEntries.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,21 +56,7 @@ void readChosenFile(const QString& filter, int (*reader)(const QString&, const I
 }
 
 void runImport(const QString& filter, int (*reader)(const QString&, const ImportUi&)) {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return;
-    }
-    std::exception_ptr failure;
-    try {
-        readChosenFile(filter, reader);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ::MeltaDataModDestroy();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    RunLibraryEntry([&]() { readChosenFile(filter, reader); });
 }
 
 }  // namespace

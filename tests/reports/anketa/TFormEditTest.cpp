@@ -145,3 +145,20 @@ TEST_F(AnkFolder, OnePersonFilterTakesThatPersonAlone) {
     run.LicaAnk = 2;
     EXPECT_EQ(AnkFilter(run), QString());
 }
+
+TEST_F(AnkFolder, EditorClosedByItsBoxLosesThePendingChangeWhenTheTablesClose) {
+    {
+        TDataModule1 dm;
+        dm.spisFirst();
+        dm.ensureAnkRow();
+        TFormEdit form(dm);
+        form.show();
+        typeText(form.EditMbd, QStringLiteral("овд"));
+        form.close();
+        dm.closeAll();
+    }
+    TDataModule1 dm;
+    dm.spisFirst();
+    ASSERT_TRUE(dm.seekAnk());
+    EXPECT_EQ(dm.taAnk.table().asString(u"MBD"), QString());
+}
