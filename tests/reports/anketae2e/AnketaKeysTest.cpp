@@ -140,3 +140,26 @@ TEST(AnketaKeys, ImportsReadTheirFilesIntoTheReceptionTables) {
     EXPECT_EQ(cancelled.lines(QStringLiteral("open dialog: ")).size(), 1);
     EXPECT_TRUE(cancelled.lines(QStringLiteral("message: ")).isEmpty());
 }
+
+// melta_44's items start Blank_04 with their keys: the card editor on the current card, the
+// questionnaires over every card.
+TEST(AnketaKeys, MainProgramItemsStartTheirKeys) {
+    ProgramFolder f;
+    const ProgramRun edit = f.runMain(QStringLiteral("ItemAnkEditDLL"), {});
+    EXPECT_EQ(edit.exitCode, 0) << edit.output.toStdString();
+    ASSERT_EQ(edit.lines(QStringLiteral("arguments: ANKEDIT ")).size(), 1)
+        << logOf(edit).toStdString();
+    EXPECT_EQ(edit.lines(QStringLiteral("window: Редактирование карточки")).size(), 1)
+        << logOf(edit).toStdString();
+
+    f.setIni(QStringLiteral("ANK"), QStringLiteral("iLica"), QStringLiteral("2"));
+    const ProgramRun rep =
+        f.runMain(QStringLiteral("ItemAnkRepDLL"), QStringLiteral("answer no\n"));
+    EXPECT_EQ(rep.exitCode, 0) << rep.output.toStdString();
+    EXPECT_EQ(rep.lines(QStringLiteral("arguments: ANKREP")).size(), 1) << logOf(rep).toStdString();
+    EXPECT_EQ(rep.lines(QStringLiteral("preview: ")).size(), 1) << logOf(rep).toStdString();
+    EXPECT_EQ(rep.lines(QStringLiteral("message: Записать сформированные данные в файл ")).size(),
+              1);
+    EXPECT_FALSE(QDir(f.file(QStringLiteral("A"))).exists() &&
+                 !QDir(f.file(QStringLiteral("A"))).entryList(QDir::Files).isEmpty());
+}
