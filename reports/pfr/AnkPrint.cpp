@@ -2,6 +2,7 @@
 
 #include "core/CommVar.h"
 #include "platform/report/preview/PreviewWindow.h"
+#include "platform/ui/MessageBox.h"
 #include "reports/pfr/AnkDataMod.h"
 
 static void initAnkResources() {
@@ -170,7 +171,10 @@ void PrintAnk(TDataModule1& dm, const AnkRun& run, int count) {
     AnkPrint print(dm, run, count);
     QString error;
     if (!print.prepare(&error)) {
-        return;  // the run goes on to the file
+        // Said, not swallowed; the run goes on to the file as before.
+        ui::error(QStringLiteral("Ошибка при построении отчета.") +
+                  (error.isEmpty() ? QString() : QLatin1Char('\n') + error));
+        return;
     }
     report::PreviewWindow preview(&print.report().prepared());
     preview.exec();

@@ -43,7 +43,7 @@ private:
     report::TableDataSet spis_;
 };
 
-// Prepares and shows the questionnaires; an error is not reported (the run goes on).
+// Prepares and shows the questionnaires; a failure is shown and the run goes on.
 void PrintAnk(TDataModule1& dm, const AnkRun& run, int count);
 
 }  // namespace melta
