@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -174,6 +175,15 @@ void answer(const AnswerScript& script, QDialog& d) {
             button->click();
         else
             box->reject();
+    } else if (auto* open = qobject_cast<QFileDialog*>(&d)) {
+        const QString file = script.value(QStringLiteral("open"));
+        script.log(QStringLiteral("open dialog: ") + open->nameFilters().join(QLatin1Char(';')));
+        if (file.isEmpty()) {
+            open->reject();
+        } else {
+            open->selectFile(QDir(sys::programFolder()).filePath(file));
+            static_cast<QDialog*>(open)->accept();
+        }
     } else if (auto* m = qobject_cast<frame::TCloseMesForm*>(&d)) {
         script.log(QStringLiteral("written: ") + m->LabMessage->text());
         m->ButtonExit->click();

@@ -4,7 +4,8 @@
 // MELTA_BLANK04_SCRIPT and read only when that is set. What the run shows is then written,
 // one line each, to standard error and to the file named by the script's path plus ".log":
 // "message: <text>", "window: <title>", "preview: <pages> <file>", "file dialog: <folder
-// and name>", "written: <message>". Every window is answered once, as it comes up:
+// and name>", "open dialog: <filters>", "written: <message>". Every window is answered once, as it
+// comes up:
 //
 // | line                     | answers                                                     |
 // |--------------------------|-------------------------------------------------------------|
@@ -21,6 +22,8 @@
 // |                          | (relative to the program folder), then the preview closed   |
 // | file write / decline     | the electronic-file dialog: "ОК" or "Отмена" (the default)  |
 // | answer yes / no          | the questions of message boxes (the default yes)            |
+// | open <file>              | an open-file dialog: the file (relative to the program      |
+// |                          | folder) chosen; without the line the dialog is cancelled    |
 //
 // Condition dialogs are then confirmed with "ОК", file-written messages closed with "Выход";
 // any other modal window is logged and closed, so a run never waits for a user.

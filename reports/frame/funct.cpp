@@ -145,7 +145,7 @@ int KodRegionByName(const QString& name) {
     for (t.first(); !t.eof(); t.skip()) {
         const QString full = t.asString(QStringLiteral("NAME")).trimmed() + QLatin1Char(' ') +
                              t.asString(QStringLiteral("SOCR")).trimmed();
-        if (full == name) {
+        if (full.toUpper() == name.trimmed().toUpper()) {
             region = t.asString(QStringLiteral("CODE")).left(2).toInt();
             break;
         }

@@ -1,8 +1,13 @@
 #include "reports/pfr/PfrEntries.h"
 
+#include "calclib/Ml04_Dll.h"
+
 #include "reports/frame/ReportEntries.h"
+#include "reports/pfr/CallAnk.h"
 #include "reports/pfr/ReportAvPf.h"
 #include "reports/pfr/ReportSzv4.h"
+#include "reports/pfr/TFormEdit.h"
+#include "reports/pfr/Txt2Dbf.h"
 
 namespace melta {
 
@@ -11,6 +16,28 @@ void InstallPfrEntries() {
     SetReportEntry(QStringLiteral("ReportAvPfN"), [](int) { ReportAvPfN(); });
     SetReportEntry(QStringLiteral("ReportDeclPf"), [](int) { ReportDeclPf(); });
     SetReportEntry(QStringLiteral("ReportSzv4A"), [](int) { ReportSzv4A(); });
+    SetReportEntry(QStringLiteral("AnkReport"), [](int) { AnkReport(); });
+    SetReportEntry(QStringLiteral("AnkEditOne"), [](int n) { AnkEditOne(n); });
+    SetReportEntry(QStringLiteral("ImportNdfl02"), [](int) { ImportNdfl02(); });
+    SetReportEntry(QStringLiteral("ImportAnk2Dbf"), [](int) { ImportAnk2Dbf(); });
+}
+
+void RunLibraryEntry(const std::function<void()>& body) {
+    BeginReportEntry();
+    if (!::MeltaDataModCreat()) {
+        ::MeltaDataModDestroy();
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        body();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ::MeltaDataModDestroy();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace melta
