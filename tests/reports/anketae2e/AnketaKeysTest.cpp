@@ -71,8 +71,8 @@ TEST(AnketaKeys, AnkRepWritesThePackOfEveryCard) {
         << logOf(run).toStdString();
     EXPECT_EQ(run.lines(QStringLiteral("message: Записать сформированные данные в файл ")).size(),
               1);
-    EXPECT_EQ(run.lines(QStringLiteral("window: Отчеты программы")).size(), 1)
-        << logOf(run).toStdString();
+    // The file-written dialog names the pack it wrote.
+    EXPECT_EQ(run.lines(QStringLiteral("written: Файл ")).size(), 1) << logOf(run).toStdString();
     // every card got its questionnaire row, and the conditions are kept
     xbase::Table ank;
     ank.open(f.file(QStringLiteral("ank/ANK.DBF")), xbase::OpenMode::ReadOnly);
