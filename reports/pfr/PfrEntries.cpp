@@ -2,6 +2,8 @@
 
 #include "reports/frame/ReportEntries.h"
 #include "reports/pfr/ReportAvPf.h"
+#include "reports/pfr/ReportKartPF.h"
+#include "reports/pfr/ReportSzv2B.h"
 #include "reports/pfr/ReportSzv4.h"
 
 namespace melta {
@@ -11,6 +13,8 @@ void InstallPfrEntries() {
     SetReportEntry(QStringLiteral("ReportAvPfN"), [](int) { ReportAvPfN(); });
     SetReportEntry(QStringLiteral("ReportDeclPf"), [](int) { ReportDeclPf(); });
     SetReportEntry(QStringLiteral("ReportSzv4A"), [](int) { ReportSzv4A(); });
+    SetReportEntry(QStringLiteral("ReportKartPF"), [](int) { ReportKartPF(); });
+    SetReportEntry(QStringLiteral("ReportSzv2B"), [](int) { ReportSzv2B(); });
 }
 
 }  // namespace melta
