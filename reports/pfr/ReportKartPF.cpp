@@ -2,9 +2,10 @@
 
 #include "calclib/Ml04_Dll.h"
 #include "core/CommVar.h"
+#include "platform/report/DataSet.h"
 #include "platform/report/Report.h"
-#include "platform/report/TableDataSet.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/xbase/Table.h"
 #include "reports/frame/PreviewLoop.h"
 #include "reports/frame/ShowPrepared.h"
 #include "reports/frame/TDModOtch.h"
@@ -21,6 +22,26 @@ namespace {
 
 const QString kRepKart = QStringLiteral("RepKart");
 
+// The organisation's row as one record: the card is printed once, with blanks when FIRMA has
+// no row.
+class FirmaRecord : public report::DataSet {
+public:
+    explicit FirmaRecord(const xbase::Table& firma) : firma_(firma) {}
+    void first() override { done_ = false; }
+    void next() override { done_ = true; }
+    bool eof() const override { return done_; }
+    QVariant value(const QString& field) const override {
+        if (!firma_.fieldIndex(field)) {
+            return {};
+        }
+        return firma_.eof() ? QString() : firma_.asString(field).trimmed();
+    }
+
+private:
+    const xbase::Table& firma_;
+    bool done_ = false;
+};
+
 void showKart(TDModOtch& module) {
     report::Report report;
     QString error;
@@ -29,7 +50,7 @@ void showKart(TDModOtch& module) {
     }
     report::Variables& vars = report.variables();
     SetKartVariables(*ProgIni, [&vars](const QString& n, const QVariant& v) { vars.set(n, v); });
-    report::TableDataSet firma(module.ApTFirma.table());
+    FirmaRecord firma(module.ApTFirma.table());
     report.addDataSet(QStringLiteral("frDBDataSetFirma"), &firma);
     if (!report.prepare(&error)) {
         throw std::runtime_error(error.toStdString());

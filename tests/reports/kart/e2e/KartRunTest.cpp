@@ -105,6 +105,20 @@ TEST(KartRun, CardGoesToTheViewerOrTheOwnPreview) {
         EXPECT_EQ(loadReport(f.file(QStringLiteral("k.frp"))).pageCount(), 1);
     }
     {
+        ProgramFolder f;  // no organisation row: the card with blanks
+        f.standInViewer();
+        xbase::Table firma;
+        firma.open(f.file(QStringLiteral("tabl/FIRMA.DBF")), xbase::OpenMode::Exclusive);
+        firma.zap();
+        firma.close();
+        const ProgramRun run =
+            f.runBlank({QStringLiteral("KART")}, QStringLiteral("preview k.frp\n"));
+        EXPECT_EQ(run.exitCode, 0) << logOf(run).toStdString();
+        const report::PreparedReport card = loadReport(f.file(QStringLiteral("viewer.frp")));
+        ASSERT_EQ(card.pageCount(), 1) << logOf(run).toStdString();
+        EXPECT_FALSE(allText(card).contains(QStringLiteral("087-101-000001")));
+    }
+    {
         ProgramFolder f;  // no Viewrep in the folder
         const ProgramRun run =
             f.runBlank({QStringLiteral("KART")}, QStringLiteral("preview k.frp\n"));
