@@ -5,6 +5,8 @@
 #include "reports/frame/ReportEntries.h"
 #include "reports/pfr/CallAnk.h"
 #include "reports/pfr/ReportAvPf.h"
+#include "reports/pfr/ReportKartPF.h"
+#include "reports/pfr/ReportSzv2B.h"
 #include "reports/pfr/ReportSzv4.h"
 #include "reports/pfr/TFormEdit.h"
 #include "reports/pfr/Txt2Dbf.h"
@@ -16,6 +18,8 @@ void InstallPfrEntries() {
     SetReportEntry(QStringLiteral("ReportAvPfN"), [](int) { ReportAvPfN(); });
     SetReportEntry(QStringLiteral("ReportDeclPf"), [](int) { ReportDeclPf(); });
     SetReportEntry(QStringLiteral("ReportSzv4A"), [](int) { ReportSzv4A(); });
+    SetReportEntry(QStringLiteral("ReportKartPF"), [](int) { ReportKartPF(); });
+    SetReportEntry(QStringLiteral("ReportSzv2B"), [](int) { ReportSzv2B(); });
     SetReportEntry(QStringLiteral("AnkReport"), [](int) { AnkReport(); });
     SetReportEntry(QStringLiteral("AnkEditOne"), [](int n) { AnkEditOne(n); });
     SetReportEntry(QStringLiteral("ImportNdfl02"), [](int) { ImportNdfl02(); });
