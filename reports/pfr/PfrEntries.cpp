@@ -1,6 +1,7 @@
 #include "reports/pfr/PfrEntries.h"
 
 #include "reports/frame/ReportEntries.h"
+#include "reports/pfr/ReportAdv11.h"
 #include "reports/pfr/ReportAvPf.h"
 #include "reports/pfr/ReportSzv4.h"
 
@@ -11,6 +12,8 @@ void InstallPfrEntries() {
     SetReportEntry(QStringLiteral("ReportAvPfN"), [](int) { ReportAvPfN(); });
     SetReportEntry(QStringLiteral("ReportDeclPf"), [](int) { ReportDeclPf(); });
     SetReportEntry(QStringLiteral("ReportSzv4A"), [](int) { ReportSzv4A(); });
+    SetReportEntry(QStringLiteral("ReportAdv11EF"), [](int) { ReportAdv11EF(); });
+    SetReportEntry(QStringLiteral("ReportAdv11R"), [](int) { ReportAdv11R(); });
 }
 
 }  // namespace melta
