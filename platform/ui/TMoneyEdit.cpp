@@ -38,9 +38,10 @@ QString TMoneyEdit::DisplayFormat() const {
 }
 
 void TMoneyEdit::setSeparators(QChar decimal, QChar thousands) {
+    const Money value = TextAsFloat();
     decimal_ = decimal;
     thousands_ = thousands;
-    Reformat();
+    setTextAsFloat(value);
 }
 
 QString TMoneyEdit::Clean(const QString& text) const {
