@@ -3,6 +3,7 @@
 #include "demo/DemoFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
+#include "platform/report/export/PictureExport.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/TMoneyEdit.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -135,4 +137,27 @@ TEST_F(Adv11Form, ValuesComeBackAtTheNextStart) {
     EXPECT_EQ(again.ComboTarif->currentText(), QStringLiteral("Р"));
     EXPECT_EQ(again.SpinEditChisLic->value(), 12);
     EXPECT_EQ(again.DateEditSost->text(), QStringLiteral("20.01.2005"));
+}
+
+TEST_F(Adv11Form, StatementRendersAsOnePicture) {
+    TFormADV11 form;
+    form.LoadADV11();
+    click(form.rows[Adv11Beg][0].box);
+    form.rows[Adv11Beg][0].str->setTextAsFloat(*Money::parse(QStringLiteral("1000.40")));
+    TDModOtch module;
+    module.ApTFirma.open();
+    module.ApTFirma.table().first();
+    report::Report report;
+    PrepareADV11(report, form.values(), module.ApTFirma.table());
+    ASSERT_EQ(report.prepared().pageCount(), 1);
+    report::PictureExport png(report::PictureExport::Png);
+    const QString path = dir_->filePath("adv11.png");
+    QString error;
+    ASSERT_TRUE(png.exportReport(report.prepared(), path, &error)) << error.toStdString();
+    const QImage page(path);
+    EXPECT_EQ(page.width(), 794);
+    EXPECT_EQ(page.height(), 1123);
+    if (qEnvironmentVariableIsSet("MELTA_KEEP_PICTURES")) {
+        page.save(qEnvironmentVariable("MELTA_KEEP_PICTURES") + "/adv11.png");
+    }
 }
