@@ -12,6 +12,7 @@
 #include "reports/pfr/PfrFile.h"
 #include "reports/pfr/ReportAdv11.h"
 #include "reports/pfr/TFormADV11.h"
+#include "support/ReportDemoSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,10 @@ using namespace melta;
 
 namespace {
 
-class Adv11Form : public ::testing::Test {
+class Adv11Form : public test::ReportDemoSuite {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
-        StartReportProgram(dir_->path());
-        demo::buildDemoFolder(dir_->path());
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        sys::setProgramFolder(QString());
-    }
     void SetUp() override {
-        StartReportProgram(dir_->path());
+        ReportDemoSuite::SetUp();
         GodPF = 2004;
         for (const char* k : {"bCB1", "bCB2", "bCB3", "bCB5", "sDateSost", "sBegStr1"}) {
             ProgIni->writeString("ADV11", k, "");
@@ -55,10 +47,7 @@ protected:
         SetVarsADV11(v, form.values(), module.ApTFirma.table());
         return v;
     }
-    static QTemporaryDir* dir_;
 };
-
-QTemporaryDir* Adv11Form::dir_ = nullptr;
 
 }  // namespace
 
