@@ -59,6 +59,16 @@ void expectPack(const ProgramFolder& f, const QString& log) {
     EXPECT_EQ(lines[7], QStringLiteral("\"УПЛЧ\",2002,5000.00,0.00,0.00"));
 }
 
+void expectFormWroteBack(const ProgramFolder& f) {
+    const ini::IniFile ini(f.file("MELTA.INI"));
+    // the values the form showed are written back as they were, with the defaults of the rest
+    EXPECT_EQ(ini.readString("ADV11", "sBegStr1", {}), QStringLiteral("1000.40"));
+    EXPECT_EQ(ini.readString("ADV11", "sBegStr2", {}), QStringLiteral("200.30"));
+    EXPECT_EQ(ini.readString("ADV11", "sEndNak3", {}), QStringLiteral("0.00"));
+    EXPECT_EQ(ini.readString("ADV11", "iPrizTarif", {}), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString("ADV11", "sDateSost", {}), QStringLiteral("31.12.2004"));
+}
+
 }  // namespace
 
 TEST(Adv11Run, StatementIsPrintedAndWrittenAsAPack) {
@@ -93,19 +103,17 @@ TEST(Adv11Run, AStatementDateThatIsNoDateStopsTheFile) {
 }
 
 TEST(Adv11Run, FormKeyShowsTheFormAndKeepsItsValues) {
-    ProgramFolder f;
-    prepare(f);
-    const ProgramRun run = f.runBlank({QStringLiteral("ADV11EF")}, kScript);
-    const QString log = run.log.join('\n');
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << log.toStdString();
-    EXPECT_EQ(run.lines("window: Форма АДВ-11").size(), 1) << log.toStdString();
-    const ini::IniFile ini(f.file("MELTA.INI"));
-    // the values the form showed are written back as they were, with the defaults of the rest
-    EXPECT_EQ(ini.readString("ADV11", "sBegStr1", {}), QStringLiteral("1000.40"));
-    EXPECT_EQ(ini.readString("ADV11", "sBegStr2", {}), QStringLiteral("200.30"));
-    EXPECT_EQ(ini.readString("ADV11", "sEndNak3", {}), QStringLiteral("0.00"));
-    EXPECT_EQ(ini.readString("ADV11", "iPrizTarif", {}), QStringLiteral("1"));
-    EXPECT_EQ(ini.readString("ADV11", "sDateSost", {}), QStringLiteral("31.12.2004"));
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "melta_44" : "Blank_04");
+        ProgramFolder f;
+        prepare(f);
+        const ProgramRun run = fromMenu ? f.runMain(QStringLiteral("ItemSumADV11"), kScript)
+                                        : f.runBlank({QStringLiteral("ADV11EF")}, kScript);
+        const QString log = run.log.join('\n');
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << log.toStdString();
+        EXPECT_EQ(run.lines("window: Форма АДВ-11").size(), 1) << log.toStdString();
+        expectFormWroteBack(f);
+    }
 }
 
 TEST(Adv11Run, MenuItemStartsTheRealReportProgram) {
