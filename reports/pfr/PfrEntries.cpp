@@ -4,6 +4,7 @@
 
 #include "reports/frame/ReportEntries.h"
 #include "reports/pfr/CallAnk.h"
+#include "reports/pfr/ReportAdv11.h"
 #include "reports/pfr/ReportAvPf.h"
 #include "reports/pfr/ReportKartPF.h"
 #include "reports/pfr/ReportSzv2B.h"
@@ -18,6 +19,8 @@ void InstallPfrEntries() {
     SetReportEntry(QStringLiteral("ReportAvPfN"), [](int) { ReportAvPfN(); });
     SetReportEntry(QStringLiteral("ReportDeclPf"), [](int) { ReportDeclPf(); });
     SetReportEntry(QStringLiteral("ReportSzv4A"), [](int) { ReportSzv4A(); });
+    SetReportEntry(QStringLiteral("ReportAdv11EF"), [](int) { ReportAdv11EF(); });
+    SetReportEntry(QStringLiteral("ReportAdv11R"), [](int) { ReportAdv11R(); });
     SetReportEntry(QStringLiteral("ReportKartPF"), [](int) { ReportKartPF(); });
     SetReportEntry(QStringLiteral("ReportSzv2B"), [](int) { ReportSzv2B(); });
     SetReportEntry(QStringLiteral("AnkReport"), [](int) { AnkReport(); });

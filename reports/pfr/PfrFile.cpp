@@ -140,6 +140,18 @@ QString PfFileName(std::int64_t nomPach, const QString& regPf) {
     return regPf.mid(8, 6) + p.left(2) + QLatin1Char('.') + p.mid(2, 3);
 }
 
+QString PfPackLine(const std::array<QString, 5>& texts) {
+    QStringList f{PfText(QStringLiteral("ПАЧК")),  QString::number(NomPachPF),
+                  PfText(QStringLiteral("ОПИСЬ")), PfText(QStringLiteral("ОП61")),
+                  PfDate(PfDayDate(DateSostPF)),   QStringLiteral("1"),
+                  QString::number(GodPF)};
+    for (const QString& t : texts) {
+        f << PfText(t);
+    }
+    f << QStringLiteral("0") << QStringLiteral("0");
+    return f.join(kComma);
+}
+
 QStringList HeadPFLines(const PfFirma& firma) {
     QStringList lines;
     lines << QStringList{PfText(QStringLiteral("ЗГЛВ")), PfText(QStringLiteral("04.00")),
@@ -149,21 +161,8 @@ QStringList HeadPFLines(const PfFirma& firma) {
                          PfText(firma.regPf.trimmed()),  zeroIfEmpty(firma.inn),
                          zeroIfEmpty(firma.kodPrich),    PfText(StrForPF(firma.name.trimmed()))}
                  .join(kComma);
-    lines << QStringList{PfText(QStringLiteral("ПАЧК")),
-                         QString::number(NomPachPF),
-                         PfText(QStringLiteral("ОПИСЬ")),
-                         PfText(QStringLiteral("ОП61")),
-                         PfDate(PfDayDate(DateSostPF)),
-                         QStringLiteral("1"),
-                         QString::number(GodPF),
-                         PfText(FormaPF == 43 ? QString() : KatPF),
-                         PfText(QString()),
-                         PfText(TerrPF),
-                         PfText(tipText(TipFormPF)),
-                         PfText(vidText(VidKorrPF)),
-                         QStringLiteral("0"),
-                         QStringLiteral("0")}
-                 .join(kComma);
+    lines << PfPackLine({FormaPF == 43 ? QString() : KatPF, QString(), TerrPF, tipText(TipFormPF),
+                         vidText(VidKorrPF)});
     const QString kind = kindOfForm(FormaPF);
     if (!kind.isEmpty()) {
         lines << PfText(QStringLiteral("ТИПД")) + kComma + PfText(kind) + kComma;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -63,6 +64,8 @@ QString PfAmount(Money amount);
 // number padded to five with "0", ".", characters 3..5 of it.
 QString PfFileName(std::int64_t nomPach, const QString& regPf);
 
+// The pack record's fields 1 to 14 from the run state, fields 8 to 12 the texts given.
+QString PfPackLine(const std::array<QString, 5>& texts);
 // The four opening records of an SZV-4 pack from the run state and sVersOtch; the ТИПД line
 // ends with the comma after the kind (none for a form other than 41, 42, 43).
 QStringList HeadPFLines(const PfFirma& firma);

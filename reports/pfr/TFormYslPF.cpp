@@ -220,13 +220,13 @@ void TFormYslPF::ButtonOKClick() {
     accept();
 }
 
-bool ShowYslPF(const YslPFGroups& groups, int currentRecNo) {
+bool ShowYslPF(const YslPFGroups& groups, int currentRecNo, bool adv11) {
     TDModOtch module;
     for (TableComponent* t :
          {&module.ApTShop, &module.ApTKatPF, &module.ApTTerr, &module.ApTSpis}) {
         t->open();
     }
-    TFormYslPF form(module, groups, currentRecNo, false);
+    TFormYslPF form(module, groups, currentRecNo, adv11);
     return form.exec() == QDialog::Accepted;
 }
 

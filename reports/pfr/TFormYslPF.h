@@ -70,7 +70,7 @@ private:
 };
 
 // Opens the report data module with the dialog's tables, shows the dialog and frees both;
-// true when closed with "ОК".
-bool ShowYslPF(const YslPFGroups& groups, int currentRecNo = 0);
+// true when closed with "ОК". adv11: the ADV-11 run.
+bool ShowYslPF(const YslPFGroups& groups, int currentRecNo = 0, bool adv11 = false);
 
 }  // namespace melta
