@@ -3,6 +3,7 @@
 #include "app/CheckFirma.h"
 #include "app/CheckPsnSetup.h"
 #include "app/DelAllSum.h"
+#include "app/GuardedTask.h"
 #include "app/KladrTasks.h"
 #include "app/LaunchItems.h"
 #include "app/Marks.h"
@@ -108,21 +109,6 @@ private:
 
 xbase::Table& spisTable(const DataModules& m) {
     return m.spis->ApTableSpis.table();
-}
-
-// A task of the menu: the errors of the tables and the calculations are shown, the task is
-// abandoned.
-template <class F>
-void guardedTask(F task) {
-    try {
-        task();
-    } catch (const xbase::XbaseError& e) {
-        ui::error(e.message());
-    } catch (const AmountRangeError& e) {
-        ui::error(e.message());
-    } catch (const EsnScaleError& e) {
-        ui::error(e.message());
-    }
 }
 
 // The main window stays hidden while a window of a task is shown, however the task ends.

@@ -49,4 +49,18 @@ QString NoProgramMessage(const QString& path) {
         .arg(path);
 }
 
+void OpenWritten(DesktopOpener& opener, const QString& path, const QString& failedText,
+                 const std::function<void(const QString&)>& showError) {
+    switch (opener.open(path)) {
+        case DesktopOpener::Result::Opened:
+            break;
+        case DesktopOpener::Result::NoApplication:
+            showError(NoProgramMessage(path));
+            break;
+        case DesktopOpener::Result::Failed:
+            showError(failedText);
+            break;
+    }
+}
+
 }  // namespace melta::viewer

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace melta::viewer {
 
 class DesktopOpener {
@@ -24,5 +26,10 @@ public:
 
 // What the user reads when a document was written but no program is registered for its type.
 QString NoProgramMessage(const QString& path);
+
+// Opens the written document in its program; a type with no program is told through showError,
+// a program that could not be started with failedText. The document stays written.
+void OpenWritten(DesktopOpener& opener, const QString& path, const QString& failedText,
+                 const std::function<void(const QString&)>& showError);
 
 }  // namespace melta::viewer

@@ -23,16 +23,7 @@ bool RtfAdvExport::exportReport(const report::PreparedReport& report, const QStr
     if (!RtfExport::exportReport(report, path, error)) {
         return false;
     }
-    switch (opener_->open(path)) {
-        case DesktopOpener::Result::Opened:
-            break;
-        case DesktopOpener::Result::NoApplication:
-            showError(NoProgramMessage(path));
-            break;
-        case DesktopOpener::Result::Failed:
-            showError(QStringLiteral("Ошибка при открытии Word."));
-            break;
-    }
+    OpenWritten(*opener_, path, QStringLiteral("Ошибка при открытии Word."), showError);
     return true;
 }
 

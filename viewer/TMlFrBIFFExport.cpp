@@ -270,16 +270,7 @@ bool TMlFrBIFFExport::exportReport(const report::PreparedReport& report, const Q
         return false;
     }
     if (OpenExcel) {
-        switch (opener_->open(path)) {
-            case DesktopOpener::Result::Opened:
-                break;
-            case DesktopOpener::Result::NoApplication:
-                showError(NoProgramMessage(path));
-                break;
-            case DesktopOpener::Result::Failed:
-                showError(QStringLiteral("Ошибка при открытии Excel."));
-                break;
-        }
+        OpenWritten(*opener_, path, QStringLiteral("Ошибка при открытии Excel."), showError);
     }
     return true;
 }

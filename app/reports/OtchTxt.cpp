@@ -1,5 +1,7 @@
 #include "app/reports/OtchTxt.h"
 
+#include "app/GuardedTask.h"
+
 #include "core/CommVar.h"
 #include "core/EsnScale.h"
 #include "core/M_Lib.h"
@@ -112,17 +114,13 @@ bool SrednChislBild() {
 void RunOtchTxt(const std::function<bool()>& writer, QWidget* parent) {
     const QString path = sPathProg + QStringLiteral("LastOtch.txt");
     bool written = false;
-    try {
-        written = MakeTxtFile(writer, path);
-    } catch (const TextFileError& e) {
-        ui::error(e.message());
-    } catch (const xbase::XbaseError& e) {
-        ui::error(e.message());
-    } catch (const AmountRangeError& e) {
-        ui::error(e.message());
-    } catch (const EsnScaleError& e) {
-        ui::error(e.message());
-    }
+    guardedTask([&] {
+        try {
+            written = MakeTxtFile(writer, path);
+        } catch (const TextFileError& e) {
+            ui::error(e.message());
+        }
+    });
     if (written)
         ViewTxtFile(path, parent);
 }

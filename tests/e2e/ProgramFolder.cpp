@@ -123,4 +123,16 @@ void ExpectKept(const QString& path, const QString& keptPath) {
                   << out.toStdString();
 }
 
+void ExpectItemWindows(ProgramFolder& folder, std::initializer_list<ItemWindow> cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const ProgramRun run = folder.runMain(QString::fromLatin1(c.item), {});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const QStringList windows =
+            run.output.split(QLatin1Char('\n')).filter(QStringLiteral("window: "));
+        EXPECT_EQ(windows, QStringList{QString::fromUtf8(c.window)}) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("rows: 30"))) << run.output.toStdString();
+    }
+}
+
 }  // namespace melta::test

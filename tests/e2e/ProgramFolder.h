@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <initializer_list>
+
 namespace melta::test {
 
 struct ProgramRun {
@@ -46,5 +48,15 @@ QByteArray ReadFile(const QString& path);
 // file stamp (the last 14 digits of the first line) is put back to the kept one's; a differing
 // output is left in the temporary folder as "e2e-<kept name>".
 void ExpectKept(const QString& path, const QString& keptPath);
+
+// An item of melta_44 and the one window line its run reports.
+struct ItemWindow {
+    const char* item;
+    const char* window;
+};
+
+// melta_44 started with each item in turn on the sample: it ends well, opens just that window
+// and comes back over every card.
+void ExpectItemWindows(ProgramFolder& folder, std::initializer_list<ItemWindow> cases);
 
 }  // namespace melta::test

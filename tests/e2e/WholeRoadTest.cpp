@@ -45,20 +45,8 @@ TEST(WholeRoad, MenuItemStartsTheReportProgramWithItsKeyAndCard) {
 // the main window comes back over every card.
 TEST(WholeRoad, WorkWindowsOpenFromTheirItems) {
     ProgramFolder f;
-    const struct {
-        const char* item;
-        const char* window;
-    } cases[] = {{"ItemSumMes", "window: Сведения о суммах, main hidden"},
-                 {"Nst", "window: Настройки программы, main hidden"},
-                 {"ItemSumPF", "window: Сведения для ПФР за год, main hidden"},
-                 {"ItemMasESN", "window: Условия массового расчет ЕСН, main shown"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.item);
-        const ProgramRun run = f.runMain(QString::fromLatin1(c.item), {});
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        const QStringList windows =
-            run.output.split(QLatin1Char('\n')).filter(QStringLiteral("window: "));
-        EXPECT_EQ(windows, QStringList{QString::fromUtf8(c.window)}) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QStringLiteral("rows: 30"))) << run.output.toStdString();
-    }
+    ExpectItemWindows(f, {{"ItemSumMes", "window: Сведения о суммах, main hidden"},
+                          {"Nst", "window: Настройки программы, main hidden"},
+                          {"ItemSumPF", "window: Сведения для ПФР за год, main hidden"},
+                          {"ItemMasESN", "window: Условия массового расчет ЕСН, main shown"}});
 }

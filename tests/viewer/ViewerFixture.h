@@ -19,16 +19,7 @@ namespace melta::viewer::fixture {
 
 using Rows = std::vector<std::pair<QString, QString>>;
 
-inline report::PreparedReport preparedForm() {
-    report::Variables vars;
-    report::Report form(&vars);
-    report::fixture::FormData data;
-    QString error;
-    EXPECT_TRUE(form.tmpl().loadXml(report::fixture::formXml(), &error));
-    data.attach(form);
-    EXPECT_TRUE(form.prepare(&error)) << error.toStdString();
-    return form.prepared();
-}
+using report::fixture::preparedForm;
 
 inline void createValueTable(const QString& path, const Rows& rows = {}) {
     xbase::Table::create(path, {xbase::FieldInfo{QStringLiteral("NAME"), 'C', 20, 0},

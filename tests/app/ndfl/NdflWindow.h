@@ -24,6 +24,7 @@
 
 #include "FormPictures.h"
 #include "support/Application.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -60,42 +61,18 @@ struct Answers {
     QStringList seen;
 };
 
-class NdflWindow : public ::testing::Test {
+class NdflWindow : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        application();
-        CollateInit();
-        demo::buildDemoFolder(dir.path());
-        sys::setProgramFolder(dir.path());
-        ASSERT_TRUE(OpenProgramSettings(dir.path()));
-        dDateSost = QDateTime(QDate(2005, 2, 10), QTime(9, 0));
+    void prepare() override {
         SetStampClock([] { return QDateTime(QDate(2005, 2, 11), QTime(12, 34, 56)); });
         SetPreviewShower(&capturePreview);
         shownCount() = 0;
         shownReport().clear();
-        previous = ui::setMessageHandler([this](const ui::Message& m) {
-            messages << m.text;
-            return reply;
-        });
-        spis = std::make_unique<TSpisDModule>();
-        sprav = std::make_unique<TDModSprav>(dir.path(), *ProgIni);
-        OpenWorkTables(*spis, *sprav);
-        window = std::make_unique<TFormMain>(DataModules{spis.get(), sprav.get()});
-        window->show();
     }
-    void TearDown() override {
-        window.reset();
-        CloseAllApTable(*spis);
-        CloseAllApTable(*sprav);
-        sprav.reset();
-        spis.reset();
-        ui::setMessageHandler(previous);
+    void release() override {
         SetPreviewShower(nullptr);
         SetStampClock({});
-        ResetCommVar();
-        sys::setProgramFolder({});
     }
-    xbase::Table& cards() { return spis->ApTableSpis.table(); }
     // The card of that surname becomes the current one.
     void goTo(const QString& surname) {
         for (cards().first(); !cards().eof(); cards().skip())
@@ -111,16 +88,7 @@ protected:
             cards().post();
         }
     }
-    // Presses the item and answers each dialog as it comes.
-    void trigger(const char* item) {
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
-        timer.start();
-        window->item(QString::fromLatin1(item))->trigger();
-        timer.stop();
-    }
-    void answer() {
+    void answer() override {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* form = qobject_cast<TFormYslov*>(modal)) {
             answers.seen << QStringLiteral("conditions");
@@ -150,14 +118,7 @@ protected:
         return texts;
     }
 
-    QTemporaryDir dir;
-    ui::MessageHandler previous;
-    QStringList messages;
-    ui::Button reply = ui::Ok;  // to every message box
     Answers answers;
-    std::unique_ptr<TSpisDModule> spis;
-    std::unique_ptr<TDModSprav> sprav;
-    std::unique_ptr<TFormMain> window;
 };
 
 }  // namespace melta::test

@@ -19,6 +19,7 @@
 #include "platform/ui/RadioGroup.h"
 
 #include "support/Application.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -45,36 +46,8 @@ struct ReportAnswers {
     QStringList seen;
 };
 
-class ReportsWindow : public ::testing::Test {
+class ReportsWindow : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        application();
-        CollateInit();
-        demo::buildDemoFolder(dir.path(), demoOptions);
-        sys::setProgramFolder(dir.path());
-        ASSERT_TRUE(OpenProgramSettings(dir.path()));
-        dDateSost = QDateTime(QDate(2005, 2, 10), QTime(9, 0));
-        previous = ui::setMessageHandler([this](const ui::Message& m) {
-            messages << m.text;
-            return reply;
-        });
-        spis = std::make_unique<TSpisDModule>();
-        sprav = std::make_unique<TDModSprav>(dir.path(), *ProgIni);
-        OpenWorkTables(*spis, *sprav);
-        window = std::make_unique<TFormMain>(DataModules{spis.get(), sprav.get()});
-        window->show();
-    }
-    void TearDown() override {
-        window.reset();
-        CloseAllApTable(*spis);
-        CloseAllApTable(*sprav);
-        sprav.reset();
-        spis.reset();
-        ui::setMessageHandler(previous);
-        ResetCommVar();
-        sys::setProgramFolder({});
-    }
-    xbase::Table& cards() { return spis->ApTableSpis.table(); }
     // Marks the cards of these surnames only; with main false they become other workers.
     void markOnly(const QStringList& surnames, bool main = true) {
         for (cards().first(); !cards().eof(); cards().skip()) {
@@ -87,18 +60,7 @@ protected:
         }
         cards().first();
     }
-    // Presses the item and answers each dialog as it comes.
-    void trigger(const char* item) {
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
-        timer.start();
-        QAction* action = window->item(QString::fromLatin1(item));
-        ASSERT_NE(action, nullptr) << item;
-        action->trigger();
-        timer.stop();
-    }
-    void answer() {
+    void answer() override {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* form = qobject_cast<TFormYslov*>(modal)) {
             answers.seen << QStringLiteral("conditions");
@@ -140,15 +102,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    demo::DemoOptions demoOptions;  // set in a constructor to change the sample
-    QTemporaryDir dir;
-    ui::MessageHandler previous;
-    QStringList messages;
-    ui::Button reply = ui::Ok;  // to every message box
     ReportAnswers answers;
-    std::unique_ptr<TSpisDModule> spis;
-    std::unique_ptr<TDModSprav> sprav;
-    std::unique_ptr<TFormMain> window;
 };
 
 // The kept file of this folder's golden/ (code page 866, as written).

@@ -24,6 +24,7 @@
 #include "platform/ui/TableModel.h"
 
 #include "support/Application.h"
+#include "support/WhenModal.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -50,31 +51,7 @@ using namespace melta;
 
 namespace {
 
-// Runs `act` once on the modal window of type T that a later step opens, looking for it every
-// 10 ms; after five seconds without it the test fails and the modal window up is closed.
-template <class T>
-void whenModal(std::function<void(T&)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            act(*d);
-            return;
-        }
-        if (++*tries > 500) {
-            poll->stop();
-            poll->deleteLater();
-            ADD_FAILURE() << "the expected window did not open";
-            if (w)
-                w->close();
-        }
-    });
-    poll->start();
-}
+using melta::test::whenModal;
 
 // The sample folder opened for work, the main window over it with a clock the test moves.
 class MainWindow : public ::testing::Test {

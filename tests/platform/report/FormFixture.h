@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace melta::report::fixture {
@@ -157,5 +159,17 @@ public:
         report.variables().set(QStringLiteral("Accountant"), QStringLiteral("Смирнова О. П."));
     }
 };
+
+// The form prepared over its data.
+inline PreparedReport preparedForm() {
+    Variables vars;
+    Report report(&vars);
+    FormData data;
+    QString error;
+    EXPECT_TRUE(report.tmpl().loadXml(formXml(), &error));
+    data.attach(report);
+    EXPECT_TRUE(report.prepare(&error)) << error.toStdString();
+    return report.prepared();
+}
 
 }  // namespace melta::report::fixture

@@ -10,16 +10,7 @@ using namespace melta::report;
 
 namespace {
 
-PreparedReport preparedForm() {
-    Variables vars;
-    Report report(&vars);
-    fixture::FormData data;
-    QString error;
-    EXPECT_TRUE(report.tmpl().loadXml(fixture::formXml(), &error));
-    data.attach(report);
-    EXPECT_TRUE(report.prepare(&error)) << error.toStdString();
-    return report.prepared();
-}
+using fixture::preparedForm;
 
 TEST(FrpFile, SaveAndLoadGiveIdenticalPages) {
     PreparedReport saved = preparedForm();

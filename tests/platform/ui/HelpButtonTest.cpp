@@ -1,6 +1,7 @@
 #include "platform/ui/HelpButton.h"
 #include "platform/ui/HelpService.h"
 
+#include "HelpPageFolder.h"
 #include "support/Application.h"
 
 #include <QDir>
@@ -16,23 +17,11 @@ using namespace melta::ui;
 
 TEST(HelpButton, OpensItsContext) {
     melta::test::application();
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("melta"));
-    QFile page(dir.filePath(QStringLiteral("melta/51.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
-    HelpService::setHelpFolder(dir.path());
-    HelpService::setHelpFile(QStringLiteral("melta.hlp"));
-    QList<QUrl> opened;
-    HelpService::setOpener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    melta::test::HelpPageFolder help(51);
+    ASSERT_TRUE(help.written);
     std::unique_ptr<QPushButton> button(helpButton(51));
     EXPECT_EQ(button->text(), QStringLiteral("Помощь"));
     button->click();
-    HelpService::setOpener(nullptr);
-    HelpService::setHelpFolder({});
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].toLocalFile(), page.fileName());
+    ASSERT_EQ(help.opened.size(), 1);
+    EXPECT_EQ(help.opened[0].toLocalFile(), help.page);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/HelpService.h"
 #include "platform/ui/MessageBox.h"
 
+#include "HelpPageFolder.h"
 #include "support/Application.h"
 
 #include <QDir>
@@ -55,18 +56,8 @@ TEST(MessageBox, RussianButtonsTitleAndAnswer) {
 
 TEST(MessageBox, HelpOpensTopicAndKeepsTheBoxOpen) {
     melta::test::application();
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("melta"));
-    QFile page(dir.filePath(QStringLiteral("melta/64.html")));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
-    HelpService::setHelpFolder(dir.path());
-    HelpService::setHelpFile(QStringLiteral("melta.hlp"));
-    QList<QUrl> opened;
-    HelpService::setOpener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    melta::test::HelpPageFolder help(64);
+    ASSERT_TRUE(help.written);
     bool stillOpen = false;
     onBox([&](QMessageBox* box) {
         buttonNamed(box, QStringLiteral("Помощь"))->click();
@@ -76,10 +67,8 @@ TEST(MessageBox, HelpOpensTopicAndKeepsTheBoxOpen) {
     });
     EXPECT_EQ(warning(QStringLiteral("Отсутствует модуль."), Ok | Help, 64), Ok);
     EXPECT_TRUE(stillOpen);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].toLocalFile(), page.fileName());
-    HelpService::setOpener(nullptr);
-    HelpService::setHelpFolder({});
+    ASSERT_EQ(help.opened.size(), 1);
+    EXPECT_EQ(help.opened[0].toLocalFile(), help.page);
 }
 
 TEST(MessageBox, HandlerSeesMessagesInsteadOfTheUser) {
