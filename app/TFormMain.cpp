@@ -302,10 +302,6 @@ QMenu* TFormMain::addMenu(QMenu* parent, const QString& title, const QList<Entry
 }
 
 void TFormMain::buildMenu() {
-    const auto missingOf = [this](const char* module) {
-        const QString name = QString::fromLatin1(module);
-        return [this, name] { missing(name); };
-    };
     const auto veri = [this](void (*check)(const VeriContext&)) {
         return [this, check] { runCheck(check); };
     };
