@@ -215,11 +215,17 @@ void Szv4Pack::lgotStep() {
 
 void Szv4Pack::prepare() {
     QString error;
-    if (!LoadRepPFTemplate(report_.tmpl(), &error)) {
+    const bool loaded = templateFile_.isEmpty() ? LoadRepPFTemplate(report_.tmpl(), &error)
+                                                : (initRepPFResourcesOutsideNamespace(),
+                                                   report_.tmpl().loadFile(templateFile_, &error));
+    if (!loaded) {
         throw std::runtime_error(error.toStdString());
     }
     report::Variables& vars = report_.variables();
     setRunVariables(vars, module_.ApTFirma.table());
+    if (extraVariables_) {
+        extraVariables_(vars);
+    }
     if (!WriteHeadPFToFile(firma_)) {
         throw std::runtime_error(("Файл " + PfTmpPath() + " не записан.").toStdString());
     }

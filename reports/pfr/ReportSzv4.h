@@ -31,6 +31,12 @@ public:
     void prepare();
     // The pages of RepPF to print (numbered from 0) in place of those of the form.
     void setPages(std::vector<int> pages) { pages_ = std::move(pages); }
+    // Another template of the program's resources in place of RepPF.
+    void setTemplateFile(QString file) { templateFile_ = std::move(file); }
+    // Run variables of the key, set after those of the pack.
+    void setExtraVariables(std::function<void(report::Variables&)> extra) {
+        extraVariables_ = std::move(extra);
+    }
 
     report::Report& report() { return report_; }
     Szv4Walk& walk() { return *walk_; }
@@ -47,6 +53,8 @@ private:
     report::UserDataSet periods_;
     report::UserDataSet lgotRows_;
     std::vector<int> pages_;
+    QString templateFile_;
+    std::function<void(report::Variables&)> extraVariables_;
     int nomStaj_ = 0;
     int lgotRow_ = 0;
     PfFirma firma_;
