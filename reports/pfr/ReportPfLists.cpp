@@ -96,28 +96,9 @@ void handOver(Szv4Pack& pack, const QString& fileName, bool textExport) {
     ShowPreparedReport(report, {fileName, large, {}, preview});
 }
 
-// One run of a key: the library and its bases around body, the run flag set meanwhile.
 void runKey(bool& flag, const YslPFGroups& groups, int card, const std::function<void()>& readState,
             const std::function<void()>& body) {
-    if (!::MeltaDataModCreat()) {
-        return;
-    }
-    ui::setApplicationTitle(QStringLiteral("Отчеты программы \"Мелта\""));
-    flag = true;
-    try {
-        if (ShowYslPF(groups, card)) {
-            readState();
-            ::OpenBaseForESN();
-            ::OpenBaseForPF();
-            body();
-        }
-    } catch (const std::exception& e) {
-        ui::error(QStringLiteral("Ошибка при построении отчета.\n") + QString::fromUtf8(e.what()));
-    }
-    ::CloseBaseForESN();
-    ::CloseBaseForPF();
-    ::MeltaDataModDestroy();
-    flag = false;
+    RunPfrKey(flag, {groups, card, {}, readState, body});
 }
 
 YslPFGroups groupsOf(std::initializer_list<int> numbers) {

@@ -292,21 +292,21 @@ int Szv4CoverDocs(int forma, int persons) {
     return forma == 42 ? persons / 10 + 1 : persons;
 }
 
-bool ReportSzv4A() {
+void RunPfrKey(bool& flag, const PfrKeyRun& run) {
     if (!::MeltaDataModCreat()) {
-        return true;
+        return;
     }
     ui::setApplicationTitle(QStringLiteral("Отчеты программы \"Мелта\""));
-    sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
-    bRunSZV = true;
-    bOtchSzv4 = true;
+    flag = true;
     try {
-        ProgIni->writeInteger(kSzv, QStringLiteral("iForma"), 42);
-        if (ShowYslPF(YslPFGroups{}, currentCard())) {
-            readRunState();
+        if (run.beforeDialog) {
+            run.beforeDialog();
+        }
+        if (ShowYslPF(run.groups, run.card)) {
+            run.readState();
             ::OpenBaseForESN();
             ::OpenBaseForPF();
-            runPack();
+            run.body();
         }
     } catch (const std::exception& e) {
         ui::error(QStringLiteral("Ошибка при построении отчета.\n") + QString::fromUtf8(e.what()));
@@ -314,7 +314,20 @@ bool ReportSzv4A() {
     ::CloseBaseForESN();
     ::CloseBaseForPF();
     ::MeltaDataModDestroy();
-    bRunSZV = false;
+    flag = false;
+}
+
+bool ReportSzv4A() {
+    PfrKeyRun run;
+    run.card = currentCard();
+    run.beforeDialog = [] {
+        sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
+        bOtchSzv4 = true;
+        ProgIni->writeInteger(kSzv, QStringLiteral("iForma"), 42);
+    };
+    run.readState = readRunState;
+    run.body = runPack;
+    RunPfrKey(bRunSZV, run);
     return true;
 }
 

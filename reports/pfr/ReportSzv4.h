@@ -8,6 +8,7 @@
 #include "platform/report/UserDataSet.h"
 #include "reports/pfr/PfrFile.h"
 #include "reports/pfr/Szv4Walk.h"
+#include "reports/pfr/TFormYslPF.h"
 
 #include <QString>
 
@@ -61,6 +62,17 @@ private:
 };
 
 bool ReportSzv4A();
+
+// One run of a pension fund key: the library and its bases around the conditions dialog and
+// the body, the run flag set meanwhile; a failure is shown as the report's error.
+struct PfrKeyRun {
+    YslPFGroups groups;
+    int card = 0;  // the card the person box starts on
+    std::function<void()> beforeDialog;
+    std::function<void()> readState;
+    std::function<void()> body;
+};
+void RunPfrKey(bool& flag, const PfrKeyRun& run);
 
 // The pack's template RepPF from the program's resources.
 bool LoadRepPFTemplate(report::Template& tmpl, QString* error);
