@@ -67,6 +67,10 @@ void openModule(TDModOtch& module, const QString& filter) {
     module.ApTFirma.open();
     module.ApTK_regKW.open();
     module.ApTFirma.table().first();
+    if (FormaPF == 43) {
+        module.ApTSzvk.open();
+        module.ApTSzvkStaj.open();
+    }
     module.ApTSpis.table().setFilter(filter.isEmpty() ? CurFilSpis : filter);
     module.ApTSpis.table().first();
 }

@@ -81,6 +81,10 @@ void setRunVariables(report::Variables& v, const xbase::Table& firma) {
     v.set(QStringLiteral("Tip1"), mark(TipFormPF == 1));
     v.set(QStringLiteral("Vid0"), mark(VidKorrPF == 0));
     v.set(QStringLiteral("Vid1"), mark(VidKorrPF == 1));
+    // the marks of the SZV-K form
+    v.set(QStringLiteral("Izh"), mark(TipFormPF == 0));
+    v.set(QStringLiteral("Korr"), mark(TipFormPF != 0 && VidKorrPF == 0));
+    v.set(QStringLiteral("Otm"), TipFormPF != 0 && VidKorrPF == 1 ? "ОТМН" : "");
     v.set(QStringLiteral("NomPach"), QString::number(NomPachPF));
     v.set(QStringLiteral("Start"), NomDokStartPF);
     v.set(QStringLiteral("RaschPer"), GodPF);
@@ -171,6 +175,10 @@ void runPack() {
     module.ApTFirma.open();
     module.ApTK_regKW.open();
     module.ApTFirma.table().first();
+    if (FormaPF == 43) {
+        module.ApTSzvk.open();
+        module.ApTSzvkStaj.open();
+    }
     module.ApTSpis.table().setFilter(CurFilSpis);
     module.ApTSpis.table().first();
     buildPack(module);
