@@ -195,7 +195,9 @@ Szv4Pack::Szv4Pack(TDModOtch& module, Szv4Library library,
           [this](const QString& n, const QVariant& v) { report_.variables().set(n, v); },
           std::move(message))),
       persons_(std::make_unique<SpisDataSet>(*walk_, module.ApTSpis.table())),
-      periods_(100) {
+      periods_(100),
+      szvk_(std::make_unique<SzvkPrint>(
+          module, [this](const QString& n, const QVariant& v) { report_.variables().set(n, v); })) {
     firma_ = firmaOf(module.ApTFirma.table());
 }
 
@@ -263,6 +265,7 @@ void Szv4Pack::prepare() {
         return lgotRow_ >= static_cast<int>(walk_->lgotRows().rows().size());
     };
     report_.addDataSet(QStringLiteral("frUserDatasetLgotStr"), &lgotRows_);
+    szvk_->attach(report_);
     choosePages(report_.tmpl(), pages_);
     for (const char* name :
          {"Pol", "DatBorn", "KodPosSpis", "TerrKoef", "StrukPodraz", "prichis", "dateis"}) {
@@ -270,6 +273,7 @@ void Szv4Pack::prepare() {
     }
     ClearVarsSZV4(sink);
     report_.onBeginBand = [this, sink](const report::Band& band) {
+        szvk_->beginBand(band, report_.isFinalPass());
         if (band.dataSet == QLatin1String("frDBDataSetSpis") && !walk_->eof()) {
             const xbase::Table& t = module_.ApTSpis.table();
             sink(QStringLiteral("Pol"), t.asBool(QStringLiteral("MAN")) ? "М" : "Ж");

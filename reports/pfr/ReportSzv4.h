@@ -8,6 +8,7 @@
 #include "platform/report/UserDataSet.h"
 #include "reports/pfr/PfrFile.h"
 #include "reports/pfr/Szv4Walk.h"
+#include "reports/pfr/SzvkPrint.h"
 #include "reports/pfr/TFormYslPF.h"
 
 #include <QString>
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<report::DataSet> persons_;
     report::UserDataSet periods_;
     report::UserDataSet lgotRows_;
+    std::unique_ptr<SzvkPrint> szvk_;
     std::vector<int> pages_;
     QString templateFile_;
     std::function<void(report::Variables&)> extraVariables_;

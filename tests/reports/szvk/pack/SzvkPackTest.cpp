@@ -1,6 +1,9 @@
 // The SZV-K pack (form 43) over the sample's first card with two jobs before 2002, the
 // library stood in for: its envelope completed and its job, period and total records.
 #include "demo/DemoFolder.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/export/TextExport.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/text/CodePage.h"
 #include "platform/xbase/Table.h"
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace melta;
@@ -99,6 +104,15 @@ TEST(SzvkPack, FirstCardsRecordsFollowItsEnvelope) {
     pack.setPages({3});
     pack.prepare();
     module.closeAll();
+    const report::PreparedReport& prepared = pack.report().prepared();
+    ASSERT_EQ(prepared.pageCount(), 1);
+    const QString page = report::TextExport::pageText(prepared.pages[0]);
+    for (const char* text :
+         {"Форма СЗВ-К", "(единая)", "Сведения о трудовом стаже", "Завод - \"Прогресс\" РАБОТА",
+          "16.06.1995", "31.12.2001", "ПЕД", "13 л. 10 м. 0 д."}) {
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+    }
+    report::PageRenderer::toImage(prepared.pages[0]).save(QDir::currentPath() + "/szvk-page.png");
     QFile tmp(PfTmpPath());
     ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
     const QStringList lines = text::fromAnsi(tmp.readAll()).split("\r\n", Qt::SkipEmptyParts);
