@@ -5,11 +5,14 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/report/FrpFile.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/CodePage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +70,10 @@ TEST(PfListsRun, ListsGoToTheViewerWhenTheyHoldAPerson) {
         EXPECT_EQ(run.exitCode, 0) << logOf(run).toStdString();
         EXPECT_TRUE(run.lines("preview: ").isEmpty()) << logOf(run).toStdString();
         EXPECT_EQ(viewerArgs(f), QString::fromLatin1(c.file) + "\n") << logOf(run).toStdString();
-        EXPECT_GE(load(f.file("viewer.frp")).pageCount(), 1);
+        const report::PreparedReport list = load(f.file("viewer.frp"));
+        ASSERT_GE(list.pageCount(), 1);
+        EXPECT_TRUE(report::PageRenderer::toImage(list.pages[0])
+                        .save(QDir::currentPath() + "/" + c.key + "-list.png"));
     }
 }
 
