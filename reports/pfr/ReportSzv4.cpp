@@ -81,6 +81,10 @@ void setRunVariables(report::Variables& v, const xbase::Table& firma) {
     v.set(QStringLiteral("Tip1"), mark(TipFormPF == 1));
     v.set(QStringLiteral("Vid0"), mark(VidKorrPF == 0));
     v.set(QStringLiteral("Vid1"), mark(VidKorrPF == 1));
+    // the marks of the SZV-K form
+    v.set(QStringLiteral("Izh"), mark(TipFormPF == 0));
+    v.set(QStringLiteral("Korr"), mark(TipFormPF != 0 && VidKorrPF == 0));
+    v.set(QStringLiteral("Otm"), TipFormPF != 0 && VidKorrPF == 1 ? "ОТМН" : "");
     v.set(QStringLiteral("NomPach"), QString::number(NomPachPF));
     v.set(QStringLiteral("Start"), NomDokStartPF);
     v.set(QStringLiteral("RaschPer"), GodPF);
@@ -171,6 +175,10 @@ void runPack() {
     module.ApTFirma.open();
     module.ApTK_regKW.open();
     module.ApTFirma.table().first();
+    if (FormaPF == 43) {
+        module.ApTSzvk.open();
+        module.ApTSzvkStaj.open();
+    }
     module.ApTSpis.table().setFilter(CurFilSpis);
     module.ApTSpis.table().first();
     buildPack(module);
@@ -187,7 +195,9 @@ Szv4Pack::Szv4Pack(TDModOtch& module, Szv4Library library,
           [this](const QString& n, const QVariant& v) { report_.variables().set(n, v); },
           std::move(message))),
       persons_(std::make_unique<SpisDataSet>(*walk_, module.ApTSpis.table())),
-      periods_(100) {
+      periods_(100),
+      szvk_(std::make_unique<SzvkPrint>(
+          module, [this](const QString& n, const QVariant& v) { report_.variables().set(n, v); })) {
     firma_ = firmaOf(module.ApTFirma.table());
 }
 
@@ -215,11 +225,17 @@ void Szv4Pack::lgotStep() {
 
 void Szv4Pack::prepare() {
     QString error;
-    if (!LoadRepPFTemplate(report_.tmpl(), &error)) {
+    const bool loaded = templateFile_.isEmpty() ? LoadRepPFTemplate(report_.tmpl(), &error)
+                                                : (initRepPFResourcesOutsideNamespace(),
+                                                   report_.tmpl().loadFile(templateFile_, &error));
+    if (!loaded) {
         throw std::runtime_error(error.toStdString());
     }
     report::Variables& vars = report_.variables();
     setRunVariables(vars, module_.ApTFirma.table());
+    if (extraVariables_) {
+        extraVariables_(vars);
+    }
     if (!WriteHeadPFToFile(firma_)) {
         throw std::runtime_error(("Файл " + PfTmpPath() + " не записан.").toStdString());
     }
@@ -249,6 +265,7 @@ void Szv4Pack::prepare() {
         return lgotRow_ >= static_cast<int>(walk_->lgotRows().rows().size());
     };
     report_.addDataSet(QStringLiteral("frUserDatasetLgotStr"), &lgotRows_);
+    szvk_->attach(report_);
     choosePages(report_.tmpl(), pages_);
     for (const char* name :
          {"Pol", "DatBorn", "KodPosSpis", "TerrKoef", "StrukPodraz", "prichis", "dateis"}) {
@@ -256,6 +273,7 @@ void Szv4Pack::prepare() {
     }
     ClearVarsSZV4(sink);
     report_.onBeginBand = [this, sink](const report::Band& band) {
+        szvk_->beginBand(band, report_.isFinalPass());
         if (band.dataSet == QLatin1String("frDBDataSetSpis") && !walk_->eof()) {
             const xbase::Table& t = module_.ApTSpis.table();
             sink(QStringLiteral("Pol"), t.asBool(QStringLiteral("MAN")) ? "М" : "Ж");
@@ -286,21 +304,21 @@ int Szv4CoverDocs(int forma, int persons) {
     return forma == 42 ? persons / 10 + 1 : persons;
 }
 
-bool ReportSzv4A() {
+void RunPfrKey(bool& flag, const PfrKeyRun& run) {
     if (!::MeltaDataModCreat()) {
-        return true;
+        return;
     }
     ui::setApplicationTitle(QStringLiteral("Отчеты программы \"Мелта\""));
-    sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
-    bRunSZV = true;
-    bOtchSzv4 = true;
+    flag = true;
     try {
-        ProgIni->writeInteger(kSzv, QStringLiteral("iForma"), 42);
-        if (ShowYslPF(YslPFGroups{}, currentCard())) {
-            readRunState();
+        if (run.beforeDialog) {
+            run.beforeDialog();
+        }
+        if (ShowYslPF(run.groups, run.card)) {
+            run.readState();
             ::OpenBaseForESN();
             ::OpenBaseForPF();
-            runPack();
+            run.body();
         }
     } catch (const std::exception& e) {
         ui::error(QStringLiteral("Ошибка при построении отчета.\n") + QString::fromUtf8(e.what()));
@@ -308,7 +326,20 @@ bool ReportSzv4A() {
     ::CloseBaseForESN();
     ::CloseBaseForPF();
     ::MeltaDataModDestroy();
-    bRunSZV = false;
+    flag = false;
+}
+
+bool ReportSzv4A() {
+    PfrKeyRun run;
+    run.card = currentCard();
+    run.beforeDialog = [] {
+        sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
+        bOtchSzv4 = true;
+        ProgIni->writeInteger(kSzv, QStringLiteral("iForma"), 42);
+    };
+    run.readState = readRunState;
+    run.body = runPack;
+    RunPfrKey(bRunSZV, run);
     return true;
 }
 

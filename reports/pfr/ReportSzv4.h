@@ -8,6 +8,8 @@
 #include "platform/report/UserDataSet.h"
 #include "reports/pfr/PfrFile.h"
 #include "reports/pfr/Szv4Walk.h"
+#include "reports/pfr/SzvkPrint.h"
+#include "reports/pfr/TFormYslPF.h"
 
 #include <QString>
 
@@ -31,6 +33,12 @@ public:
     void prepare();
     // The pages of RepPF to print (numbered from 0) in place of those of the form.
     void setPages(std::vector<int> pages) { pages_ = std::move(pages); }
+    // Another template of the program's resources in place of RepPF.
+    void setTemplateFile(QString file) { templateFile_ = std::move(file); }
+    // Run variables of the key, set after those of the pack.
+    void setExtraVariables(std::function<void(report::Variables&)> extra) {
+        extraVariables_ = std::move(extra);
+    }
 
     report::Report& report() { return report_; }
     Szv4Walk& walk() { return *walk_; }
@@ -46,13 +54,27 @@ private:
     std::unique_ptr<report::DataSet> persons_;
     report::UserDataSet periods_;
     report::UserDataSet lgotRows_;
+    std::unique_ptr<SzvkPrint> szvk_;
     std::vector<int> pages_;
+    QString templateFile_;
+    std::function<void(report::Variables&)> extraVariables_;
     int nomStaj_ = 0;
     int lgotRow_ = 0;
     PfFirma firma_;
 };
 
 bool ReportSzv4A();
+
+// One run of a pension fund key: the library and its bases around the conditions dialog and
+// the body, the run flag set meanwhile; a failure is shown as the report's error.
+struct PfrKeyRun {
+    YslPFGroups groups;
+    int card = 0;  // the card the person box starts on
+    std::function<void()> beforeDialog;
+    std::function<void()> readState;
+    std::function<void()> body;
+};
+void RunPfrKey(bool& flag, const PfrKeyRun& run);
 
 // The pack's template RepPF from the program's resources.
 bool LoadRepPFTemplate(report::Template& tmpl, QString* error);

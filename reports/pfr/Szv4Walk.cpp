@@ -7,6 +7,7 @@
 #include "reports/frame/PersonRow.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/pfr/PfrFile.h"
+#include "reports/pfr/SzvkJobs.h"
 
 namespace melta {
 
@@ -140,10 +141,24 @@ void Szv4Walk::takeNext(bool firstCall) {
               ProgIni->readString(QStringLiteral("Firma"), QStringLiteral("sNameRuk"), {}) + " " +
               ProgIni->readString(QStringLiteral("Firma"), QStringLiteral("sPatronRuk"), {}));
     if (bWriteFilePF && writesPersons()) {
-        if (!AppendPfLines(PersonLines(person(), figures_, periods_, 0).mid(0, 1))) {
+        QStringList lines = PersonLines(person(), figures_, periods_, 0).mid(0, 1);
+        if (FormaPF == 43 && !lines.isEmpty()) {
+            lines = szvkLines(lines.first());
+        }
+        if (!AppendPfLines(lines)) {
             writeFailed_ = true;
         }
     }
+}
+
+QStringList Szv4Walk::szvkLines(const QString& konv) {
+    SzvkPerson man;
+    man.walk(SzvkJobsOf(module_.ApTSzvk.table(), module_.ApTSzvkStaj.table(),
+                        field(module_.ApTSpis.table(), "UNIC")));
+    man.totals().LoadItog();
+    const std::vector<int> counts = man.writeItog();
+    return QStringList{CompleteKONV(konv, man.totals().general(), man.jobCount(), counts)} +
+           man.lines();
 }
 
 void Szv4Walk::atEnd(bool nobody) {

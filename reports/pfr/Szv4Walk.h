@@ -70,6 +70,8 @@ private:
     void takeNext(bool firstCall);
     void calcMan();
     void atEnd(bool nobody);
+    // Form 43: the envelope line completed, then the card's job, period and total records.
+    QStringList szvkLines(const QString& konv);
     AddressForms address() const;
     Szv4Person person() const;
     QString regionOf(const QString& kod) const;

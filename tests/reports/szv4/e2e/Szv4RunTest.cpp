@@ -1,6 +1,7 @@
 // The SZV-4 pack of three marked cards of the sample (one period, two periods, a privileged
 // period) from the key SZV4A of the built Blank_04, and from melta_44's menu item.
 #include "ProgramFolder.h"
+#include "SzvSample.h"
 
 #include "demo/DemoFolder.h"
 #include "platform/report/FrpFile.h"
@@ -19,54 +20,9 @@ using test::ProgramRun;
 
 namespace {
 
-// Full-year employees of the sample: the first three.
-QStringList chosenUnics() {
-    QStringList unics;
-    for (const demo::DemoPerson& p : demo::demoPersons()) {
-        if (p.resident && p.hired.year() < 2004 && !p.dismissed.isValid() && unics.size() < 3) {
-            unics << p.unic;
-        }
-    }
-    return unics;
-}
-
-// Marks the three cards; the second gets two periods, the third a privileged one.
+// The three cards of the sample, marked.
 void prepare(ProgramFolder& f) {
-    f.setIni("Main", "NomVers", "409");  // as melta_44 keeps it
-    const QStringList unics = chosenUnics();
-    ASSERT_EQ(unics.size(), 3);
-    xbase::Table spis;
-    spis.open(f.file("work/YEAR2004/SPIS.DBF"), xbase::OpenMode::Exclusive);
-    for (spis.first(); !spis.eof(); spis.skip()) {
-        spis.edit();
-        spis.setString(u"INSERT", unics.contains(spis.asString(u"UNIC").trimmed()) ? "1" : "0");
-        spis.post();
-    }
-    spis.close();
-    xbase::Table staj;
-    staj.open(f.file("work/YEAR2004/STAJ.DBF"), xbase::OpenMode::Exclusive);
-    for (staj.first(); !staj.eof(); staj.skip()) {
-        const QString unic = staj.asString(u"UNIC").trimmed();
-        if (unic == unics[1]) {
-            staj.edit();
-            staj.setDate(u"D_END", QDate(2004, 6, 30));
-            staj.post();
-        } else if (unic == unics[2]) {
-            staj.edit();
-            staj.setString(u"YSL", "ПДРК");
-            staj.setString(u"VS_KOD", "ВЫСЛЕТ");
-            staj.post();
-        }
-    }
-    staj.append();
-    staj.setString(u"UNIC", unics[1]);
-    staj.setDate(u"D_BEGIN", QDate(2004, 7, 1));
-    staj.setDate(u"D_END", QDate(2004, 12, 31));
-    staj.setString(u"ST_KOD", "УЧОТВПУ");
-    staj.post();
-    staj.close();
-    QFile::remove(f.file("work/YEAR2004/staj.ntx"));
-    QFile::remove(f.file("work/YEAR2004/STAJ.NTX"));
+    test::MarkSzvSample(f);
 }
 
 QString packFile(const ProgramFolder& f) {
