@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace melta;
-using test::ProgramFolder;
 using test::ExpectItemWindows;
+using test::ProgramFolder;
 
 TEST(CardWindows, OpenFromTheirItems) {
     ProgramFolder f;
