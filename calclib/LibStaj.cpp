@@ -172,6 +172,7 @@ struct SpisState {
             try {
                 restore();
             } catch (...) {
+                // Only after a failure of the walk, which is the one on its way to the user.
             }
         }
     }

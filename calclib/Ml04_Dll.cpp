@@ -61,22 +61,20 @@ bool MeltaDataModCreat() {
     CurFilSpis.clear();
     iOtstup = 0;
     sOtchGod = calclib::YearOfSettings(6);
-    bool opened = false;
     try {
         if (!SpisDModule) {
             SpisDModule = std::make_unique<TSpisDModule>();
         }
         openTables(*SpisDModule);
-        opened = true;
-    } catch (...) {
-        qWarning("%s", qUtf8Printable(calclib::CurrentFailureMessage()));
-    }
-    if (!opened) {
-        ui::warning(QStringLiteral("Для работы программы требуется предварительная подготовка. "
-                                   "Воспользуйтесь пунктом <Cогласование данных>."),
+        return true;
+    } catch (const std::exception&) {
+        // The cause first (which table, what went wrong), then what to do.
+        ui::warning(calclib::CurrentFailureMessage() +
+                        QStringLiteral("\nДля работы программы требуется предварительная "
+                                       "подготовка. Воспользуйтесь пунктом <Cогласование данных>."),
                     ui::Ok, kPreparationHelp);
+        return false;
     }
-    return opened;
 }
 
 void MeltaDataModDestroy() {

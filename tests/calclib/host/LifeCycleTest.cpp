@@ -49,7 +49,12 @@ TEST(LifeCycle, MissingYearFolderWarnsOncePerCreate) {
         [](const QString& folder) { test::SetIniKey(folder, QStringLiteral("OtchGod"), "12"); });
     ModalAnswers answers;
     EXPECT_FALSE(::MeltaDataModCreat());
-    ASSERT_EQ(answers.messages(), QStringList{kPreparation});
+    // The cause (the table that cannot be opened) first, then what to do.
+    ASSERT_EQ(answers.messages().size(), 1);
+    const QStringList lines = answers.messages()[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << answers.messages()[0].toStdString();
+    EXPECT_FALSE(lines[0].trimmed().isEmpty());
+    EXPECT_EQ(lines[1], kPreparation);
     EXPECT_THROW(::SpisGoTo(1), Ml04Error);
     TRecOneMesESN r;
     EXPECT_THROW(::OneMenAllMesESN(12, 1, r), Ml04Error);
