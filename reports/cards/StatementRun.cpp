@@ -16,21 +16,19 @@ QString ReportBuildError() {
 }
 
 bool RunCardsEntry(const std::function<bool()>& ask, const std::function<void()>& body) {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return false;
-    }
-    bool result = !ask || ask();
-    if (result) {
+    bool result = false;
+    RunLibraryEntry([&]() {
+        result = !ask || ask();
+        if (!result) {
+            return;
+        }
         try {
             body();
         } catch (const std::exception&) {
             ui::error(ReportBuildError());
             result = false;
         }
-    }
-    ::MeltaDataModDestroy();
+    });
     return result;
 }
 

@@ -10,10 +10,17 @@
 
 #include <QHash>
 
-#include <exception>
-
 namespace melta {
 namespace {
+
+// Frees the library's data modules when the entry's scope ends.
+class DataModulesGuard {
+public:
+    DataModulesGuard() = default;
+    DataModulesGuard(const DataModulesGuard&) = delete;
+    DataModulesGuard& operator=(const DataModulesGuard&) = delete;
+    ~DataModulesGuard() { ::MeltaDataModDestroy(); }
+};
 
 QHash<QString, EntryProc>& entries() {
     static QHash<QString, EntryProc> table = {
@@ -43,16 +50,12 @@ QString captionOf(const QString& entryName) {
 }
 
 void runDeclaration(const QString& formEntry) {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();  // the library has told the user why
-        return;
-    }
-    bYslovOk = AskReportConditions(false, true, true, false, true);
-    if (bYslovOk) {
-        RunEntryNamed(formEntry);
-    }
-    ::MeltaDataModDestroy();
+    RunLibraryEntry([&]() {
+        bYslovOk = AskReportConditions(false, true, true, false, true);
+        if (bYslovOk) {
+            RunEntryNamed(formEntry);
+        }
+    });
 }
 
 }  // namespace
@@ -86,6 +89,15 @@ void BeginReportEntry() {
     sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
 }
 
+void RunLibraryEntry(const std::function<void()>& body) {
+    BeginReportEntry();
+    const DataModulesGuard guard;
+    if (!::MeltaDataModCreat()) {
+        return;  // the library has told the user why
+    }
+    body();
+}
+
 void RunDeclEsn() {
     runDeclaration(QStringLiteral("ReportDeclEsn"));
 }
@@ -95,29 +107,19 @@ void RunDeclPf() {
 }
 
 void ReportFss4Wrap() {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return;
-    }
-    std::exception_ptr failure;
-    try {
-        TDModOtch module;
-        module.ApTSpis.open();
-        module.ApTFirma.open();
-        RunEntryNamed(QStringLiteral("ReportFss4"));
-        module.ApTSpis.close();
-        module.ApTFirma.close();
-    } catch (const Ml04Error&) {
-        // The library has shown its message: the form ends like the plan's.
-        ui::error(QStringLiteral("Ошибка при построении отчета."));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ::MeltaDataModDestroy();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    RunLibraryEntry([]() {
+        try {
+            TDModOtch module;
+            module.ApTSpis.open();
+            module.ApTFirma.open();
+            RunEntryNamed(QStringLiteral("ReportFss4"));
+            module.ApTSpis.close();
+            module.ApTFirma.close();
+        } catch (const Ml04Error&) {
+            // The library has shown its message: the form ends like the plan's.
+            ui::error(QStringLiteral("Ошибка при построении отчета."));
+        }
+    });
 }
 
 }  // namespace melta

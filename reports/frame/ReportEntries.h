@@ -27,6 +27,11 @@ QString NotBuiltMessage(const QString& entryName);
 // message boxes, the help file Ml_otch.hlp and sPathHelpOtch.
 void BeginReportEntry();
 
+// An entry's frame: BeginReportEntry, the library's data modules made (the library tells the
+// user when it cannot, and body does not run) and freed again however body ends; body's
+// exception goes on to the caller.
+void RunLibraryEntry(const std::function<void()>& body);
+
 void RunDeclEsn();
 void RunDeclPf();
 void ReportFss4Wrap();

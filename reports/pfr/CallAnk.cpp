@@ -6,11 +6,11 @@
 #include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Expression.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/funct.h"
 #include "reports/pfr/AnkDataMod.h"
 #include "reports/pfr/AnkFile.h"
 #include "reports/pfr/AnkPrint.h"
-#include "reports/pfr/PfrEntries.h"
 #include "reports/pfr/TFormMesFile.h"
 
 #include <QComboBox>

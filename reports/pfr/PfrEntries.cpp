@@ -1,7 +1,5 @@
 #include "reports/pfr/PfrEntries.h"
 
-#include "calclib/Ml04_Dll.h"
-
 #include "reports/frame/ReportEntries.h"
 #include "reports/pfr/CallAnk.h"
 #include "reports/pfr/ReportAdv11.h"
@@ -32,24 +30,6 @@ void InstallPfrEntries() {
     SetReportEntry(QStringLiteral("AnkEditOne"), [](int n) { AnkEditOne(n); });
     SetReportEntry(QStringLiteral("ImportNdfl02"), [](int) { ImportNdfl02(); });
     SetReportEntry(QStringLiteral("ImportAnk2Dbf"), [](int) { ImportAnk2Dbf(); });
-}
-
-void RunLibraryEntry(const std::function<void()>& body) {
-    BeginReportEntry();
-    if (!::MeltaDataModCreat()) {
-        ::MeltaDataModDestroy();
-        return;
-    }
-    std::exception_ptr failure;
-    try {
-        body();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ::MeltaDataModDestroy();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
 }
 
 }  // namespace melta

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/PreviewLoop.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/VarOtch.h"
 #include "reports/frame/funct.h"
@@ -49,9 +50,8 @@ PfFirma firmaOf(const xbase::Table& t) {
             firmaText(t, "NAME")};
 }
 
-void startEntry() {
-    ui::setApplicationTitle(QStringLiteral("Отчеты программы \"Мелта\""));
-    sPathHelpOtch = sPathProg + QStringLiteral("Ml_otch.hlp");
+void showBuildError(const std::exception& e) {
+    ui::error(QStringLiteral("Ошибка при построении отчета.\n") + QString::fromUtf8(e.what()));
 }
 
 YslPFGroups reportGroups() {
@@ -160,37 +160,31 @@ void PrepareADV11(report::Report& report, const Adv11Values& values, const xbase
 }
 
 bool ReportAdv11EF() {
-    if (!::MeltaDataModCreat()) {
-        return true;
-    }
-    startEntry();
-    NomPachPF = ProgIni->readInteger(kAdv, QStringLiteral("iNomPach"), 1);
-    DateSostPF = ProgIni->readInteger(kSzv, QStringLiteral("iDateSost"), 1);
-    DateSostTextPF = DatePropis(PfDayDate(DateSostPF));
-    GodPF = ProgIni->readInteger(kMain, QStringLiteral("OtchGod"), 5) + 1998;
-    try {
-        TFormADV11 form;
-        form.exec();
-    } catch (const std::exception& e) {
-        ui::error(QStringLiteral("Ошибка при построении отчета.\n") + QString::fromUtf8(e.what()));
-    }
-    ::MeltaDataModDestroy();
+    RunLibraryEntry([]() {
+        NomPachPF = ProgIni->readInteger(kAdv, QStringLiteral("iNomPach"), 1);
+        DateSostPF = ProgIni->readInteger(kSzv, QStringLiteral("iDateSost"), 1);
+        DateSostTextPF = DatePropis(PfDayDate(DateSostPF));
+        GodPF = ProgIni->readInteger(kMain, QStringLiteral("OtchGod"), 5) + 1998;
+        try {
+            TFormADV11 form;
+            form.exec();
+        } catch (const std::exception& e) {
+            showBuildError(e);
+        }
+    });
     return true;
 }
 
 bool ReportAdv11R() {
-    if (!::MeltaDataModCreat()) {
-        return true;
-    }
-    startEntry();
-    try {
-        if (ShowYslPF(reportGroups(), 0, true)) {
-            runAdv11R();
+    RunLibraryEntry([]() {
+        try {
+            if (ShowYslPF(reportGroups(), 0, true)) {
+                runAdv11R();
+            }
+        } catch (const std::exception& e) {
+            showBuildError(e);
         }
-    } catch (const std::exception& e) {
-        ui::error(QStringLiteral("Ошибка при построении отчета.\n") + QString::fromUtf8(e.what()));
-    }
-    ::MeltaDataModDestroy();
+    });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/PreviewLoop.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/ShowPrepared.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/pfr/KartFigures.h"
@@ -69,19 +70,18 @@ bool LoadRepKartTemplate(report::Template& tmpl, QString* error) {
 }
 
 bool ReportKartPF() {
-    if (!::MeltaDataModCreat()) {
-        return true;
-    }
-    try {
-        TDModOtch module;
-        module.ApTFirma.open();
-        module.ApTFirma.table().first();
-        showKart(module);
-        module.closeAll();
-    } catch (const std::exception& e) {
-        ui::error(QStringLiteral("Ошибка при построении отчета.\n") + QString::fromUtf8(e.what()));
-    }
-    ::MeltaDataModDestroy();
+    RunLibraryEntry([]() {
+        try {
+            TDModOtch module;
+            module.ApTFirma.open();
+            module.ApTFirma.table().first();
+            showKart(module);
+            module.closeAll();
+        } catch (const std::exception& e) {
+            ui::error(QStringLiteral("Ошибка при построении отчета.\n") +
+                      QString::fromUtf8(e.what()));
+        }
+    });
     return true;
 }
 

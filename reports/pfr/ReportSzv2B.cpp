@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/PreviewLoop.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/ShowPrepared.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/pfr/KartFigures.h"
@@ -86,18 +87,7 @@ void runRequests() {
     module.closeAll();
 }
 
-}  // namespace
-
-bool LoadSzv2bTemplate(report::Template& tmpl, QString* error) {
-    initSzv2bResourcesOutsideNamespace();
-    return tmpl.loadFile(QStringLiteral(":/templates/pfr/frSZV2b.xml"), error);
-}
-
-bool ReportSzv2B() {
-    if (!::MeltaDataModCreat()) {
-        return true;
-    }
-    ui::setApplicationTitle(QStringLiteral("Отчеты программы \"Мелта\""));
+void szv2bBody() {
     bRunSzv2B = true;
     try {
         if (ShowYslPF(YslPFGroups{.persons = true,
@@ -120,7 +110,17 @@ bool ReportSzv2B() {
     }
     ::CloseBaseForESN();
     ::CloseBaseForPF();
-    ::MeltaDataModDestroy();
+}
+
+}  // namespace
+
+bool LoadSzv2bTemplate(report::Template& tmpl, QString* error) {
+    initSzv2bResourcesOutsideNamespace();
+    return tmpl.loadFile(QStringLiteral(":/templates/pfr/frSZV2b.xml"), error);
+}
+
+bool ReportSzv2B() {
+    RunLibraryEntry(szv2bBody);
     bRunSzv2B = false;
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/xbase/Table.h"
 #include "reports/frame/PreviewLoop.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/frame/ReportProgramStart.h"
 #include "reports/frame/TDModOtch.h"
 #include "reports/frame/VarOtch.h"
@@ -305,27 +306,25 @@ int Szv4CoverDocs(int forma, int persons) {
 }
 
 void RunPfrKey(bool& flag, const PfrKeyRun& run) {
-    if (!::MeltaDataModCreat()) {
-        return;
-    }
-    ui::setApplicationTitle(QStringLiteral("Отчеты программы \"Мелта\""));
-    flag = true;
-    try {
-        if (run.beforeDialog) {
-            run.beforeDialog();
+    RunLibraryEntry([&]() {
+        flag = true;
+        try {
+            if (run.beforeDialog) {
+                run.beforeDialog();
+            }
+            if (ShowYslPF(run.groups, run.card)) {
+                run.readState();
+                ::OpenBaseForESN();
+                ::OpenBaseForPF();
+                run.body();
+            }
+        } catch (const std::exception& e) {
+            ui::error(QStringLiteral("Ошибка при построении отчета.\n") +
+                      QString::fromUtf8(e.what()));
         }
-        if (ShowYslPF(run.groups, run.card)) {
-            run.readState();
-            ::OpenBaseForESN();
-            ::OpenBaseForPF();
-            run.body();
-        }
-    } catch (const std::exception& e) {
-        ui::error(QStringLiteral("Ошибка при построении отчета.\n") + QString::fromUtf8(e.what()));
-    }
-    ::CloseBaseForESN();
-    ::CloseBaseForPF();
-    ::MeltaDataModDestroy();
+        ::CloseBaseForESN();
+        ::CloseBaseForPF();
+    });
     flag = false;
 }
 

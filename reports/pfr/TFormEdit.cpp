@@ -4,9 +4,9 @@
 #include "platform/ui/HelpButton.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TableBinding.h"
+#include "reports/frame/ReportEntries.h"
 #include "reports/pfr/AnkDataMod.h"
 #include "reports/pfr/AnkOtch.h"
-#include "reports/pfr/PfrEntries.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

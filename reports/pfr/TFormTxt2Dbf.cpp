@@ -3,7 +3,7 @@
 
 #include "core/CommVar.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/pfr/PfrEntries.h"
+#include "reports/frame/ReportEntries.h"
 
 #include <QApplication>
 #include <QFile>
